@@ -1,0 +1,43 @@
+// The library's log sources. They are registered in this order, which gives their IDs (0 to 36),
+// so that output filters by ID mean the same in every library of the process.
+#pragma once
+
+#include "ztcommon/ZTLog.h"
+
+extern CLogSource g_LogSrc_KeltorTrelmarExtension;  // "Keltor Trelmar Extension"
+extern CLogSource g_LogSrc_TrelmarExtension;        // "Trelmar extension"
+extern CLogSource g_LogSrc_Unnamed;                 // "": raw console text
+extern CLogSource g_LogSrc_Verification;            // "Verification"
+extern CLogSource g_LogSrc_ZTCommon;                // "ZT Common"
+extern CLogSource g_LogSrc_KeltorVerification;      // "Keltor Verification"
+extern CLogSource g_LogSrc_Virizorave;              // "Virizorave"
+extern CLogSource g_LogSrc_VirizoraveInfo;          // "Virizorave Info"
+extern CLogSource g_LogSrc_Command;                 // "Command"
+extern CLogSource g_LogSrc_Streaming;               // "Streaming"
+extern CLogSource g_LogSrc_QueryExprParser;         // "Query Expr Parser"
+extern CLogSource g_LogSrc_QueryScriptParser;       // "Query Script Parser"
+extern CLogSource g_LogSrc_AppEngine;               // "App Engine"
+extern CLogSource g_LogSrc_AppengineWindows;        // "Appengine Windows"
+extern CLogSource g_LogSrc_Input;                   // "Input"
+extern CLogSource g_LogSrc_PlatformWin;             // "Platform - Win"
+extern CLogSource g_LogSrc_InputWinMsg;             // "Input - Win Msg"
+extern CLogSource g_LogSrc_SceneGraphFirst;         // "Scene Graph" (shadowed in the name map)
+extern CLogSource g_LogSrc_SceneGraph;              // "Scene Graph"
+extern CLogSource g_LogSrc_DirectX9SGRenderer;      // "DirectX 9 SG Renderer"
+extern CLogSource g_LogSrc_OpenGLWindowsSGRenderer; // "OpenGL Windows SG Renderer"
+extern CLogSource g_LogSrc_Sound;                   // "Sound"
+extern CLogSource g_LogSrc_DirectSound;             // "Direct Sound"
+extern CLogSource g_LogSrc_Media;                   // "Media"
+extern CLogSource g_LogSrc_ScriptModule;            // "Script Module"
+extern CLogSource g_LogSrc_EventModule;             // "Event Module"
+extern CLogSource g_LogSrc_Game;                    // "Game"
+extern CLogSource g_LogSrc_JavaScriptModule;        // "Java Script Module"
+extern CLogSource g_LogSrc_V8Verification;          // "V8 Verification"
+extern CLogSource g_LogSrc_World3D;                 // "World 3D"
+extern CLogSource g_LogSrc_UI;                      // "UI"
+extern CLogSource g_LogSrc_ZTUIChart;               // "ZTUI Chart"
+extern CLogSource g_LogSrc_Math;                    // "Math"
+extern CLogSource g_LogSrc_Fonts;                   // "Fonts"
+extern CLogSource g_LogSrc_OpenGLSGRenderer;        // "OpenGL SG Renderer"
+extern CLogSource g_LogSrc_SGCollada;               // "SG-Collada"
+extern CLogSource g_LogSrc_QuillXMLSystem;          // "Quill XML System"
