@@ -19,3 +19,13 @@ CMemPool* GetStringHeapPool() {
   static CMemPool* s_pPool = new CMemPool("CZTString");
   return s_pPool;
 }
+CMemPool* GetCompactStringPool() {
+  static CMemPool* s_pPool = new CMemPool("Compact Str");
+  return s_pPool;
+}
+CMemPool* GetListSetPool() {
+  static CMemPool* s_pPool = new CMemPool("CListSet");
+  return s_pPool;
+}
+void* ListSetHeapAlloc(std::size_t n) { return GetListSetPool()->Alloc(n); }
+void ListSetHeapFree(void* p) { GetListSetPool()->Free(p); }
