@@ -8,7 +8,7 @@ packages=(
   clang llvm
   libgtest-dev libgmock-dev libbenchmark-dev
   libutfcpp-dev
-  libxml2-dev libexpat1-dev zlib1g-dev libxml2-utils
+  libxml2-dev libexpat1-dev zlib1g-dev
   binutils
 )
 
