@@ -92,11 +92,29 @@ std::shared_ptr<CLogOutput> CreateFileLogOutput(const std::filesystem::path& pat
 
 std::u16string GetMakerFolderName() { return u"Keltor"; }
 
+namespace {
+struct FatalErrorOutputSlot {
+  std::mutex mutex;
+  std::shared_ptr<CLogOutput> spOutput;
+};
+FatalErrorOutputSlot& GetFatalErrorOutputSlot() {
+  static FatalErrorOutputSlot s_slot;
+  return s_slot;
+}
+}  // namespace
+
+void ForgetFatalErrorOutput() {
+  FatalErrorOutputSlot& rSlot = GetFatalErrorOutputSlot();
+  std::lock_guard lock(rSlot.mutex);
+  rSlot.spOutput.reset();
+}
+
 std::shared_ptr<CLogOutput> GetFatalErrorOutput() {
-  static std::mutex s_mutex;
-  static std::shared_ptr<CLogOutput> s_spOutput;
-  std::lock_guard lock(s_mutex);
-  if (s_spOutput) return s_spOutput;
+  FatalErrorOutputSlot& rSlot = GetFatalErrorOutputSlot();
+  // Two threads reporting a fatal error at once must make one file, not two.
+  std::lock_guard lock(rSlot.mutex);
+  std::shared_ptr<CLogOutput>& rspOutput = rSlot.spOutput;
+  if (rspOutput) return rspOutput;
 
   const CZTString strFileName =
       StringPrintf("FatalErrors_%s.log", FormatIsoBasicTime(std::chrono::system_clock::now()).c_str());
@@ -116,6 +134,6 @@ std::shared_ptr<CLogOutput> GetFatalErrorOutput() {
   }
   const std::filesystem::path path = folder / strFileName.ToStd();
   zt::platform::OutputDebugText("Fatal error(s) will be written to: " + path.string() + "\n");
-  s_spOutput = CreateFileLogOutput(path);
-  return s_spOutput;
+  rspOutput = CreateFileLogOutput(path);
+  return rspOutput;
 }

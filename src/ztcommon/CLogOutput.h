@@ -78,4 +78,7 @@ std::shared_ptr<CLogOutput> CreateFileLogOutput(const std::filesystem::path& pat
 // The fatal-error log "FatalErrors_<time>.log" under the user's data folder, made by the first
 // call that can make it; empty when it cannot.
 std::shared_ptr<CLogOutput> GetFatalErrorOutput();
+// Drops the fatal-error output, so that the next level-0 message makes a new one (tests that move
+// the user's data folder use it).
+void ForgetFatalErrorOutput();
 std::u16string GetMakerFolderName();
