@@ -98,11 +98,12 @@ int32_t CStringStateParser::TestString(const CZTString& strText) const {
         break;
       }
     }
-    if (bTrace)
-      ZT_LOG(g_LogSrc_ZTCommon, ZT_LOG_DEBUG, "Using outcome of test %s", m_pTable->GetTestName(nTest).c_str());
 
+    // After a transition the new state's outcome for the same test is taken; the tests are not run again.
     bool bFinished = false;
     for (;;) {
+      if (bTrace)
+        ZT_LOG(g_LogSrc_ZTCommon, ZT_LOG_DEBUG, "Using outcome of test %s", m_pTable->GetTestName(nTest).c_str());
       const StateOutcome outcome = pState->GetOutcome(nTest);
       if (outcome.m_nNextState < 0) {
         bResult = outcome.m_bResult;
