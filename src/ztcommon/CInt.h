@@ -11,7 +11,12 @@
 
 class CInt {
  public:
+  // Keywords that stand for the extreme values in any text an integer is parsed from.
+  static constexpr const char* kMinKeyword = "INT_MIN";
+  static constexpr const char* kMaxKeyword = "INT_MAX";
+
   static bool ToString(int32_t nValue, CZTString& rOut);
+  // Failures log, store 0 and return false.
   static bool FromString(const CZTString& strValue, int32_t& rOut);
   // The number of leading characters that form an integer (0 when none do).
   static int32_t BeginsString(const CZTString& strValue);
@@ -20,6 +25,9 @@ class CInt {
 
 class CInt64 {
  public:
+  static constexpr const char* kMinKeyword = "I64_MIN";
+  static constexpr const char* kMaxKeyword = "I64_MAX";
+
   static bool ToString(int64_t nValue, CZTString& rOut);
   static bool FromString(const CZTString& strValue, int64_t& rOut);
 };
