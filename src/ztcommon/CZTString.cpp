@@ -31,7 +31,7 @@ CZTString CZTString::FromUTF8(const char* pUTF8, int nCount) {
 
 CZTString CZTString::FromUCS2(const char16_t* pUCS2) {
   if (!pUCS2) {
-    std::fputs("FromUCS2 - Handed in NULL ASCII string", stdout);
+    std::puts("FromUCS2 - Handed in NULL ASCII string");
     return CZTString();
   }
   const std::size_t nLength = std::char_traits<char16_t>::length(pUCS2);
@@ -45,7 +45,7 @@ CZTString CZTString::FromWide(const std::u16string& strWide) { return FromUCS2(s
 
 void CZTString::FromAscii(CZTString& rOut, const char* szAscii) {
   if (!szAscii) {
-    std::fputs("FromAscii - Handed in NULL ASCII string", stdout);
+    std::puts("FromAscii - Handed in NULL ASCII string");
     rOut.clear();
     return;
   }
@@ -111,7 +111,8 @@ std::u16string zt_UTF8ToWide(const CZTString& str) {
 
 CZTString StringPrintfV(const char* szFormat, va_list args) {
   char szBuffer[2048];
-  vsnprintf(szBuffer, sizeof(szBuffer), szFormat, args);
+  // An encoding error leaves the buffer undefined: it yields the empty string.
+  if (!szFormat || vsnprintf(szBuffer, sizeof(szBuffer), szFormat, args) < 0) return CZTString();
   szBuffer[sizeof(szBuffer) - 1] = '\0';
   return CZTString(szBuffer);
 }
