@@ -106,6 +106,8 @@ void CStream::WriteCString(const char* szText) {
 
 void CStream::WriteString(const CZTString& str) { WriteCString(str.c_str()); }
 
+void CStream::WriteCompactString(const CZTCompactString& str) { WriteCString(str.GetText()); }
+
 bool CStream::IsAtEnd() {
   if (!m_pStream) return true;
   const bool bAtEnd = std::iostream::traits_type::eq_int_type(m_pStream->peek(), std::iostream::traits_type::eof());
@@ -239,4 +241,9 @@ std::unique_ptr<char[]> CStream::ReadCharArray() {
 void CStream::ReadString(CZTString& rOut) {
   const std::unique_ptr<char[]> pText = ReadCharArray();
   rOut = pText ? pText.get() : "";
+}
+
+void CStream::ReadCompactString(CZTCompactString& rOut) {
+  const std::unique_ptr<char[]> pText = ReadCharArray();
+  rOut.Assign(pText ? pText.get() : nullptr);
 }

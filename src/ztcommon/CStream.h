@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "ztcommon/CZTCompactString.h"
 #include "ztcommon/CZTString.h"
 
 class CStream {
@@ -51,6 +52,7 @@ class CStream {
   void WriteInt64(int64_t nValue);
   void WriteCString(const char* szText);
   void WriteString(const CZTString& str);
+  void WriteCompactString(const CZTCompactString& str);
 
   // Reads nCount bytes; whatever the stream cannot supply is zero-filled and logged.
   void Read(void* pDest, std::size_t nCount);
@@ -63,6 +65,7 @@ class CStream {
   // ReadString8 or ReadString16 by the stream's width; null for any other width.
   std::unique_ptr<char[]> ReadCharArray();
   void ReadString(CZTString& rOut);
+  void ReadCompactString(CZTCompactString& rOut);
 
   // Peeks at the next byte; the stream's error state is cleared afterwards.
   bool IsAtEnd();

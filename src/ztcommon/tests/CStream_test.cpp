@@ -77,6 +77,10 @@ TEST(CStreamWrite, EachTypeHasItsLittleEndianBytes) {
       {"utf-8 string",
        [](CStream& s) { s.WriteString(CZTString("h\xC3\xA9")); },
        {0x03, 0, 0, 0, 'h', 0xC3, 0xA9}},
+      {"compact string",
+       [](CStream& s) { s.WriteCompactString(CZTCompactString("xy")); },
+       {0x02, 0, 0, 0, 'x', 'y'}},
+      {"empty compact string", [](CStream& s) { s.WriteCompactString(CZTCompactString()); }, {0, 0, 0, 0}},
       {"raw bytes", [](CStream& s) { s.Write("\x01\x00\x02", 3); }, {0x01, 0x00, 0x02}},
   };
   for (const auto& c : cases) {
@@ -116,6 +120,20 @@ TEST(CStreamRead, ReadsBackWhatWasWritten) {
   EXPECT_EQ(str, "\xE2\x82\xAC 5");
   EXPECT_TRUE(stream.IsAtEnd());
   EXPECT_TRUE(capture.Records().empty());
+}
+
+TEST(CStreamRead, CompactStringsInBothWidths) {
+  MemoryStream stream8(Bytes{0x03, 0, 0, 0, 'a', 'b', 'c', 0, 0, 0, 0});
+  CZTCompactString str("stale");
+  stream8.ReadCompactString(str);
+  EXPECT_EQ(str, "abc");
+  stream8.ReadCompactString(str);
+  EXPECT_TRUE(str.IsEmpty());
+
+  MemoryStream stream16(Bytes{0x02, 0, 0, 0, 'h', 0, 'i', 0});
+  stream16.SetCharWidth(CStream::CHAR_WIDTH_16);
+  stream16.ReadCompactString(str);
+  EXPECT_EQ(str, "hi");
 }
 
 TEST(CStreamRead, SixteenBitStringsAreConvertedToUtf8) {
