@@ -1,31 +1,476 @@
-// Placeholder until the real pool lands: plain malloc, enough for the rest to build.
 #include "ztcommon/CMemPool.h"
 
+#include <sanitizer/asan_interface.h>
+
+#include <algorithm>
+#include <cinttypes>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
-CMemPool::CMemPool(const char*) {}
-CMemPool::~CMemPool() {}
-void* CMemPool::Alloc(std::size_t n) {
-  void* p = std::malloc(n);
-  if (!p) throw std::bad_alloc();
-  return p;
+#include "platform/PrivateHeap.h"
+#include "platform/VirtualMemory.h"
+#include "ztcommon/ZTLogSources.h"
+
+using zt::platform::CPrivateHeap;
+using zt::platform::zt_HeapAlloc;
+using zt::platform::zt_HeapFree;
+
+namespace {
+
+// Callers may show what() to a person; it reads as the system has always shown it.
+class CPoolBadAlloc : public std::bad_alloc {
+ public:
+  const char* what() const noexcept override { return "bad allocation"; }
+};
+
+constexpr std::size_t kBitsPerWord = 64;
+
+inline bool TestBit(const uint64_t* pWords, std::size_t nBit) {
+  return (pWords[nBit / kBitsPerWord] >> (nBit % kBitsPerWord)) & 1u;
 }
-bool CMemPool::Free(void* p) {
-  std::free(p);
+inline void SetBit(uint64_t* pWords, std::size_t nBit) { pWords[nBit / kBitsPerWord] |= uint64_t{1} << (nBit % kBitsPerWord); }
+inline void ClearBit(uint64_t* pWords, std::size_t nBit) {
+  pWords[nBit / kBitsPerWord] &= ~(uint64_t{1} << (nBit % kBitsPerWord));
+}
+
+inline std::size_t RoundUp(std::size_t n, std::size_t nAlign) { return (n + nAlign - 1) / nAlign * nAlign; }
+
+inline uintptr_t Addr(const void* pv) { return reinterpret_cast<uintptr_t>(pv); }
+
+void Unlink(CMemPool::FixedSizeRegion* pRegion, CMemPool::FixedSizeRegion*& rpHead) {
+  if (pRegion->m_pPrev)
+    pRegion->m_pPrev->m_pNext = pRegion->m_pNext;
+  else
+    rpHead = pRegion->m_pNext;
+  if (pRegion->m_pNext) pRegion->m_pNext->m_pPrev = pRegion->m_pPrev;
+  pRegion->m_pPrev = pRegion->m_pNext = nullptr;
+}
+
+void PushFront(CMemPool::FixedSizeRegion* pRegion, CMemPool::FixedSizeRegion*& rpHead) {
+  pRegion->m_pPrev = nullptr;
+  pRegion->m_pNext = rpHead;
+  if (rpHead) rpHead->m_pPrev = pRegion;
+  rpHead = pRegion;
+}
+
+// Free blocks are poisoned under AddressSanitizer, so that a use after free of a pool block is
+// caught; a handed-out block is open for its class size only. The macros are empty otherwise.
+void* ReadFreeLink(char* pBlock, std::size_t nStride) {
+  ASAN_UNPOISON_MEMORY_REGION(pBlock, nStride);
+  void* pvNext;
+  std::memcpy(&pvNext, pBlock, sizeof(pvNext));
+  return pvNext;
+}
+
+void WriteFreeLink(char* pBlock, std::size_t nStride, void* pvNext) {
+  ASAN_UNPOISON_MEMORY_REGION(pBlock, nStride);
+  std::memcpy(pBlock, &pvNext, sizeof(pvNext));
+  ASAN_POISON_MEMORY_REGION(pBlock, nStride);
+}
+
+void OpenBlock([[maybe_unused]] char* pBlock, [[maybe_unused]] std::size_t nSize,
+               [[maybe_unused]] std::size_t nStride) {
+  ASAN_UNPOISON_MEMORY_REGION(pBlock, nSize);
+  ASAN_POISON_MEMORY_REGION(pBlock + nSize, nStride - nSize);
+}
+
+}  // namespace
+
+CMemPool::CMemPool(const char* szName, std::size_t nArenaSize) {
+  m_pageSize = zt::platform::GetSystemPageSize();
+  while ((std::size_t{1} << m_pageShift) < m_pageSize) ++m_pageShift;
+
+  // Room for one busy bit per block of the smallest stride.
+  const std::size_t nMaxBlocks = (m_pageSize - sizeof(FixedSizeRegion)) / kBlockAlign;
+  m_nRegionHeaderSize = RoundUp(sizeof(FixedSizeRegion) + RoundUp(nMaxBlocks, kBitsPerWord) / 8, kBlockAlign);
+
+  m_hVarHeap = new (std::nothrow) CPrivateHeap;
+  if (!m_hVarHeap) ZT_REPORT(zt_LogCreationFailed, "m_hVarHeap");
+
+  const std::size_t nChunkSize = GetChunkSize();
+  const std::size_t nArena = std::max<std::size_t>(nArenaSize / nChunkSize, 1) * nChunkSize;
+  m_pArena = static_cast<char*>(zt::platform::ReserveAddressSpace(nArena));
+  if (m_pArena) {
+    m_nArenaSize = nArena;
+    m_pArenaNext = m_pArena;
+    // Both bitmaps in one mapping whose pages the system backs only once they are written.
+    const std::size_t nWords = RoundUp(m_nArenaSize >> m_pageShift, kBitsPerWord) / kBitsPerWord;
+    const std::size_t nTableBytes = RoundUp(2 * nWords * sizeof(uint64_t), m_pageSize);
+    void* pvTable = zt::platform::ReserveAddressSpace(nTableBytes);
+    if (pvTable && zt::platform::CommitPages(pvTable, nTableBytes)) {
+      m_pPageTable = static_cast<uint64_t*>(pvTable);
+      m_pLivePages = m_pPageTable + nWords;
+      m_nPageTableSize = nTableBytes;
+    } else {
+      ZT_REPORT(zt_LogCreationFailed, "m_pPageTable");
+      if (pvTable) zt::platform::ReleaseAddressSpace(pvTable, nTableBytes);
+      zt::platform::ReleaseAddressSpace(m_pArena, m_nArenaSize);
+      m_pArena = m_pArenaNext = nullptr;
+      m_nArenaSize = 0;
+    }
+  } else {
+    ZT_REPORT(zt_LogCreationFailed, "pAddressSpace");
+  }
+
+  for (std::size_t i = 0; i < kNumSizeClasses; ++i) {
+    m_aPools[i].m_allocSize = static_cast<uint32_t>((i + 1) * kSizeClassStep);
+    m_aPools[i].m_stride = static_cast<uint32_t>(GetStride(i));
+  }
+
+  if (szName) {
+    m_szName = strdup(szName);
+    if (!m_szName) ZT_REPORT(zt_LogCreationFailed, "m_szName");
+  }
+  AddPool(this);
+}
+
+CMemPool::~CMemPool() {
+  RemovePool(this);
+  std::free(m_szName);
+  m_szName = nullptr;
+  if (m_pArena) {
+    // The addresses go back to the system and may come back as anything: no stale poison.
+    ASAN_UNPOISON_MEMORY_REGION(m_pArena, static_cast<std::size_t>(m_pArenaNext - m_pArena));
+    zt::platform::ReleaseAddressSpace(m_pArena, m_nArenaSize);
+  }
+  if (m_pPageTable) zt::platform::ReleaseAddressSpace(m_pPageTable, m_nPageTableSize);
+  delete m_hVarHeap;
+}
+
+void* CMemPool::Alloc(std::size_t nBytes) {
+  if (nBytes == 0) [[unlikely]] {
+    ZT_REPORT(zt_LogIsFalse, "size > 0");
+    return nullptr;
+  }
+  void* pvBlock = nBytes <= kMaxFixedSize ? AllocFixed(GetSizeClass(nBytes))
+                                          : zt_HeapAlloc(m_hVarHeap, 0, nBytes, m_uVarHeapAllocCount);
+  if (pvBlock) [[likely]] {
+    ZT_LOG(g_LogSrc_ZTCommon, 15, "%zu => 0x%016" PRIxPTR, nBytes, Addr(pvBlock));
+    return pvBlock;
+  }
+  // Logged whatever the level, so that the fatal-error log receives it.
+  ::zt_Log(&g_LogSrc_ZTCommon, ZT_LOG_FAIL, ZT_SITE_FUNCTION, ZT_SITE_FILE, __LINE__,
+           "Failed to allocate block of size %zu bytes", nBytes);
+  CLogger::ReportOutOfMemory();
+  throw CPoolBadAlloc();
+}
+
+bool CMemPool::Free(void* pvBlock) {
+  if (!pvBlock) return true;
+  if (FixedSizeRegion* pFixedSizeRegion = GetFixedSizeRegion(pvBlock)) {
+    if (!FreeFixed(pFixedSizeRegion, pvBlock)) [[unlikely]] {
+      ZT_REPORT(zt_LogCallFailed, "FreeFixed(pFixedSizeRegion, pvBlock)");
+      return false;
+    }
+    return true;
+  }
+  if (!zt_HeapFree(m_hVarHeap, 0, pvBlock, m_uVarHeapAllocCount)) {
+    ZT_REPORT(zt_LogCallFailed, "zt_HeapFree(m_hVarHeap, 0, pvBlock, m_uVarHeapAllocCount)");
+    return false;
+  }
   return true;
 }
+
+CMemPool::FixedSizeRegion* CMemPool::GetFixedSizeRegion(const void* pvBlock) const {
+  // Below the arena the subtraction wraps to a large offset, so one comparison covers both ends.
+  const uintptr_t uOffset = Addr(pvBlock) - Addr(m_pArena);
+  if (uOffset >= m_nArenaSize) return nullptr;
+  const std::size_t nPage = uOffset >> m_pageShift;
+  // Bits are only ever set, under the lock, before any block of their page is handed out.
+  const uint64_t uWord = std::atomic_ref<uint64_t>(m_pPageTable[nPage / kBitsPerWord]).load(std::memory_order_relaxed);
+  if (!((uWord >> (nPage % kBitsPerWord)) & 1u)) return nullptr;
+  return reinterpret_cast<FixedSizeRegion*>(Addr(pvBlock) & ~uintptr_t(m_pageSize - 1));
+}
+
+std::size_t CMemPool::GetRegionCapacity(std::size_t nSizeClass) const {
+  return (m_pageSize - m_nRegionHeaderSize) / GetStride(nSizeClass);
+}
+
+std::size_t CMemPool::GetChunkCount() {
+  std::lock_guard lock(m_mutex);
+  return m_vecChunks.size();
+}
+
+std::size_t CMemPool::GetFreePageCount() {
+  std::lock_guard lock(m_mutex);
+  return m_dequeFreePages.size();
+}
+
+void* CMemPool::AllocFixed(std::size_t nSizeClass) {
+  enum class Source { kFreeList, kNewRegion, kFresh, kCorruptList, kNoRegion } source;
+  char* pBlock = nullptr;
+  FixedSizeRegion* pNewRegion = nullptr;
+  uint32_t uSize;
+  {
+    std::lock_guard lock(m_mutex);
+    FixedSizePool& rPool = m_aPools[nSizeClass];
+    uSize = rPool.m_allocSize;
+    const std::size_t nStride = rPool.m_stride;
+    FixedSizeRegion* pRegion = rPool.m_pFreeRegions;
+    if (pRegion) {
+      if (pRegion->m_pFreeBlockList) [[likely]] {
+        source = Source::kFreeList;
+        pBlock = static_cast<char*>(pRegion->m_pFreeBlockList);
+        pRegion->m_pFreeBlockList = ReadFreeLink(pBlock, nStride);
+        if (!pRegion->m_pFreeBlockList) {
+          pRegion->m_nFreeBlocks = 0;
+          Unlink(pRegion, rPool.m_pFreeRegions);
+          PushFront(pRegion, rPool.m_pFullRegions);
+        } else {
+          --pRegion->m_nFreeBlocks;
+        }
+      } else {
+        source = Source::kCorruptList;
+      }
+    } else if (static_cast<std::size_t>(rPool.m_pEnd - rPool.m_pNextBlock) < nStride) {
+      pNewRegion = AllocRegion(uSize, rPool.m_pFullRegions);
+      if (pNewRegion) {
+        source = Source::kNewRegion;
+        pRegion = pNewRegion;
+        pBlock = pNewRegion->m_pFirstBlock;
+        rPool.m_pNextBlock = pBlock + nStride;
+        rPool.m_pEnd = pNewRegion->m_pEnd;
+      } else {
+        source = Source::kNoRegion;
+      }
+    } else {
+      source = Source::kFresh;
+      pBlock = rPool.m_pNextBlock;
+      rPool.m_pNextBlock += nStride;
+      pRegion = reinterpret_cast<FixedSizeRegion*>(Addr(pBlock) & ~uintptr_t(m_pageSize - 1));
+    }
+    if (pBlock) {
+      SetBit(pRegion->BusyBits(), static_cast<uint32_t>(pBlock - pRegion->m_pFirstBlock) / pRegion->m_stride);
+      OpenBlock(pBlock, uSize, nStride);
+    }
+  }
+
+  // Reports and trace lines go out after the lock is given back: a log output may take locks of
+  // its own and allocate from this very pool.
+  switch (source) {
+    case Source::kFreeList:
+      ZT_LOG(g_LogSrc_ZTCommon, 15, "Allocating first free block 0x%016" PRIxPTR " of size %d", Addr(pBlock),
+             static_cast<int>(uSize));
+      break;
+    case Source::kNewRegion:
+      ZT_LOG(g_LogSrc_ZTCommon, 15, "Created new region 0x%016" PRIxPTR " for fixed size %d", Addr(pNewRegion),
+             static_cast<int>(uSize));
+      break;
+    case Source::kFresh:
+      ZT_LOG(g_LogSrc_ZTCommon, 15, "Allocating new block 0x%016" PRIxPTR " of size %d from free memory",
+             Addr(pBlock), static_cast<int>(uSize));
+      break;
+    case Source::kCorruptList:
+      ZT_REPORT(zt_LogIsFalse, "pRegion->m_pFreeBlockList != 0");
+      break;
+    case Source::kNoRegion:
+      ZT_REPORT(zt_LogCreationFailed, "pNewRegion");
+      break;
+  }
+  return pBlock;
+}
+
+bool CMemPool::FreeFixed(FixedSizeRegion* pRegion, void* pvBlock) {
+  enum class Outcome { kFreed, kDeadRegion, kRepeat, kNotHandedOut, kRegionNotFreed } outcome;
+  uint32_t uSize = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    if (!IsRegionLive(pRegion)) {
+      // The page of a region given back is decommitted: its header must not be read.
+      outcome = Outcome::kDeadRegion;
+    } else {
+      uSize = pRegion->m_blockSize;
+      const uintptr_t uOffset = Addr(pvBlock) - Addr(pRegion->m_pFirstBlock);
+      const std::size_t nIndex = uOffset / pRegion->m_stride;
+      if (pRegion->m_pFreeBlockList == pvBlock) {
+        outcome = Outcome::kRepeat;
+      } else if (uOffset >= std::size_t{pRegion->m_nCapacity} * pRegion->m_stride ||
+                 uOffset % pRegion->m_stride != 0 || !TestBit(pRegion->BusyBits(), nIndex)) {
+        outcome = Outcome::kNotHandedOut;
+      } else {
+        ClearBit(pRegion->BusyBits(), nIndex);
+        WriteFreeLink(static_cast<char*>(pvBlock), pRegion->m_stride, pRegion->m_pFreeBlockList);
+        pRegion->m_pFreeBlockList = pvBlock;
+        const uint32_t nFreeBefore = pRegion->m_nFreeBlocks++;
+        FixedSizePool& rPool = m_aPools[GetSizeClass(pRegion->m_blockSize)];
+        outcome = Outcome::kFreed;
+        if (nFreeBefore == 0) {
+          Unlink(pRegion, rPool.m_pFullRegions);
+          PushFront(pRegion, rPool.m_pFreeRegions);
+        } else if (pRegion->m_nFreeBlocks == pRegion->m_nCapacity) {
+          Unlink(pRegion, rPool.m_pFreeRegions);
+          if (!FreeRegion(pRegion)) outcome = Outcome::kRegionNotFreed;
+        }
+      }
+    }
+  }
+  // As in AllocFixed, nothing is logged under the lock.
+  if (outcome != Outcome::kDeadRegion)
+    ZT_LOG(g_LogSrc_ZTCommon, 15, "Freeing block 0x%016" PRIxPTR " of fixed size %d", Addr(pvBlock),
+           static_cast<int>(uSize));
+  switch (outcome) {
+    case Outcome::kFreed:
+      return true;
+    case Outcome::kDeadRegion:
+      ZT_REPORT(zt_LogIsFalse, "IsRegionLive(pRegion)");
+      break;
+    case Outcome::kRepeat:
+      ZT_REPORT(zt_LogIsFalse, "pRegion->m_pFreeBlockList != pvBlock");
+      break;
+    case Outcome::kNotHandedOut:
+      ZT_REPORT(zt_LogIsFalse, "IsBlockHandedOut(pRegion, pvBlock)");
+      break;
+    case Outcome::kRegionNotFreed:
+      ZT_REPORT(zt_LogCallFailed, "FreeRegion(pRegion)");
+      break;
+  }
+  return false;
+}
+
+CMemPool::FixedSizeRegion* CMemPool::AllocRegion(uint32_t nBlockSize, FixedSizeRegion*& rpListHead) {
+  char* pPage = nullptr;
+  if (!m_dequeFreePages.empty()) {
+    pPage = m_dequeFreePages.front();
+    if (!pPage) {
+      ZT_REPORT(zt_LogIsNull, "pRegion");
+      return nullptr;
+    }
+    m_dequeFreePages.pop_front();
+    if (!zt::platform::CommitPages(pPage, m_pageSize)) {
+      ZT_REPORT(zt_LogCreationFailed, "pRegion");
+      return nullptr;
+    }
+  } else {
+    if (static_cast<std::size_t>(m_pChunkEnd - m_pChunkNext) < m_pageSize) {
+      const std::size_t nChunkSize = GetChunkSize();
+      char* pAddressSpace = nullptr;
+      if (m_pArena && static_cast<std::size_t>(m_pArena + m_nArenaSize - m_pArenaNext) >= nChunkSize) {
+        pAddressSpace = m_pArenaNext;
+        m_pArenaNext += nChunkSize;
+      }
+      if (!pAddressSpace) {
+        ZT_REPORT(zt_LogCreationFailed, "pAddressSpace");
+        return nullptr;
+      }
+      m_vecChunks.push_back(pAddressSpace);
+      m_pChunkNext = pAddressSpace;
+      m_pChunkEnd = pAddressSpace + nChunkSize;
+    }
+    if (!zt::platform::CommitPages(m_pChunkNext, m_pageSize)) {
+      ZT_REPORT(zt_LogCreationFailed, "pRegion");
+      return nullptr;
+    }
+    pPage = m_pChunkNext;
+    m_pChunkNext += m_pageSize;
+  }
+
+  ASAN_UNPOISON_MEMORY_REGION(pPage, m_nRegionHeaderSize);
+  auto* pRegion = reinterpret_cast<FixedSizeRegion*>(pPage);
+  pRegion->m_blockSize = nBlockSize;
+  pRegion->m_stride = static_cast<uint32_t>(GetStride(GetSizeClass(nBlockSize)));
+  pRegion->m_pFreeBlockList = nullptr;
+  pRegion->m_nFreeBlocks = 0;
+  pRegion->m_pFirstBlock = pPage + m_nRegionHeaderSize;
+  pRegion->m_pEnd = pPage + m_pageSize;
+  pRegion->m_nCapacity = static_cast<uint32_t>((m_pageSize - m_nRegionHeaderSize) / pRegion->m_stride);
+  pRegion->m_pPrev = pRegion->m_pNext = nullptr;
+  std::memset(pRegion->BusyBits(), 0, m_nRegionHeaderSize - sizeof(FixedSizeRegion));
+  ASAN_POISON_MEMORY_REGION(pRegion->m_pFirstBlock, m_pageSize - m_nRegionHeaderSize);
+  PushFront(pRegion, rpListHead);
+  MarkRegionPage(pRegion);
+  SetRegionLive(pRegion, true);
+  return pRegion;
+}
+
+bool CMemPool::FreeRegion(FixedSizeRegion* pRegion) {
+  if (!pRegion) {
+    ZT_REPORT(zt_LogHandedInNull, "pRegion");
+    return false;
+  }
+  // Out of every list from here on, whether or not the page can be given back.
+  SetRegionLive(pRegion, false);
+  if (!zt::platform::DecommitPages(pRegion, m_pageSize)) {
+    ZT_REPORT(zt_LogCallFailed, "zt_VirtualFree(pRegion, m_pageSize)");
+    return false;
+  }
+  m_dequeFreePages.push_back(reinterpret_cast<char*>(pRegion));
+  return true;
+}
+
+void CMemPool::MarkRegionPage(FixedSizeRegion* pRegion) {
+  const std::size_t nPage = (Addr(pRegion) - Addr(m_pArena)) >> m_pageShift;
+  std::atomic_ref<uint64_t>(m_pPageTable[nPage / kBitsPerWord])
+      .fetch_or(uint64_t{1} << (nPage % kBitsPerWord), std::memory_order_relaxed);
+}
+
+bool CMemPool::IsRegionLive(const FixedSizeRegion* pRegion) const {
+  return TestBit(m_pLivePages, (Addr(pRegion) - Addr(m_pArena)) >> m_pageShift);
+}
+
+void CMemPool::SetRegionLive(const FixedSizeRegion* pRegion, bool bLive) {
+  const std::size_t nPage = (Addr(pRegion) - Addr(m_pArena)) >> m_pageShift;
+  if (bLive)
+    SetBit(m_pLivePages, nPage);
+  else
+    ClearBit(m_pLivePages, nPage);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::vector<CMemPool*>& CMemPool::GetAllPools() {
+  // Never destroyed: pools may outlive every other static object.
+  static auto* s_pVecAllPools = new std::vector<CMemPool*>;
+  return *s_pVecAllPools;
+}
+
+std::recursive_mutex& CMemPool::GetAllPoolsMutex() {
+  static auto* s_pMutex = new std::recursive_mutex;
+  return *s_pMutex;
+}
+
+void AddPool(CMemPool* pPool) {
+  std::lock_guard lock(CMemPool::GetAllPoolsMutex());
+  CMemPool::GetAllPools().push_back(pPool);
+}
+
+void RemovePool(CMemPool* pPool) {
+  bool bFound = false;
+  {
+    std::lock_guard lock(CMemPool::GetAllPoolsMutex());
+    auto& rVecAllPools = CMemPool::GetAllPools();
+    const auto itPool = std::find(rVecAllPools.begin(), rVecAllPools.end(), pPool);
+    if (itPool != rVecAllPools.end()) {
+      rVecAllPools.erase(itPool);
+      bFound = true;
+    }
+  }
+  if (!bFound) ZT_REPORT(zt_LogIsFalse, "itPool != rVecAllPools.end()");
+}
+
+CMemPool* CMemPool::FindPoolByHeap(CPrivateHeap* hHeap) {
+  if (!hHeap) return nullptr;
+  std::lock_guard lock(GetAllPoolsMutex());
+  for (CMemPool* pPool : GetAllPools())
+    if (pPool->m_hVarHeap == hHeap) return pPool;
+  return nullptr;
+}
+
 CMemPool* GetStringHeapPool() {
-  static CMemPool* s_pPool = new CMemPool("CZTString");
+  static CMemPool* const s_pPool = new CMemPool("CZTString");
   return s_pPool;
 }
+
 CMemPool* GetCompactStringPool() {
-  static CMemPool* s_pPool = new CMemPool("Compact Str");
+  static CMemPool* const s_pPool = new CMemPool("Compact Str");
   return s_pPool;
 }
+
 CMemPool* GetListSetPool() {
-  static CMemPool* s_pPool = new CMemPool("CListSet");
+  static CMemPool* const s_pPool = new CMemPool("CListSet");
   return s_pPool;
 }
-void* ListSetHeapAlloc(std::size_t n) { return GetListSetPool()->Alloc(n); }
-void ListSetHeapFree(void* p) { GetListSetPool()->Free(p); }
+
+void* ListSetHeapAlloc(std::size_t nBytes) { return GetListSetPool()->Alloc(nBytes); }
+
+void ListSetHeapFree(void* pvBlock) { GetListSetPool()->Free(pvBlock); }
