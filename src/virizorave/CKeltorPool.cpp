@@ -1,0 +1,272 @@
+#include "virizorave/CKeltorPool.h"
+
+#include <cstring>
+
+#include "virizorave/CKVBool.h"
+#include "virizorave/CKVEndOfIter.h"
+#include "virizorave/CKVError.h"
+#include "virizorave/CKVNotImplemented.h"
+#include "virizorave/CKVNull.h"
+
+namespace {
+
+std::atomic<CKeltorPool*>* GetPoolTable() {
+  static std::atomic<CKeltorPool*> s_arrPools[CKeltorPool::MAX_POOLS] = {};
+  return s_arrPools;
+}
+
+// Two pools are never cleaned up at the same time; a clean-up may re-enter on its own thread.
+std::recursive_mutex& GetCleanupMutex() {
+  static std::recursive_mutex* s_pMutex = new std::recursive_mutex();
+  return *s_pMutex;
+}
+
+}  // namespace
+
+CKeltorPool::CKeltorPool() : CMemPool("KeltorPool") {
+  AddPool(this);
+  std::memset(m_szDebugCStr, 0, sizeof(m_szDebugCStr));
+}
+
+CKeltorPool::~CKeltorPool() {
+  if (m_bIsInitialized) CleanupPool();
+  // Values still held here go back to this pool, so they are released while the pool can still
+  // be found through its table slot.
+  ReleaseHeldValues();
+  for (auto& [pTypeData, ppCell] : m_mapTypeHolders) delete ppCell;
+  m_mapTypeHolders.clear();
+  RemovePool(this);
+}
+
+bool CKeltorPool::AddPool(CKeltorPool* pPool) {
+  if (!ZT_CHECK_HANDED_IN(pPool)) return false;
+  std::atomic<CKeltorPool*>* arrPools = GetPoolTable();
+  for (int32_t i = 0; i < MAX_LIVE_POOLS; ++i) {
+    CKeltorPool* pExpected = nullptr;
+    if (arrPools[i].compare_exchange_strong(pExpected, pPool, std::memory_order_acq_rel)) {
+      pPool->m_nPoolIndex = i;
+      return true;
+    }
+  }
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Allocated more than %d pools.", MAX_LIVE_POOLS);
+  return false;
+}
+
+bool CKeltorPool::RemovePool(CKeltorPool* pPool) {
+  if (!ZT_CHECK_HANDED_IN(pPool)) return false;
+  if (!ZT_CHECK(pPool->m_nPoolIndex >= 0)) return false;
+  if (!ZT_CHECK(pPool->m_nPoolIndex < MAX_POOLS)) return false;
+  std::atomic<CKeltorPool*>& rSlot = GetPoolTable()[pPool->m_nPoolIndex];
+  if (!ZT_CHECK_AS(rSlot.load(std::memory_order_acquire) == pPool, "rArrPools[pPool->m_nPoolIndex] == pPool"))
+    return false;
+  rSlot.store(nullptr, std::memory_order_release);
+  pPool->m_nPoolIndex = -1;
+  return true;
+}
+
+CKeltorPool* CKeltorPool::GetPool(int32_t nIndex) {
+  if (!ZT_CHECK(nIndex >= 0)) return nullptr;
+  if (!ZT_CHECK(nIndex < MAX_POOLS)) return nullptr;
+  return GetPoolTable()[nIndex].load(std::memory_order_acquire);
+}
+
+CKeltorPool* CKeltorPool::GetPoolUnchecked(int32_t nIndex) {
+  return GetPoolTable()[nIndex].load(std::memory_order_acquire);
+}
+
+int32_t CKeltorPool::AddRef() {
+  int32_t nCount = m_nRefCount.load(std::memory_order_relaxed);
+  do {
+    if (!ZT_CHECK_AS(nCount >= 0, "m_nRefCount >= 0")) return -1;
+  } while (!m_nRefCount.compare_exchange_weak(nCount, nCount + 1, std::memory_order_acq_rel));
+  return nCount + 1;
+}
+
+int32_t CKeltorPool::Release() {
+  int32_t nCount = m_nRefCount.load(std::memory_order_relaxed);
+  do {
+    if (!ZT_CHECK_AS(nCount > 0, "m_nRefCount > 0")) return -1;
+  } while (!m_nRefCount.compare_exchange_weak(nCount, nCount - 1, std::memory_order_acq_rel));
+  if (nCount == 1) delete this;
+  return nCount - 1;
+}
+
+bool CKeltorPool::InitPool() {
+  if (!ZT_CHECK(!m_bIsInitialized)) return false;
+
+#define KELTOR_INIT_STEP(expr)                 \
+  if (!(expr)) {                               \
+    ZT_REPORT(zt_LogCallFailed, #expr);        \
+    return false;                              \
+  }
+  KELTOR_INIT_STEP(InitBuiltinType<CKVBool>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVEndOfIter>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVError>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVNotImplemented>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVNull>())
+
+  KELTOR_INIT_STEP(RegisterBootstrapType<CKVType>())
+  KELTOR_INIT_STEP(RegisterBootstrapType<CKVString>())
+
+  std::vector<const CKeltorTypeData*> vecQueued(m_listBuiltinTypes.begin(), m_listBuiltinTypes.end());
+  KELTOR_INIT_STEP(RegisterTypes(vecQueued.data(), vecQueued.data() + vecQueued.size()))
+
+  KELTOR_INIT_STEP((m_lvNull = CreateValue<CKVNull>()))
+  KELTOR_INIT_STEP((m_lvNotImplemented = CreateValue<CKVNotImplemented>()))
+  KELTOR_INIT_STEP((m_lvEndOfIter = CreateValue<CKVEndOfIter>()))
+  KELTOR_INIT_STEP((m_lvTrue = CKVBool::Create(this, true)))
+  KELTOR_INIT_STEP((m_lvFalse = CKVBool::Create(this, false)))
+  KELTOR_INIT_STEP((m_lvEmptyString = CKVString::CreateInternal("", 0, this)))
+  KELTOR_INIT_STEP((m_lvPlatformString = GetString("win32")))
+  KELTOR_INIT_STEP((m_lvStrNull = GetString("null")))
+  KELTOR_INIT_STEP((m_lvStrNotImplemented = GetString("notImplemented")))
+  KELTOR_INIT_STEP((m_lvStrEndOfIter = GetString("endOfIter")))
+  KELTOR_INIT_STEP((m_lvStrTrue = GetString("true")))
+  KELTOR_INIT_STEP((m_lvStrFalse = GetString("false")))
+  KELTOR_INIT_STEP((m_lvPropNameSelf = GetPropName("self")))
+  KELTOR_INIT_STEP((m_lvPropNameDef = GetPropName("def")))
+  KELTOR_INIT_STEP((m_lvPropNameParent = GetPropName("parent")))
+  KELTOR_INIT_STEP((m_lvPropNameTiedTo = GetPropName("tiedTo")))
+  KELTOR_INIT_STEP((m_lvPropNameLocale = GetPropName("locale")))
+  KELTOR_INIT_STEP((m_lvPropNameIsZombie = GetPropName("isZombie")))
+  KELTOR_INIT_STEP(AddBuiltin(m_lvStrNotImplemented.get(), m_lvNotImplemented.get()))
+  KELTOR_INIT_STEP(AddBuiltin(GetString("strPlatform").get(), m_lvPlatformString.get()))
+#undef KELTOR_INIT_STEP
+
+  m_bIsInitialized = true;
+  return true;
+}
+
+bool CKeltorPool::CleanupPool() {
+  std::lock_guard lock(GetCleanupMutex());
+  if (!ZT_CHECK(m_bIsInitialized)) return false;
+
+  if (!ClearBuiltins()) ZT_REPORT(zt_LogCallFailed, "ClearBuiltins()");
+
+  m_lvNull = nullptr;
+  m_lvNotImplemented = nullptr;
+  m_lvEndOfIter = nullptr;
+  m_lvTrue = nullptr;
+  m_lvFalse = nullptr;
+  m_lvEmptyString = nullptr;
+  m_lvPlatformString = nullptr;
+  m_lvStrNull = nullptr;
+  m_lvStrNotImplemented = nullptr;
+  m_lvStrEndOfIter = nullptr;
+  m_lvStrTrue = nullptr;
+  m_lvStrFalse = nullptr;
+  m_lvPropNameSelf = nullptr;
+  m_lvPropNameDef = nullptr;
+  m_lvPropNameParent = nullptr;
+  m_lvPropNameTiedTo = nullptr;
+  m_lvPropNameLocale = nullptr;
+  m_lvPropNameIsZombie = nullptr;
+
+  for (const CKeltorTypeData* pTypeData : m_listBuiltinTypes) UnregisterType(pTypeData, nullptr);
+  for (auto it = m_vecBootstrapTypes.rbegin(); it != m_vecBootstrapTypes.rend(); ++it) UnregisterType(*it, nullptr);
+  m_vecBootstrapTypes.clear();
+
+  if (!ClearUniversals()) ZT_REPORT(zt_LogCallFailed, "ClearUniversals()");
+  m_mapStrings.clear();
+
+  DumpLingerers();
+
+  m_mapBuiltins.clear();
+  m_mapScriptTypes.clear();
+  m_mapDataToType.clear();
+  m_mapNameToType.clear();
+  m_vecUniversals.clear();
+
+  m_bIsInitialized = false;
+  return true;
+}
+
+void CKeltorPool::ReleaseHeldValues() {
+  m_mapBuiltins.clear();
+  m_vecUniversals.clear();
+  m_mapScriptTypes.clear();
+  m_lvNull = m_lvNotImplemented = m_lvEndOfIter = m_lvTrue = m_lvFalse = nullptr;
+  for (KeltorPtr<CKVString>* plv :
+       {&m_lvEmptyString, &m_lvPlatformString, &m_lvStrNull, &m_lvStrNotImplemented, &m_lvStrEndOfIter, &m_lvStrTrue,
+        &m_lvStrFalse, &m_lvPropNameSelf, &m_lvPropNameDef, &m_lvPropNameParent, &m_lvPropNameTiedTo,
+        &m_lvPropNameLocale, &m_lvPropNameIsZombie})
+    *plv = nullptr;
+  m_mapNameToType.clear();
+  for (int32_t i = 0; i < m_objBuiltinTypes.GetSize(); ++i)
+    if (m_objBuiltinTypes.IsValidIndex(i)) m_objBuiltinTypes.GetAt(i) = nullptr;
+  m_mapDataToType.clear();
+}
+
+KeltorPtr<CKVError> CKeltorPool::CreateError(const char* szFormat, ...) {
+  va_list args;
+  va_start(args, szFormat);
+  KeltorPtr<CKVError> lvError = CKVError::Create(this, szFormat, args);
+  va_end(args);
+  return lvError;
+}
+
+KeltorPtr<CKVString> CKeltorPool::GetString(const char* szValue) {
+  if (!ZT_CHECK_HANDED_IN(szValue)) return nullptr;
+  if (szValue[0] == '\0' && m_lvEmptyString) return m_lvEmptyString;
+  auto it = m_mapStrings.find(std::string_view(szValue));
+  if (it != m_mapStrings.end()) {
+    ++m_nStringCacheHits;
+    return KeltorPtr<CKVString>(it->second);
+  }
+  ++m_nStringCacheMisses;
+  const std::size_t nLength = std::strlen(szValue);
+  KeltorPtr<CKVString> lvString = CKVString::CreateInternal(szValue, static_cast<int32_t>(nLength), this);
+  if (!lvString) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to create a new CKVString for '%s'", szValue);
+    return nullptr;
+  }
+  m_mapStrings.emplace(std::string_view(lvString->GetChars(), nLength), lvString.get());
+  return lvString;
+}
+
+void CKeltorPool::DestroyString(CKVString* lvString) {
+  if (!lvString || lvString == m_lvEmptyString.get()) return;
+  auto it = m_mapStrings.find(std::string_view(lvString->GetChars(), static_cast<std::size_t>(lvString->GetLength())));
+  if (it != m_mapStrings.end() && it->second == lvString) m_mapStrings.erase(it);
+}
+
+bool CKeltorPool::AddBuiltin(CKVString* lvName, CKeltorValue* lvValue) {
+  if (!ZT_CHECK_HANDED_IN(lvName)) return false;
+  if (!ZT_CHECK_HANDED_IN(lvValue)) return false;
+  KeltorPtr<CKVString> lvKey(lvName);
+  if (m_mapBuiltins.count(lvKey)) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Already had builtin value named '%s'", lvName->GetChars());
+    return false;
+  }
+  m_mapBuiltins.emplace(lvKey, KeltorPtr<CKeltorValue>(lvValue));
+  return true;
+}
+
+CKeltorValue* CKeltorPool::GetBuiltin(CKVString* lvName) const {
+  auto it = m_mapBuiltins.find(KeltorPtr<CKVString>(lvName));
+  return it == m_mapBuiltins.end() ? nullptr : it->second.get();
+}
+
+bool CKeltorPool::ClearBuiltins() {
+  // Moved out first: releasing an entry may reach back into the table.
+  auto mapOld = std::move(m_mapBuiltins);
+  m_mapBuiltins.clear();
+  mapOld.clear();
+  return true;
+}
+
+bool CKeltorPool::AddUniversal(CKVString* lvName, CKeltorValue* lvValue) {
+  if (!ZT_CHECK_HANDED_IN(lvName)) return false;
+  if (!ZT_CHECK_HANDED_IN(lvValue)) return false;
+  for (const auto& entry : m_vecUniversals)
+    if (entry.first.get() == lvName) return false;
+  m_vecUniversals.emplace_back(KeltorPtr<CKVString>(lvName), KeltorPtr<CKeltorValue>(lvValue));
+  return true;
+}
+
+bool CKeltorPool::ClearUniversals() {
+  auto vecOld = std::move(m_vecUniversals);
+  m_vecUniversals.clear();
+  vecOld.clear();
+  return true;
+}

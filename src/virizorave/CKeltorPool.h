@@ -1,0 +1,251 @@
+// CKeltorPool: the engine context of one application instance. It is the named memory pool
+// "KeltorPool" its values live in, the process table slot values find it through, the type
+// registry, the interned strings and the pool's shared values (null, not-implemented, true ...).
+//
+//   CKeltorPool* pPool = new CKeltorPool();   // takes a slot of the process table
+//   pPool->AddRef();
+//   pPool->InitPool();
+//   KeltorPtr<CKVError> lvError = CKVError::CreateF(pPool, "Bad %d", n);
+//   pPool->CleanupPool();
+//   pPool->Release();                          // destroys the pool at zero
+//
+// A pool and its values are used on the thread of the instance that owns it. The process table
+// and the pool's own reference count are shared with other threads and are atomic.
+#pragma once
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "virizorave/CKVString.h"
+#include "virizorave/CKVType.h"
+#include "virizorave/CKeltorTypeData.h"
+#include "virizorave/CKeltorValue.h"
+#include "virizorave/CListSet.h"
+#include "virizorave/KeltorPtr.h"
+#include "ztcommon/CMemPool.h"
+#include "ztcommon/ZTLog.h"
+#include "ztcommon/ZTLogSources.h"
+
+class CNameSpace;
+class CObjectManager;
+class CModuleManager;
+class CKVError;
+
+class CKeltorPool : public CMemPool {
+ public:
+  static constexpr int32_t MAX_POOLS = 16;
+  // A value header names pools 0 to 14 only, so slot 15 of the table is never handed out.
+  static constexpr int32_t MAX_LIVE_POOLS = CKeltorValue::DATA_MAX_POOL_INDEX + 1;
+  static constexpr int32_t DEBUG_CSTR_SIZE = 2048;
+
+  CKeltorPool();
+  ~CKeltorPool();
+  CKeltorPool(const CKeltorPool&) = delete;
+  CKeltorPool& operator=(const CKeltorPool&) = delete;
+
+  // Process pool table.
+  static bool AddPool(CKeltorPool* pPool);
+  static bool RemovePool(CKeltorPool* pPool);
+  static CKeltorPool* GetPool(int32_t nIndex);
+  // The table slot without the range checks, for values that know their index is in range.
+  static CKeltorPool* GetPoolUnchecked(int32_t nIndex);
+  int32_t GetPoolIndex() const { return m_nPoolIndex; }
+
+  // Reference count of the pool; the last Release destroys it.
+  int32_t AddRef();
+  int32_t Release();
+  int32_t GetRefCount() const { return m_nRefCount.load(std::memory_order_acquire); }
+
+  // Life cycle: registers the value core's own types and makes the shared values.
+  bool InitPool();
+  bool CleanupPool();
+  bool IsInitialized() const { return m_bIsInitialized; }
+  CObjectManager* GetObjectManager() const { return m_pObjectManager; }
+  CModuleManager* GetModuleManager() const { return m_pModuleManager; }
+
+  // Type registry.
+  bool InitBuiltinType(const CKeltorTypeData* pTypeData);
+  template <typename T>
+  bool InitBuiltinType() {
+    return InitBuiltinType(T::GetStaticTypeData());
+  }
+  bool RegisterType(const CKeltorTypeData* pTypeData, CNameSpace* pNameSpace);
+  bool UnregisterType(const CKeltorTypeData* pTypeData, CNameSpace* pNameSpace);
+  bool RegisterTypes(const CKeltorTypeData* const* ppBegin, const CKeltorTypeData* const* ppEnd);
+  template <typename T>
+  bool RegisterBootstrapType() {
+    if (!RegisterType(T::GetStaticTypeData(), nullptr)) return false;
+    m_vecBootstrapTypes.push_back(T::GetStaticTypeData());
+    return true;
+  }
+  bool RegisterScriptType(CKVString* lvTypeName, CKVType* lvScriptType);
+  bool UnregisterScriptType(CKVString* lvTypeName, CKVType* lvScriptType);
+  CKVType** GetTypeHolder(const CKeltorTypeData* pTypeData);
+  bool IsTypeRegistered(const CKeltorTypeData* pTypeData) const;
+  CKVType* GetRegisteredType(const CKeltorTypeData* pTypeData) const;
+  template <typename T>
+  bool IsTypeRegistered() const {
+    return IsTypeRegistered(T::GetStaticTypeData());
+  }
+  template <typename T>
+  CKVType* GetRegisteredType() const {
+    return GetRegisteredType(T::GetStaticTypeData());
+  }
+  template <typename T>
+  static bool IsBootstrapType() {
+    return T::GetStaticTypeData()->IsBootstrap();
+  }
+  template <typename T>
+  static const char* GetTypeNameCStr() {
+    return T::GetStaticTypeData()->GetName();
+  }
+  CKVType* GetType(CKVString* lvStrTypeName) const;
+  KeltorPtr<CKVType> GetBuiltinType(int32_t nBuiltinTypeID);
+  const CListSet<KeltorPtr<CKVType>>& GetBuiltinTypes() const { return m_objBuiltinTypes; }
+
+  // A new value of T with one reference, or null. nExtraBytes follow the fixed part (string text).
+  template <typename T>
+  KeltorPtr<T> CreateValue(std::size_t nExtraBytes = 0);
+  KeltorPtr<CKVError> CreateError(const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
+
+  // Interned strings: equal texts give the same value; the table holds no reference.
+  KeltorPtr<CKVString> GetString(const char* szValue);
+  KeltorPtr<CKVString> GetPropName(const char* szValue) { return GetString(szValue); }
+  void DestroyString(CKVString* lvString);
+
+  // Builtins and universals.
+  bool AddBuiltin(CKVString* lvName, CKeltorValue* lvValue);
+  CKeltorValue* GetBuiltin(CKVString* lvName) const;
+  bool ClearBuiltins();
+  bool AddUniversal(CKVString* lvName, CKeltorValue* lvValue);
+  bool ClearUniversals();
+  const std::vector<std::pair<KeltorPtr<CKVString>, KeltorPtr<CKeltorValue>>>& GetUniversals() const {
+    return m_vecUniversals;
+  }
+
+  // Shared values, handed out without a reference.
+  CKeltorValue* GetNull() const { return m_lvNull.get(); }
+  CKeltorValue* GetNotImplemented() const { return m_lvNotImplemented.get(); }
+  CKeltorValue* GetEndOfIter() const { return m_lvEndOfIter.get(); }
+  CKeltorValue* GetTrue() const { return m_lvTrue.get(); }
+  CKeltorValue* GetFalse() const { return m_lvFalse.get(); }
+  CKeltorValue* GetBool(bool bValue) const { return bValue ? GetTrue() : GetFalse(); }
+  CKVString* GetEmptyString() const { return m_lvEmptyString.get(); }
+  CKVString* GetStrNull() const { return m_lvStrNull.get(); }
+  CKVString* GetStrNotImplemented() const { return m_lvStrNotImplemented.get(); }
+  CKVString* GetStrEndOfIter() const { return m_lvStrEndOfIter.get(); }
+  CKVString* GetTrueString() const { return m_lvStrTrue.get(); }
+  CKVString* GetFalseString() const { return m_lvStrFalse.get(); }
+
+  // Value memory.
+  void* AllocMemory(std::size_t nBytes);
+  bool DeallocMemory(void* pvBlock);
+  bool DestroyValue(CKeltorValue* lvValue);
+  // nSize slots each holding one reference to lvInit, then the terminator.
+  CKeltorValue** AllocPointerArray(int32_t nSize, CKeltorValue* lvInit);
+  template <int32_t N>
+  CKeltorValue** AllocPointerArray(CKeltorValue* lvInit) {
+    return AllocPointerArray(N, lvInit);
+  }
+  void FreePointerArray(CKeltorValue** arrValues);
+  static bool IsPointerArrayEnd(const CKeltorValue* pSlot) {
+    return reinterpret_cast<intptr_t>(pSlot) == -1;
+  }
+
+  void OutputDebugInfo();
+  void DumpLingerers();
+
+  // Debug text.
+  const char* ToDebugCStr(const CKeltorValue* lvValue);
+  const char* ToSafeDebugCStr(const CKeltorValue* lvValue);
+  const char* GetDebugCStrRing() const { return m_szDebugCStr; }
+  int32_t GetNextDebugCStrStart() const { return m_nNextDebugCStrStart; }
+
+  struct Counters {
+    int32_t nNumAllocs, nNumDeallocs, nNumPointerArraysCreated, nNumPointerArraysDestroyed, nNumValuesCreated,
+        nNumValuesDestroyed, nStringCacheHits, nStringCacheMisses;
+  };
+  Counters GetCounters() const {
+    return {m_nNumAllocs, m_nNumDeallocs, m_nNumPointerArraysCreated, m_nNumPointerArraysDestroyed,
+            m_nNumValuesCreated, m_nNumValuesDestroyed, m_nStringCacheHits, m_nStringCacheMisses};
+  }
+
+ private:
+  void ReleaseHeldValues();
+
+  CObjectManager* m_pObjectManager = nullptr;
+  CModuleManager* m_pModuleManager = nullptr;
+  std::atomic<int32_t> m_nRefCount{0};
+  int32_t m_nPoolIndex = -1;
+  bool m_bIsInitialized = false;
+
+  int32_t m_nNumAllocs = 0;
+  int32_t m_nNumDeallocs = 0;
+  int32_t m_nNumPointerArraysCreated = 0;
+  int32_t m_nNumPointerArraysDestroyed = 0;
+  int32_t m_nNumValuesCreated = 0;
+  int32_t m_nNumValuesDestroyed = 0;
+  int32_t m_nStringCacheHits = 0;
+  int32_t m_nStringCacheMisses = 0;
+
+  std::unordered_map<std::string_view, CKVString*> m_mapStrings;
+  std::list<const CKeltorTypeData*> m_listBuiltinTypes;
+  std::vector<const CKeltorTypeData*> m_vecBootstrapTypes;
+  std::unordered_map<const CKeltorTypeData*, CKVType**> m_mapTypeHolders;
+  std::unordered_map<const CKeltorTypeData*, KeltorPtr<CKVType>> m_mapDataToType;
+  std::unordered_map<KeltorPtr<CKVString>, KeltorPtr<CKVType>, KeltorPtrIdentityHash> m_mapNameToType;
+  CListSet<KeltorPtr<CKVType>> m_objBuiltinTypes{KeltorPtr<CKVType>(), 16};
+  std::unordered_map<KeltorPtr<CKVString>, KeltorPtr<CKeltorValue>, KeltorPtrIdentityHash> m_mapBuiltins;
+  std::vector<std::pair<KeltorPtr<CKVString>, KeltorPtr<CKeltorValue>>> m_vecUniversals;
+  std::unordered_map<KeltorPtr<CKVString>, KeltorPtr<CKVType>, KeltorPtrIdentityHash> m_mapScriptTypes;
+
+  KeltorPtr<CKeltorValue> m_lvNull;
+  KeltorPtr<CKeltorValue> m_lvNotImplemented;
+  KeltorPtr<CKeltorValue> m_lvEndOfIter;
+  KeltorPtr<CKeltorValue> m_lvTrue;
+  KeltorPtr<CKeltorValue> m_lvFalse;
+  KeltorPtr<CKVString> m_lvEmptyString;
+  KeltorPtr<CKVString> m_lvPlatformString;
+  KeltorPtr<CKVString> m_lvStrNull;
+  KeltorPtr<CKVString> m_lvStrNotImplemented;
+  KeltorPtr<CKVString> m_lvStrEndOfIter;
+  KeltorPtr<CKVString> m_lvStrTrue;
+  KeltorPtr<CKVString> m_lvStrFalse;
+  KeltorPtr<CKVString> m_lvPropNameSelf;
+  KeltorPtr<CKVString> m_lvPropNameDef;
+  KeltorPtr<CKVString> m_lvPropNameParent;
+  KeltorPtr<CKVString> m_lvPropNameTiedTo;
+  KeltorPtr<CKVString> m_lvPropNameLocale;
+  KeltorPtr<CKVString> m_lvPropNameIsZombie;
+
+  char m_szDebugCStr[DEBUG_CSTR_SIZE] = {};
+  int32_t m_nNextDebugCStrStart = 0;
+  std::unordered_set<const CKeltorValue*> m_setValuesInDebugCStr;
+  int32_t m_nDebugCStrDepth = 0;
+  int32_t m_nMaxDebugCStrDepth = 2;
+};
+
+template <typename T>
+KeltorPtr<T> CKeltorPool::CreateValue(std::size_t nExtraBytes) {
+  const CKeltorTypeData* pTypeData = T::GetStaticTypeData();
+  if (!IsTypeRegistered(pTypeData) && !pTypeData->IsBootstrap()) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to create a value of type %s that was not registered.",
+           GetTypeNameCStr<T>());
+    return nullptr;
+  }
+  void* pvBlock = AllocMemory(sizeof(T) + nExtraBytes);
+  if (!pvBlock) return nullptr;
+  T* lvValue = new (pvBlock) T();
+  lvValue->DataSetPoolIndex(m_nPoolIndex);
+  lvValue->SetTypeCell(GetTypeHolder(pTypeData));
+  ++m_nNumValuesCreated;
+  return KeltorPtr<T>(lvValue);
+}
