@@ -374,7 +374,9 @@ bool CExtension::AddServer(CExtServer* pServer) {
   if (!ZT_CHECK(ms_setServers.find(pServer) == ms_setServers.end())) return false;
   const CZTString& rStrLocalID = pServer->GetLocalServerID();
   if (!rStrLocalID.empty()) {
-    if (!ZT_CHECK(ms_mapLocalServers.find(rStrLocalID.ToStd()) == ms_mapLocalServers.end())) return false;
+    if (!ZT_CHECK_AS(ms_mapLocalServers.find(rStrLocalID.ToStd()) == ms_mapLocalServers.end(),
+                     "ms_mapLocalServers.find(rStrLocalID) == ms_mapLocalServers.end()"))
+      return false;
     ms_mapLocalServers.emplace(rStrLocalID.ToStd(), pServer);
   }
   ms_setServers.insert(pServer);
