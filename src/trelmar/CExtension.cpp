@@ -6,12 +6,14 @@
 #include "appengine/CAppOperation.h"
 #include "trelmar/CExtClient.h"
 #include "trelmar/CExtServer.h"
+#include "virizorave/CKeltorInterface.h"
 #include "virizorave/CModuleItemsList.h"
 #include "virizorave/virizorave_library.h"
 #include "ztcommon/ZTLogSources.h"
 
 std::atomic<TRFuncs*> CExtension::ms_pTRFuncs{nullptr};
 CModuleItemsList* CExtension::ms_pModuleItemsList = nullptr;
+bool CExtension::ms_bValueKindsRegistered = false;
 std::unordered_set<CExtClient*> CExtension::ms_setClients;
 std::unordered_set<CExtServer*> CExtension::ms_setServers;
 std::unordered_map<std::string, CExtServer*> CExtension::ms_mapLocalServers;
@@ -28,10 +30,20 @@ bool CExtension::Init(TRFuncs* pTRFuncs, TE2Funcs* pTE2Funcs) {
     ZT_REPORT(zt_LogCallFailed, "keltor::virizorave::InitLibrary()");
     return false;
   }
-  // Both built on this call: a refusal below takes them down again, so that the host can call
+  // The value interface kinds get their IDs before any engine context builds a type object.
+  if (!RegisterValueInterfaceKinds()) {
+    // Kinds that someone else registered stay theirs.
+    ZT_REPORT(zt_LogCallFailed, "RegisterValueInterfaceKinds()");
+    keltor::virizorave::CleanupLibrary();
+    return false;
+  }
+  ms_bValueKindsRegistered = true;
+  // All built on this call: a refusal below takes them down again, so that the host can call
   // TE2_Init once more instead of meeting an object core that refuses to start twice.
   auto refuse = [] {
     ReleaseModuleItemsList();
+    UnregisterValueInterfaceKinds();
+    ms_bValueKindsRegistered = false;
     keltor::virizorave::CleanupLibrary();
     return false;
   };
@@ -126,6 +138,10 @@ bool CExtension::Cleanup() {
 
   ms_pTRFuncs.store(nullptr, std::memory_order_release);
   ReleaseModuleItemsList();
+  if (ms_bValueKindsRegistered) {
+    UnregisterValueInterfaceKinds();
+    ms_bValueKindsRegistered = false;
+  }
   if (!keltor::virizorave::CleanupLibrary()) ZT_REPORT(zt_LogCallFailed, "keltor::virizorave::CleanupLibrary()");
   return true;
 }

@@ -98,6 +98,7 @@ class CExtension {
   // Written on the host's driving thread only; read by every thread that calls the host.
   static std::atomic<TRFuncs*> ms_pTRFuncs;
   static CModuleItemsList* ms_pModuleItemsList;
+  static bool ms_bValueKindsRegistered;
   static std::unordered_set<CExtClient*> ms_setClients;
   static std::unordered_set<CExtServer*> ms_setServers;
   static std::unordered_map<std::string, CExtServer*> ms_mapLocalServers;

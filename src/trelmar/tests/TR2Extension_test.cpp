@@ -12,6 +12,7 @@
 #include "trelmar/CExtension.h"
 #include "trelmar/CLogOutput_Extension.h"
 #include "trelmar/tests/RecordingHost.h"
+#include "virizorave/CKeltorInterface.h"
 #include "virizorave/CModuleItemsList.h"
 #include "virizorave/CXMLEltParse_keltor.h"
 #include "ztcommon/ZTLogSources.h"
@@ -144,6 +145,7 @@ TEST_F(TR2ExtensionTest, RefusedTablesGetTheirMessagesAndLeaveNothingBehind) {
     EXPECT_TRUE(guarded.PatternIntactFrom(c.nExtSize));
     EXPECT_EQ(CModuleItemsList::GetProcessList(), nullptr);
     EXPECT_TRUE(CXMLEltParse_keltor::GetChildParserRegistry().empty());
+    EXPECT_EQ(CKeltorInterface::CRegistrar::FindByName("Script"), nullptr);
     EXPECT_EQ(CExtension::GetTRFuncs(), nullptr);
 
     // Nothing of the refused start is in the way of the next one.
@@ -237,11 +239,13 @@ TEST_F(TR2ExtensionTest, CleanupTwiceOrWithoutStartDoesNoHarm) {
   RecordingHost host;
   TE2Funcs funcs = FullFunctionTable();
   ASSERT_TRUE(InitExtension(&host.table, &funcs));
+  EXPECT_NE(CKeltorInterface::CRegistrar::FindByName("Default"), nullptr);
   CleanupExtension();
   const size_t nLines = host.Lines().size();
   CleanupExtension();
   EXPECT_EQ(host.Lines().size(), nLines);
   EXPECT_EQ(CModuleItemsList::GetProcessList(), nullptr);
+  EXPECT_EQ(CKeltorInterface::CRegistrar::FindByName("Default"), nullptr);
 
   // And the extension starts again afterwards.
   TE2Funcs funcs2 = FullFunctionTable();
