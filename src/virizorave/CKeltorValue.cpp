@@ -25,8 +25,12 @@ void CKeltorValue::DoDestroyValue() {
   DataSetBeingDestroyed();
   DestroyValue();
   CKeltorPool* pPool = GetPool();
-  // Without a pool the memory is lost rather than freed into the wrong pool.
-  if (!KV_CHECK_NOT_NULL(pPool)) return;
+  if (!KV_CHECK_NOT_NULL(pPool)) {
+    // The block is lost rather than freed into the wrong pool, but what the value holds (its
+    // references to other values among it) is still given back.
+    this->~CKeltorValue();
+    return;
+  }
   if (!pPool->DestroyValue(this)) ZT_REPORT(zt_LogCallFailed, "pPool->DestroyValue(this)");
 }
 

@@ -161,8 +161,9 @@ class CListSet {
     m_arrFreeIndices = arrNewRing;
     m_nCapacity = nNewCapacity;
     m_nFreeHead = 0;
-    // Counting what was copied rather than what was there keeps the ring free of -1 entries.
-    m_nFreeTail = nCopied % nNewCapacity;
+    // Counting what was copied rather than what was there keeps the ring free of -1 entries. A
+    // ring that holds every slot ends at the capacity here; the caller then resets the set.
+    m_nFreeTail = nCopied;
   }
 
   int32_t GetNumFree() const {
