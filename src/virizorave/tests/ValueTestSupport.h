@@ -14,6 +14,7 @@
 #include "virizorave/CKVString.h"
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/CParseContext.h"
 #include "virizorave/KeltorValueInterfaces.h"
 
 namespace zt::test {
