@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace zt::platform {
@@ -61,6 +62,31 @@ void FileWindow::Close() {
   m_nFd = -1;
 }
 
+namespace {
+
+// Growth by up to this much is written as zeros instead of left as a hole.
+constexpr uint64_t kFilledGrowth = 4 * 1024 * 1024;
+alignas(4096) const uint8_t g_abZeros[1024 * 1024] = {};
+
+// Writes zeros over [uiFrom, uiTo). Pages of a hole that a mapping touches are read and zeroed one
+// at a time; written ones are already in the page cache, in large pieces, and their disk space is
+// reserved now, so a full disk is reported here rather than as a fault while the window is filled.
+bool FillWithZeros(int nFd, uint64_t uiFrom, uint64_t uiTo) {
+  while (uiFrom < uiTo) {
+    const std::size_t nCount = static_cast<std::size_t>(std::min<uint64_t>(uiTo - uiFrom, sizeof(g_abZeros)));
+    const ssize_t nWritten = ::pwrite(nFd, g_abZeros, nCount, static_cast<off_t>(uiFrom));
+    if (nWritten <= 0) {
+      if (nWritten < 0 && errno == EINTR) continue;
+      if (nWritten == 0) errno = ENOSPC;
+      return false;
+    }
+    uiFrom += static_cast<uint64_t>(nWritten);
+  }
+  return true;
+}
+
+}  // namespace
+
 FileResizer::Result FileResizer::Resize(const std::filesystem::path& path, bool bWritable, uint64_t uiNewSize,
                                         int* pnError) {
   *pnError = 0;
@@ -70,7 +96,18 @@ FileResizer::Result FileResizer::Resize(const std::filesystem::path& path, bool 
     return Result::OpenFailed;
   }
   Result result = Result::Ok;
-  if (uiNewSize > static_cast<uint64_t>(INT64_MAX) || ::ftruncate(nFd, static_cast<off_t>(uiNewSize)) != 0) {
+  struct stat st {};
+  const bool bFill = bWritable && ::fstat(nFd, &st) == 0 && uiNewSize > static_cast<uint64_t>(st.st_size) &&
+                     uiNewSize - static_cast<uint64_t>(st.st_size) <= kFilledGrowth;
+  if (bFill) {
+    if (!FillWithZeros(nFd, static_cast<uint64_t>(st.st_size), uiNewSize)) {
+      *pnError = errno;
+      result = Result::ResizeFailed;
+      // Leave the file as it was.
+      if (::ftruncate(nFd, st.st_size) != 0) {
+      }
+    }
+  } else if (uiNewSize > static_cast<uint64_t>(INT64_MAX) || ::ftruncate(nFd, static_cast<off_t>(uiNewSize)) != 0) {
     *pnError = uiNewSize > static_cast<uint64_t>(INT64_MAX) ? EFBIG : errno;
     result = Result::ResizeFailed;
   }
