@@ -33,8 +33,8 @@ CKeltorPool::~CKeltorPool() {
   // Values still held here go back to this pool, so they are released while the pool can still
   // be found through its table slot.
   ReleaseHeldValues();
-  for (auto& [pTypeData, ppCell] : m_mapTypeHolders) delete ppCell;
-  m_mapTypeHolders.clear();
+  for (CKVType** ppCell : m_vecTypeHolders) delete ppCell;
+  m_vecTypeHolders.clear();
   RemovePool(this);
 }
 

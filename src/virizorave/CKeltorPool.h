@@ -88,7 +88,12 @@ class CKeltorPool : public CMemPool {
   }
   bool RegisterScriptType(CKVString* lvTypeName, CKVType* lvScriptType);
   bool UnregisterScriptType(CKVString* lvTypeName, CKVType* lvScriptType);
-  CKVType** GetTypeHolder(const CKeltorTypeData* pTypeData);
+  CKVType** GetTypeHolder(const CKeltorTypeData* pTypeData) {
+    const std::size_t nIndex = static_cast<std::size_t>(pTypeData->GetIndex());
+    if (nIndex < m_vecTypeHolders.size() && m_vecTypeHolders[nIndex]) [[likely]]
+      return m_vecTypeHolders[nIndex];
+    return MakeTypeHolder(pTypeData);
+  }
   bool IsTypeRegistered(const CKeltorTypeData* pTypeData) const;
   CKVType* GetRegisteredType(const CKeltorTypeData* pTypeData) const;
   template <typename T>
@@ -180,6 +185,7 @@ class CKeltorPool : public CMemPool {
 
  private:
   void ReleaseHeldValues();
+  CKVType** MakeTypeHolder(const CKeltorTypeData* pTypeData);
 
   CObjectManager* m_pObjectManager = nullptr;
   CModuleManager* m_pModuleManager = nullptr;
@@ -199,7 +205,8 @@ class CKeltorPool : public CMemPool {
   std::unordered_map<std::string_view, CKVString*> m_mapStrings;
   std::list<const CKeltorTypeData*> m_listBuiltinTypes;
   std::vector<const CKeltorTypeData*> m_vecBootstrapTypes;
-  std::unordered_map<const CKeltorTypeData*, CKVType**> m_mapTypeHolders;
+  // Type holder cells by type-data index; a cell keeps its address for the pool's life.
+  std::vector<CKVType**> m_vecTypeHolders;
   std::unordered_map<const CKeltorTypeData*, KeltorPtr<CKVType>> m_mapDataToType;
   std::unordered_map<KeltorPtr<CKVString>, KeltorPtr<CKVType>, KeltorPtrIdentityHash> m_mapNameToType;
   CListSet<KeltorPtr<CKVType>> m_objBuiltinTypes{KeltorPtr<CKVType>(), 16};
@@ -236,7 +243,9 @@ class CKeltorPool : public CMemPool {
 template <typename T>
 KeltorPtr<T> CKeltorPool::CreateValue(std::size_t nExtraBytes) {
   const CKeltorTypeData* pTypeData = T::GetStaticTypeData();
-  if (!IsTypeRegistered(pTypeData) && !pTypeData->IsBootstrap()) {
+  // The cell is filled exactly while the type is registered.
+  CKVType** ppTypeCell = GetTypeHolder(pTypeData);
+  if (!*ppTypeCell && !pTypeData->IsBootstrap()) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to create a value of type %s that was not registered.",
            GetTypeNameCStr<T>());
     return nullptr;
@@ -245,7 +254,7 @@ KeltorPtr<T> CKeltorPool::CreateValue(std::size_t nExtraBytes) {
   if (!pvBlock) return nullptr;
   T* lvValue = new (pvBlock) T();
   lvValue->DataSetPoolIndex(m_nPoolIndex);
-  lvValue->SetTypeCell(GetTypeHolder(pTypeData));
+  lvValue->SetTypeCell(ppTypeCell);
   ++m_nNumValuesCreated;
   return KeltorPtr<T>(lvValue);
 }

@@ -13,12 +13,11 @@ bool CKeltorPool::InitBuiltinType(const CKeltorTypeData* pTypeData) {
   return true;
 }
 
-CKVType** CKeltorPool::GetTypeHolder(const CKeltorTypeData* pTypeData) {
-  auto it = m_mapTypeHolders.find(pTypeData);
-  if (it != m_mapTypeHolders.end()) return it->second;
-  CKVType** ppCell = new CKVType*(nullptr);
-  m_mapTypeHolders.emplace(pTypeData, ppCell);
-  return ppCell;
+CKVType** CKeltorPool::MakeTypeHolder(const CKeltorTypeData* pTypeData) {
+  const std::size_t nIndex = static_cast<std::size_t>(pTypeData->GetIndex());
+  if (nIndex >= m_vecTypeHolders.size()) m_vecTypeHolders.resize(nIndex + 1, nullptr);
+  if (!m_vecTypeHolders[nIndex]) m_vecTypeHolders[nIndex] = new CKVType*(nullptr);
+  return m_vecTypeHolders[nIndex];
 }
 
 bool CKeltorPool::IsTypeRegistered(const CKeltorTypeData* pTypeData) const {
@@ -129,8 +128,7 @@ bool CKeltorPool::UnregisterType(const CKeltorTypeData* pTypeData, CNameSpace* p
         !UnregisterScriptType(lvScriptTypeName.get(), lvType.get()))
       ZT_REPORT(zt_LogCallFailed, "UnregisterScriptType(lvScriptTypeName, lvType)");
   }
-  auto itHolder = m_mapTypeHolders.find(pTypeData);
-  CKVType** pTypeHolder = itHolder == m_mapTypeHolders.end() ? nullptr : itHolder->second;
+  CKVType** pTypeHolder = GetTypeHolder(pTypeData);
   if (!ZT_CHECK_NOT_NULL(pTypeHolder)) return false;
   *pTypeHolder = nullptr;
   m_mapDataToType.erase(pTypeData);

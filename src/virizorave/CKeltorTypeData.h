@@ -22,7 +22,8 @@ class CKVType;
 
 class CKeltorTypeData {
  public:
-  CKeltorTypeData(const char* szName, const CKeltorTypeData* pParent) : m_szName(szName), m_pParent(pParent) {}
+  CKeltorTypeData(const char* szName, const CKeltorTypeData* pParent)
+      : m_szName(szName), m_pParent(pParent), m_nIndex(NextIndex()) {}
   virtual ~CKeltorTypeData() = default;
   CKeltorTypeData(const CKeltorTypeData&) = delete;
   CKeltorTypeData& operator=(const CKeltorTypeData&) = delete;
@@ -33,6 +34,8 @@ class CKeltorTypeData {
 
   const char* GetName() const { return m_szName; }
   const CKeltorTypeData* GetParent() const { return m_pParent; }
+  // A small number unique to the record in the process; pools index their type cells by it.
+  int32_t GetIndex() const { return m_nIndex; }
 
   // Whether the class or a super class implements the interface kind of that ID.
   bool HasInterface(int32_t nInterfaceID) const;
@@ -40,8 +43,11 @@ class CKeltorTypeData {
   void SetHasInterface(int32_t nInterfaceID) const;
 
  private:
+  static int32_t NextIndex();
+
   const char* m_szName;
   const CKeltorTypeData* m_pParent;
+  int32_t m_nIndex;
   // Written by the type creation of every pool, and pools run on different threads.
   mutable std::mutex m_mutex;
   mutable CAutoGrowArray<bool> m_arrInterfaces{false};
