@@ -1,0 +1,284 @@
+#include "virizorave/CKVVec2D.h"
+
+#include <bit>
+#include <cmath>
+
+#include "virizorave/CKVError.h"
+#include "virizorave/CKVFloat.h"
+#include "virizorave/CKVString.h"
+#include "virizorave/CKVType.h"
+#include "virizorave/CKVVec3D.h"
+#include "virizorave/CKeltorPool.h"
+#include "virizorave/CKeltorStream.h"
+#include "virizorave/CParseContext.h"
+#include "virizorave/KeltorConvertArgs.h"
+#include "virizorave/KeltorValueInterfaces.h"
+#include "ztcommon/ZTLogSources.h"
+
+namespace keltor {
+
+bool ConvertToFloatOperand(CKeltorValue* lvSelf, CKeltorValue* lvOther, float& rfOut) {
+  if (!lvOther) return false;
+  if (CKVFloat* lvFloat = KeltorCast<CKVFloat>(lvOther)) return rfOut = lvFloat->GetValue(), true;
+  CKeltorPool* pPool = lvSelf->GetPool();
+  CKVType* lvFloatType = pPool ? pPool->GetRegisteredType<CKVFloat>() : nullptr;
+  if (!lvFloatType) return false;
+  KeltorPtr<CKeltorValue> lvConverted = lvOther->ConvertTo(lvFloatType, nullptr);
+  CKVFloat* lvFloat = KeltorCast<CKVFloat>(lvConverted.get());
+  if (!lvFloat) return false;
+  rfOut = lvFloat->GetValue();
+  return true;
+}
+
+float FlipSign(float f) { return std::bit_cast<float>(std::bit_cast<uint32_t>(f) ^ 0x80000000u); }
+uint32_t FloatBits(float f) { return std::bit_cast<uint32_t>(f); }
+
+}  // namespace keltor
+
+const CKeltorTypeData* CKVVec2D::GetStaticTypeData() {
+  static CTmplKeltorTypeData<CKVVec2D> s_typeData("Vec2D", nullptr);
+  return &s_typeData;
+}
+
+KeltorPtr<CKVType> CKVVec2D::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
+  KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 0, &Constructor, nullptr);
+  if (!lvType) {
+    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    return nullptr;
+  }
+  lvType->AddInterface<CKeltorConversionImpl<CKVVec2D>>();
+  lvType->AddInterface<CKeltorComparableImpl<CKVVec2D>>();
+  lvType->AddInterface<CKeltorArithmeticImpl<CKVVec2D>>();
+  lvType->AddInterface<CKeltorDefaultImpl<CKVVec2D>>();
+  lvType->AddInterface<CKeltorValueStringImpl<CKVVec2D>>();
+  lvType->AddInterface<CKeltorHashableImpl<CKVVec2D>>();
+  lvType->AddInterface<CKeltorStreamingImpl<CKVVec2D>>();
+  return lvType;
+}
+
+KeltorPtr<CKVVec2D> CKVVec2D::Create(CKeltorPool* lpObjPool, const CZTVec2D& vValue) {
+  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
+  KeltorPtr<CKVVec2D> lvVec = lpObjPool->CreateValue<CKVVec2D>();
+  if (!lvVec) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
+    return nullptr;
+  }
+  lvVec->m_vValue = vValue;
+  return lvVec;
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::Constructor(CKeltorPool* lpObjPool, CKVType* lvType, const CKeltorArray& rArgs) {
+  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
+  CKVType* lvSelfType = nullptr;
+  KeltorPtr<CKeltorValue> lvConvertResult = KV_ConvertArg(lvType, lvSelfType);
+  if (KeltorIsFailure(lvConvertResult)) {
+    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvConvertResult", lvConvertResult.get());
+    return lvConvertResult;
+  }
+  if (rArgs.GetSize() != 2) return keltor::DefaultConstructor(lpObjPool, lvSelfType, rArgs);
+  CZTVec2D v;
+  KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, v.x, v.y);
+  if (KeltorIsFailure(lvArgsConvertResult)) {
+    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
+    return lvArgsConvertResult;
+  }
+  KeltorPtr<CKVVec2D> lvVec2D = Create(lpObjPool, v);
+  if (!lvVec2D) ZT_REPORT(zt_LogCreationFailed, "lvVec2D");
+  return lvVec2D;
+}
+
+CZTString CKVVec2D::ToDebugString() const {
+  return StringPrintf("[%s %s]", GetTypeData()->GetName(), m_vValue.ToString().c_str());
+}
+
+namespace {
+
+template <typename F>
+KeltorPtr<CKeltorValue> Vec2DProperty(CKeltorPool* lpObjPool, CKeltorValue* lvSelf, F fnGet) {
+  if (!ZT_CHECK_NOT_NULL(lpObjPool)) return nullptr;
+  if (!ZT_CHECK_NOT_NULL(lvSelf)) return KeltorPtr<CKeltorValue>(lpObjPool->GetNotImplemented());
+  CKVVec2D* lvVec = KeltorCast<CKVVec2D>(lvSelf);
+  if (!lvVec) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Only valid on 2D Vectors.");
+    return KeltorPtr<CKeltorValue>(lpObjPool->GetNotImplemented());
+  }
+  KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(lpObjPool, fnGet(lvVec->GetValue()));
+  if (!ZT_CHECK_NOT_NULL(lvFloat)) return nullptr;
+  return lvFloat;
+}
+
+float MagSqr(const CZTVec2D& v) { return v.x * v.x + v.y * v.y; }
+
+}  // namespace
+
+KeltorPtr<CKeltorValue> CKVVec2D::CKVVec2D_GetBuiltinPropValueX(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
+  return Vec2DProperty(lpObjPool, lvSelf, [](const CZTVec2D& v) { return v.x; });
+}
+KeltorPtr<CKeltorValue> CKVVec2D::CKVVec2D_GetBuiltinPropValueY(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
+  return Vec2DProperty(lpObjPool, lvSelf, [](const CZTVec2D& v) { return v.y; });
+}
+KeltorPtr<CKeltorValue> CKVVec2D::CKVVec2D_GetBuiltinPropValueMagnitude(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
+  return Vec2DProperty(lpObjPool, lvSelf,
+                       [](const CZTVec2D& v) { return static_cast<float>(std::sqrt(static_cast<double>(MagSqr(v)))); });
+}
+KeltorPtr<CKeltorValue> CKVVec2D::CKVVec2D_GetBuiltinPropValueMagsqr(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
+  return Vec2DProperty(lpObjPool, lvSelf, [](const CZTVec2D& v) { return MagSqr(v); });
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_scale(const CKeltorArray& rArgs) {
+  float fAmount = 0.0f;
+  KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, fAmount);
+  if (KeltorIsFailure(lvArgsConvertResult)) {
+    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
+    return lvArgsConvertResult;
+  }
+  KeltorPtr<CKVVec2D> lvVec2D = Create(GetPool(), CZTVec2D(m_vValue.x * fAmount, m_vValue.y * fAmount));
+  if (!lvVec2D) KV_REPORT("Creation of %s failed in %s", "lvVec2D");
+  return lvVec2D;
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_cross(const CKeltorArray& rArgs) {
+  CZTVec2D o;
+  KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, o);
+  if (KeltorIsFailure(lvArgsConvertResult)) {
+    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
+    return lvArgsConvertResult;
+  }
+  KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(GetPool(), m_vValue.x * o.y - m_vValue.y * o.x);
+  if (!lvFloat) KV_REPORT("Creation of %s failed in %s", "lvFloat");
+  return lvFloat;
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_dot(const CKeltorArray& rArgs) {
+  CZTVec2D o;
+  KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, o);
+  if (KeltorIsFailure(lvArgsConvertResult)) {
+    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
+    return lvArgsConvertResult;
+  }
+  KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(GetPool(), m_vValue.x * o.x + m_vValue.y * o.y);
+  if (!lvFloat) KV_REPORT("Creation of %s failed in %s", "lvFloat");
+  return lvFloat;
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_unitize(const CKeltorArray& rArgs) {
+  if (rArgs.GetSize() != 0) return CKVError::CreateF(GetPool(), "Takes exactly 0 arguments.");
+  const float fLength = std::sqrt(MagSqr(m_vValue));
+  KeltorPtr<CKVVec2D> lvResultVec2D = Create(GetPool(), CZTVec2D(m_vValue.x / fLength, m_vValue.y / fLength));
+  if (!KV_CHECK_NOT_NULL(lvResultVec2D)) return nullptr;
+  return lvResultVec2D;
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::ConvertToImpl(CKVType* lvType, CKeltorValue* /*lvRestriction*/) {
+  if (!KV_CHECK_HANDED_IN(lvType)) return nullptr;
+  const CKeltorTypeData* pTarget = lvType->GetObjTypeData();
+  if (pTarget == CKVString::GetStaticTypeData()) return GetString(m_vValue.ToString().c_str());
+  if (pTarget == CKVVec3D::GetStaticTypeData()) return CKVVec3D::Create(GetPool(), CZTVec3D(m_vValue, 0.0f));
+  return keltor::CountedNotImplemented(this);
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::ConvertFromImpl(CKeltorValue* lvValue, CKeltorValue* /*lvRestriction*/) {
+  if (!ZT_CHECK_HANDED_IN(lvValue)) return nullptr;
+  if (CKVVec3D* lvVec3D = KeltorCast<CKVVec3D>(lvValue))
+    return Create(lvValue->GetPool(), CZTVec2D(lvVec3D->GetValue().x, lvVec3D->GetValue().y));
+  if (CKVString* lvString = KeltorCast<CKVString>(lvValue)) {
+    CZTVec2D v;
+    if (ParseText(lvString->GetChars(), v)) return Create(lvValue->GetPool(), v);
+  }
+  return keltor::CountedNotImplemented(lvValue);
+}
+
+CKeltorValue* CKVVec2D::EqualsImpl(CKeltorValue* lvOther) {
+  CKVVec2D* lvVec = KeltorCast<CKVVec2D>(lvOther);
+  if (!lvVec) return GetNotImplementedValue();
+  return GetBoolValue(m_vValue.x == lvVec->m_vValue.x && m_vValue.y == lvVec->m_vValue.y);
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::NegativeImpl() {
+  return Create(GetPool(), CZTVec2D(keltor::FlipSign(m_vValue.x), keltor::FlipSign(m_vValue.y)));
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::PlusImpl(CKeltorValue* lvOther) {
+  CKVVec2D* lvVec = KeltorCast<CKVVec2D>(lvOther);
+  if (!lvVec) return keltor::CountedNotImplemented(this);
+  return Create(GetPool(), CZTVec2D(m_vValue.x + lvVec->m_vValue.x, m_vValue.y + lvVec->m_vValue.y));
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::MinusImpl(CKeltorValue* lvOther) {
+  CKVVec2D* lvVec = KeltorCast<CKVVec2D>(lvOther);
+  if (!lvVec) return keltor::CountedNotImplemented(this);
+  return Create(GetPool(), CZTVec2D(m_vValue.x - lvVec->m_vValue.x, m_vValue.y - lvVec->m_vValue.y));
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::MultiplyImpl(CKeltorValue* lvOther) {
+  if (CKVVec2D* lvVec = KeltorCast<CKVVec2D>(lvOther))
+    return CKVFloat::Create(GetPool(), m_vValue.x * lvVec->m_vValue.y - m_vValue.y * lvVec->m_vValue.x);
+  float f = 0.0f;
+  if (!keltor::ConvertToFloatOperand(this, lvOther, f)) return keltor::CountedNotImplemented(this);
+  return Create(GetPool(), CZTVec2D(m_vValue.x * f, m_vValue.y * f));
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::DivideImpl(CKeltorValue* lvOther) {
+  if (!KV_CHECK_HANDED_IN(lvOther)) return nullptr;
+  float f = 0.0f;
+  if (KeltorCast<CKVVec2D>(lvOther) || !keltor::ConvertToFloatOperand(this, lvOther, f))
+    return keltor::CountedNotImplemented(this);
+  if (f == 0.0f) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_WARN, "Tried to divide %s by 0", ToSafeDebugCStr());
+    return Create(GetPool(), CZTVec2D::ZERO);
+  }
+  return Create(GetPool(), CZTVec2D(m_vValue.x / f, m_vValue.y / f));
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::ReflectedMultiplyImpl(CKeltorValue* lvOther) {
+  float f = 0.0f;
+  if (KeltorCast<CKVVec2D>(lvOther) || !keltor::ConvertToFloatOperand(this, lvOther, f))
+    return keltor::CountedNotImplemented(this);
+  return Create(GetPool(), CZTVec2D(f * m_vValue.x, f * m_vValue.y));
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::GetDefaultValueImpl(CKeltorPool* pPool, CKeltorValue* /*lvRestriction*/) {
+  return Create(pPool);
+}
+
+KeltorPtr<CKVString> CKVVec2D::ToValueStringImpl(const CParseContext& /*rContext*/) {
+  return GetString(m_vValue.ToString().c_str());
+}
+
+bool CKVVec2D::ParseText(const CZTString& str, CZTVec2D& rvOut) {
+  float af[2];
+  if (!CKVFloat::ParseNumberList(str, 2, af)) return false;
+  rvOut = CZTVec2D(af[0], af[1]);
+  return true;
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::FromValueStringImpl(const CParseContext& rContext, CKVString* lvString) {
+  if (!lvString) {
+    ZT_LOG(g_LogSrc_KeltorVerification, ZT_LOG_ERROR, "Handed in NULL %s to %s", "lvString",
+           "CKVVec2D::FromValueStringImpl");
+    return nullptr;
+  }
+  CZTVec2D v;
+  if (!ParseText(lvString->GetChars(), v)) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "'%s' is not a valid string for a Vec2D", lvString->GetChars());
+    return nullptr;
+  }
+  return Create(rContext.m_pPool, v);
+}
+
+int32_t CKVVec2D::GetHashCodeImpl() {
+  return static_cast<int32_t>(keltor::FloatBits(m_vValue.x) + keltor::FloatBits(m_vValue.y));
+}
+
+KeltorPtr<CKeltorValue> CKVVec2D::CreateEmptyValueImpl(CKeltorPool* pPool) {
+  if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
+  return Create(pPool);
+}
+
+bool CKVVec2D::ApplyStreamImpl(CKeltorStream& rStream) {
+  if (!rStream.ApplyStream(m_vValue)) {
+    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(m_vValue)");
+    return false;
+  }
+  return true;
+}

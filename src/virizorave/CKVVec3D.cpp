@@ -1,0 +1,283 @@
+#include "virizorave/CKVVec3D.h"
+
+#include <cmath>
+
+#include "virizorave/CKVError.h"
+#include "virizorave/CKVFloat.h"
+#include "virizorave/CKVString.h"
+#include "virizorave/CKVType.h"
+#include "virizorave/CKeltorPool.h"
+#include "virizorave/CKeltorStream.h"
+#include "virizorave/CParseContext.h"
+#include "virizorave/KeltorConvertArgs.h"
+#include "virizorave/KeltorValueInterfaces.h"
+#include "ztcommon/ZTLogSources.h"
+
+const CKeltorTypeData* CKVVec3D::GetStaticTypeData() {
+  static CTmplKeltorTypeData<CKVVec3D> s_typeData("Vec3D", nullptr);
+  return &s_typeData;
+}
+
+KeltorPtr<CKVType> CKVVec3D::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
+  KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 0, &Constructor, nullptr);
+  if (!lvType) {
+    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    return nullptr;
+  }
+  lvType->AddInterface<CKeltorConversionImpl<CKVVec3D>>();
+  lvType->AddInterface<CKeltorComparableImpl<CKVVec3D>>();
+  lvType->AddInterface<CKeltorArithmeticImpl<CKVVec3D>>();
+  lvType->AddInterface<CKeltorDefaultImpl<CKVVec3D>>();
+  lvType->AddInterface<CKeltorValueStringImpl<CKVVec3D>>();
+  lvType->AddInterface<CKeltorHashableImpl<CKVVec3D>>();
+  lvType->AddInterface<CKeltorStreamingImpl<CKVVec3D>>();
+  return lvType;
+}
+
+KeltorPtr<CKVVec3D> CKVVec3D::Create(CKeltorPool* lpObjPool, const CZTVec3D& vValue) {
+  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
+  KeltorPtr<CKVVec3D> lvVec = lpObjPool->CreateValue<CKVVec3D>();
+  if (!lvVec) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
+    return nullptr;
+  }
+  lvVec->m_vValue = vValue;
+  return lvVec;
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::Constructor(CKeltorPool* lpObjPool, CKVType* lvType, const CKeltorArray& rArgs) {
+  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
+  CKVType* lvSelfType = nullptr;
+  KeltorPtr<CKeltorValue> lvConvertResult = KV_ConvertArg(lvType, lvSelfType);
+  if (KeltorIsFailure(lvConvertResult)) {
+    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvConvertResult", lvConvertResult.get());
+    return lvConvertResult;
+  }
+  CZTVec3D v;
+  KeltorPtr<CKeltorValue> lvArgsConvertResult;
+  if (rArgs.GetSize() == 2) {
+    CZTVec2D vXY;
+    lvArgsConvertResult = KV_ConvertArgs(rArgs, vXY, v.z);
+    v.x = vXY.x;
+    v.y = vXY.y;
+  } else if (rArgs.GetSize() == 3) {
+    lvArgsConvertResult = KV_ConvertArgs(rArgs, v.x, v.y, v.z);
+  } else {
+    return keltor::DefaultConstructor(lpObjPool, lvSelfType, rArgs);
+  }
+  if (KeltorIsFailure(lvArgsConvertResult)) {
+    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
+    return lvArgsConvertResult;
+  }
+  KeltorPtr<CKVVec3D> lvVec3D = Create(lpObjPool, v);
+  if (!lvVec3D) ZT_REPORT(zt_LogCreationFailed, "lvVec3D");
+  return lvVec3D;
+}
+
+CZTString CKVVec3D::ToDebugString() const {
+  return StringPrintf("[%s %s]", GetTypeData()->GetName(), m_vValue.ToString().c_str());
+}
+
+namespace {
+
+template <typename F>
+KeltorPtr<CKeltorValue> Vec3DProperty(CKeltorPool* lpObjPool, CKeltorValue* lvSelf, F fnGet) {
+  if (!ZT_CHECK_NOT_NULL(lpObjPool)) return nullptr;
+  if (!ZT_CHECK_NOT_NULL(lvSelf)) return KeltorPtr<CKeltorValue>(lpObjPool->GetNotImplemented());
+  CKVVec3D* lvVec = KeltorCast<CKVVec3D>(lvSelf);
+  if (!lvVec) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Only valid on 3D Vectors.");
+    return KeltorPtr<CKeltorValue>(lpObjPool->GetNotImplemented());
+  }
+  KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(lpObjPool, fnGet(lvVec->GetValue()));
+  if (!ZT_CHECK_NOT_NULL(lvFloat)) return nullptr;
+  return lvFloat;
+}
+
+float MagSqr(const CZTVec3D& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+float Dot(const CZTVec3D& a, const CZTVec3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+CZTVec3D Cross(const CZTVec3D& a, const CZTVec3D& b) {
+  return CZTVec3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+}  // namespace
+
+KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueX(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
+  return Vec3DProperty(lpObjPool, lvSelf, [](const CZTVec3D& v) { return v.x; });
+}
+KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueY(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
+  return Vec3DProperty(lpObjPool, lvSelf, [](const CZTVec3D& v) { return v.y; });
+}
+KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueZ(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
+  return Vec3DProperty(lpObjPool, lvSelf, [](const CZTVec3D& v) { return v.z; });
+}
+KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueMagnitude(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
+  return Vec3DProperty(lpObjPool, lvSelf,
+                       [](const CZTVec3D& v) { return static_cast<float>(std::sqrt(static_cast<double>(MagSqr(v)))); });
+}
+KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueMagsqr(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
+  return Vec3DProperty(lpObjPool, lvSelf, [](const CZTVec3D& v) { return MagSqr(v); });
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_scale(const CKeltorArray& rArgs) {
+  float fAmount = 0.0f;
+  KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, fAmount);
+  if (KeltorIsFailure(lvArgsConvertResult)) {
+    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
+    return lvArgsConvertResult;
+  }
+  KeltorPtr<CKVVec3D> lvVec3D =
+      Create(GetPool(), CZTVec3D(m_vValue.x * fAmount, m_vValue.y * fAmount, m_vValue.z * fAmount));
+  if (!lvVec3D) KV_REPORT("Creation of %s failed in %s", "lvVec3D");
+  return lvVec3D;
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_cross(const CKeltorArray& rArgs) {
+  CZTVec3D o;
+  KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, o);
+  if (KeltorIsFailure(lvArgsConvertResult)) {
+    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
+    return lvArgsConvertResult;
+  }
+  KeltorPtr<CKVVec3D> lvVec3D = Create(GetPool(), Cross(m_vValue, o));
+  if (!lvVec3D) KV_REPORT("Creation of %s failed in %s", "lvVec3D");
+  return lvVec3D;
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_dot(const CKeltorArray& rArgs) {
+  CZTVec3D o;
+  KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, o);
+  if (KeltorIsFailure(lvArgsConvertResult)) {
+    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
+    return lvArgsConvertResult;
+  }
+  KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(GetPool(), Dot(m_vValue, o));
+  if (!lvFloat) KV_REPORT("Creation of %s failed in %s", "lvFloat");
+  return lvFloat;
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_unitize(const CKeltorArray& rArgs) {
+  if (rArgs.GetSize() != 0) return CKVError::CreateF(GetPool(), "Takes exactly 0 arguments.");
+  const float fLength = std::sqrt(MagSqr(m_vValue));
+  const CZTVec3D v = fLength == 0.0f ? m_vValue : CZTVec3D(m_vValue.x / fLength, m_vValue.y / fLength, m_vValue.z / fLength);
+  KeltorPtr<CKVVec3D> lvResultVec3D = Create(GetPool(), v);
+  if (!KV_CHECK_NOT_NULL(lvResultVec3D)) return nullptr;
+  return lvResultVec3D;
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::ConvertToImpl(CKVType* lvType, CKeltorValue* /*lvRestriction*/) {
+  if (!KV_CHECK_HANDED_IN(lvType)) return nullptr;
+  if (lvType->GetObjTypeData() == CKVString::GetStaticTypeData()) return GetString(m_vValue.ToString().c_str());
+  return keltor::CountedNotImplemented(this);
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::ConvertFromImpl(CKeltorValue* lvValue, CKeltorValue* /*lvRestriction*/) {
+  if (!ZT_CHECK_HANDED_IN(lvValue)) return nullptr;
+  if (CKVString* lvString = KeltorCast<CKVString>(lvValue)) {
+    CZTVec3D v;
+    if (ParseText(lvString->GetChars(), v)) return Create(lvValue->GetPool(), v);
+  }
+  return keltor::CountedNotImplemented(lvValue);
+}
+
+CKeltorValue* CKVVec3D::EqualsImpl(CKeltorValue* lvOther) {
+  CKVVec3D* lvVec = KeltorCast<CKVVec3D>(lvOther);
+  if (!lvVec) return GetNotImplementedValue();
+  const CZTVec3D& o = lvVec->m_vValue;
+  return GetBoolValue(m_vValue.x == o.x && m_vValue.y == o.y && m_vValue.z == o.z);
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::NegativeImpl() {
+  return Create(GetPool(), CZTVec3D(keltor::FlipSign(m_vValue.x), keltor::FlipSign(m_vValue.y),
+                                    keltor::FlipSign(m_vValue.z)));
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::PlusImpl(CKeltorValue* lvOther) {
+  CKVVec3D* lvVec = KeltorCast<CKVVec3D>(lvOther);
+  if (!lvVec) return keltor::CountedNotImplemented(this);
+  const CZTVec3D& o = lvVec->m_vValue;
+  return Create(GetPool(), CZTVec3D(m_vValue.x + o.x, m_vValue.y + o.y, m_vValue.z + o.z));
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::MinusImpl(CKeltorValue* lvOther) {
+  CKVVec3D* lvVec = KeltorCast<CKVVec3D>(lvOther);
+  if (!lvVec) return keltor::CountedNotImplemented(this);
+  const CZTVec3D& o = lvVec->m_vValue;
+  return Create(GetPool(), CZTVec3D(m_vValue.x - o.x, m_vValue.y - o.y, m_vValue.z - o.z));
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::MultiplyImpl(CKeltorValue* lvOther) {
+  if (CKVVec3D* lvVec = KeltorCast<CKVVec3D>(lvOther)) return Create(GetPool(), Cross(m_vValue, lvVec->m_vValue));
+  float f = 0.0f;
+  if (KeltorCast<CKVVec2D>(lvOther) || !keltor::ConvertToFloatOperand(this, lvOther, f))
+    return keltor::CountedNotImplemented(this);
+  return Create(GetPool(), CZTVec3D(m_vValue.x * f, m_vValue.y * f, m_vValue.z * f));
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::DivideImpl(CKeltorValue* lvOther) {
+  if (!KV_CHECK_HANDED_IN(lvOther)) return nullptr;
+  float f = 0.0f;
+  if (KeltorCast<CKVVec3D>(lvOther) || KeltorCast<CKVVec2D>(lvOther) ||
+      !keltor::ConvertToFloatOperand(this, lvOther, f))
+    return keltor::CountedNotImplemented(this);
+  if (f == 0.0f) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_WARN, "Tried to divide %s by 0", ToSafeDebugCStr());
+    return Create(GetPool(), CZTVec3D::ZERO);
+  }
+  return Create(GetPool(), CZTVec3D(m_vValue.x / f, m_vValue.y / f, m_vValue.z / f));
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::ReflectedMultiplyImpl(CKeltorValue* lvOther) {
+  float f = 0.0f;
+  if (KeltorCast<CKVVec3D>(lvOther) || KeltorCast<CKVVec2D>(lvOther) ||
+      !keltor::ConvertToFloatOperand(this, lvOther, f))
+    return keltor::CountedNotImplemented(this);
+  return Create(GetPool(), CZTVec3D(f * m_vValue.x, f * m_vValue.y, f * m_vValue.z));
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::GetDefaultValueImpl(CKeltorPool* pPool, CKeltorValue* /*lvRestriction*/) {
+  return Create(pPool);
+}
+
+KeltorPtr<CKVString> CKVVec3D::ToValueStringImpl(const CParseContext& /*rContext*/) {
+  return GetString(m_vValue.ToString().c_str());
+}
+
+bool CKVVec3D::ParseText(const CZTString& str, CZTVec3D& rvOut) {
+  float af[3];
+  if (!CKVFloat::ParseNumberList(str, 3, af)) return false;
+  rvOut = CZTVec3D(af[0], af[1], af[2]);
+  return true;
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::FromValueStringImpl(const CParseContext& rContext, CKVString* lvString) {
+  if (!lvString) {
+    ZT_LOG(g_LogSrc_KeltorVerification, ZT_LOG_ERROR, "Handed in NULL %s to %s", "lvString",
+           "CKVVec3D::FromValueStringImpl");
+    return nullptr;
+  }
+  CZTVec3D v;
+  if (!ParseText(lvString->GetChars(), v)) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "'%s' is not a valid string for a Vec3D", lvString->GetChars());
+    return nullptr;
+  }
+  return Create(rContext.m_pPool, v);
+}
+
+int32_t CKVVec3D::GetHashCodeImpl() {
+  return static_cast<int32_t>(keltor::FloatBits(m_vValue.x) + keltor::FloatBits(m_vValue.y) +
+                              keltor::FloatBits(m_vValue.z));
+}
+
+KeltorPtr<CKeltorValue> CKVVec3D::CreateEmptyValueImpl(CKeltorPool* pPool) {
+  if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
+  return Create(pPool);
+}
+
+bool CKVVec3D::ApplyStreamImpl(CKeltorStream& rStream) {
+  if (!rStream.ApplyStream(m_vValue)) {
+    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(m_vValue)");
+    return false;
+  }
+  return true;
+}
