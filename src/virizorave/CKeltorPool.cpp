@@ -5,6 +5,12 @@
 #include "virizorave/CKVBool.h"
 #include "virizorave/CKVEndOfIter.h"
 #include "virizorave/CKVError.h"
+#include "virizorave/CKVFloat.h"
+#include "virizorave/CKVInt.h"
+#include "virizorave/CKVInt64.h"
+#include "virizorave/CKVIterEmpty.h"
+#include "virizorave/CKVIterIndexedContainer.h"
+#include "virizorave/CKVIterSingleValue.h"
 #include "virizorave/CKVNotImplemented.h"
 #include "virizorave/CKVNull.h"
 
@@ -99,7 +105,14 @@ bool CKeltorPool::InitPool() {
     ZT_REPORT(zt_LogCallFailed, #expr);        \
     return false;                              \
   }
+  KELTOR_INIT_STEP((m_arrInternedInts = AllocPointerArray(CKVInt::NUM_INTERNED_INTS, nullptr)))
   KELTOR_INIT_STEP(InitBuiltinType<CKVBool>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVInt>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVInt64>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVFloat>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVIterEmpty>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVIterSingleValue>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVIterIndexedContainer>())
   KELTOR_INIT_STEP(InitBuiltinType<CKVEndOfIter>())
   KELTOR_INIT_STEP(InitBuiltinType<CKVError>())
   KELTOR_INIT_STEP(InitBuiltinType<CKVNotImplemented>())
@@ -142,6 +155,8 @@ bool CKeltorPool::CleanupPool() {
   if (!ZT_CHECK(m_bIsInitialized)) return false;
 
   if (!ClearBuiltins()) ZT_REPORT(zt_LogCallFailed, "ClearBuiltins()");
+  FreePointerArray(m_arrInternedInts);
+  m_arrInternedInts = nullptr;
 
   m_lvNull = nullptr;
   m_lvNotImplemented = nullptr;
@@ -182,6 +197,8 @@ bool CKeltorPool::CleanupPool() {
 }
 
 void CKeltorPool::ReleaseHeldValues() {
+  FreePointerArray(m_arrInternedInts);
+  m_arrInternedInts = nullptr;
   m_mapBuiltins.clear();
   m_vecUniversals.clear();
   m_mapScriptTypes.clear();
@@ -203,31 +220,6 @@ KeltorPtr<CKVError> CKeltorPool::CreateError(const char* szFormat, ...) {
   KeltorPtr<CKVError> lvError = CKVError::Create(this, szFormat, args);
   va_end(args);
   return lvError;
-}
-
-KeltorPtr<CKVString> CKeltorPool::GetString(const char* szValue) {
-  if (!ZT_CHECK_HANDED_IN(szValue)) return nullptr;
-  if (szValue[0] == '\0' && m_lvEmptyString) return m_lvEmptyString;
-  auto it = m_mapStrings.find(std::string_view(szValue));
-  if (it != m_mapStrings.end()) {
-    ++m_nStringCacheHits;
-    return KeltorPtr<CKVString>(it->second);
-  }
-  ++m_nStringCacheMisses;
-  const std::size_t nLength = std::strlen(szValue);
-  KeltorPtr<CKVString> lvString = CKVString::CreateInternal(szValue, static_cast<int32_t>(nLength), this);
-  if (!lvString) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to create a new CKVString for '%s'", szValue);
-    return nullptr;
-  }
-  m_mapStrings.emplace(std::string_view(lvString->GetChars(), nLength), lvString.get());
-  return lvString;
-}
-
-void CKeltorPool::DestroyString(CKVString* lvString) {
-  if (!lvString || lvString == m_lvEmptyString.get()) return;
-  auto it = m_mapStrings.find(std::string_view(lvString->GetChars(), static_cast<std::size_t>(lvString->GetLength())));
-  if (it != m_mapStrings.end() && it->second == lvString) m_mapStrings.erase(it);
 }
 
 bool CKeltorPool::AddBuiltin(CKVString* lvName, CKeltorValue* lvValue) {

@@ -26,6 +26,7 @@
 
 #include "virizorave/CKVString.h"
 #include "virizorave/CKVType.h"
+#include "virizorave/CKeltorStringKey.h"
 #include "virizorave/CKeltorTypeData.h"
 #include "virizorave/CKeltorValue.h"
 #include "virizorave/CListSet.h"
@@ -38,6 +39,7 @@ class CNameSpace;
 class CObjectManager;
 class CModuleManager;
 class CKVError;
+class CKVInt;
 
 class CKeltorPool : public CMemPool {
  public:
@@ -122,9 +124,17 @@ class CKeltorPool : public CMemPool {
   KeltorPtr<CKVError> CreateError(const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
 
   // Interned strings: equal texts give the same value; the table holds no reference.
+  KeltorPtr<CKVString> GetString(const CKeltorStringKey& rKey);
   KeltorPtr<CKVString> GetString(const char* szValue);
   KeltorPtr<CKVString> GetPropName(const char* szValue) { return GetString(szValue); }
   void DestroyString(CKVString* lvString);
+  int32_t GetNumInternedStrings() const { return static_cast<int32_t>(m_mapStrings.size()); }
+  // The shared int value of n (-1024 to 1023), without a reference; null outside that range.
+  CKVInt* GetInternedInt(int32_t n);
+  // The locale module's value, published as the builtin "locale".
+  bool SetLocale(CKeltorValue* lvLocale);
+  bool ClearLocale();
+  KeltorPtr<CKeltorValue> GetLocale();
 
   // Builtins and universals.
   bool AddBuiltin(CKVString* lvName, CKeltorValue* lvValue);
@@ -202,7 +212,9 @@ class CKeltorPool : public CMemPool {
   int32_t m_nStringCacheHits = 0;
   int32_t m_nStringCacheMisses = 0;
 
-  std::unordered_map<std::string_view, CKVString*> m_mapStrings;
+  std::unordered_map<CKeltorStringKey, CKVString*, CKeltorStringKeyHash> m_mapStrings;
+  // Slot n + 1024 holds the int n once asked for; one reference per filled slot.
+  CKeltorValue** m_arrInternedInts = nullptr;
   std::list<const CKeltorTypeData*> m_listBuiltinTypes;
   std::vector<const CKeltorTypeData*> m_vecBootstrapTypes;
   // Type holder cells by type-data index; a cell keeps its address for the pool's life.

@@ -231,7 +231,16 @@ KELTOR_PLAIN_KIND(CKeltorIterableInterface, CKeltorIterableImpl, KELTOR_ITERABLE
 KELTOR_PLAIN_KIND(CKeltorContainerInterface, CKeltorContainerImpl, KELTOR_CONTAINER_OPS, (), ())
 KELTOR_PLAIN_KIND(CKeltorListInterface, CKeltorListImpl, KELTOR_LIST_OPS, (), ())
 KELTOR_PLAIN_KIND(CKeltorLinkedListInterface, CKeltorLinkedListImpl, KELTOR_LINKEDLIST_OPS, (), ())
-KELTOR_PLAIN_KIND(CKeltorIndexedContainerInterface, CKeltorIndexedContainerImpl, KELTOR_INDEXEDCONTAINER_OPS, (), ())
+// A container that counts its changes offers GetModificationCountImpl, so that iterators notice a
+// change that keeps the size; -1 means the container does not count.
+KELTOR_PLAIN_KIND(CKeltorIndexedContainerInterface, CKeltorIndexedContainerImpl, KELTOR_INDEXEDCONTAINER_OPS,
+                  (virtual int64_t GetModificationCount(CKeltorValue * lvValue) { return (void)lvValue, -1; }),
+                  (int64_t GetModificationCount(CKeltorValue * lvValue) override {
+                    if constexpr (requires(T * t) { t->GetModificationCountImpl(); })
+                      return lvValue ? static_cast<T*>(lvValue)->GetModificationCountImpl() : -1;
+                    else
+                      return (void)lvValue, -1;
+                  }))
 KELTOR_PLAIN_KIND(CKeltorIndexedSetInterface, CKeltorIndexedSetImpl, KELTOR_INDEXEDSET_OPS, (), ())
 KELTOR_PLAIN_KIND(CKeltorIndexedListInterface, CKeltorIndexedListImpl, KELTOR_INDEXEDLIST_OPS, (), ())
 KELTOR_PLAIN_KIND(CKeltorMapInterface, CKeltorMapImpl, KELTOR_MAP_OPS, (), ())

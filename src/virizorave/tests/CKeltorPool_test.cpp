@@ -144,6 +144,8 @@ TEST_F(CKeltorPoolMemoryTest, AValueHeldAtCleanupIsReported) {
 }
 
 TEST_F(CKeltorPoolMemoryTest, PointerArraysCountTheirReferences) {
+  // The pool's own arrays (the interned integers) are counted too.
+  const CKeltorPool::Counters before = m_pPool->GetCounters();
   CKeltorValue** arrNull = m_pPool->AllocPointerArray<2048>(nullptr);
   ASSERT_NE(arrNull, nullptr);
   for (int i = 0; i < 2048; ++i) ASSERT_EQ(arrNull[i], nullptr);
@@ -156,8 +158,8 @@ TEST_F(CKeltorPoolMemoryTest, PointerArraysCountTheirReferences) {
   m_pPool->FreePointerArray(arrInts);
   EXPECT_EQ(lvInt->DataGetRefCount(), 1);
   const CKeltorPool::Counters counters = m_pPool->GetCounters();
-  EXPECT_EQ(counters.nNumPointerArraysCreated, 2);
-  EXPECT_EQ(counters.nNumPointerArraysDestroyed, 2);
+  EXPECT_EQ(counters.nNumPointerArraysCreated - before.nNumPointerArraysCreated, 2);
+  EXPECT_EQ(counters.nNumPointerArraysDestroyed - before.nNumPointerArraysDestroyed, 2);
 
   LogCapture capture;
   EXPECT_EQ(m_pPool->AllocPointerArray(0, nullptr), nullptr);

@@ -1,0 +1,43 @@
+#include "virizorave/CKVIterSingleValue.h"
+
+#include "virizorave/CKVType.h"
+#include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorValueInterfaces.h"
+
+const CKeltorTypeData* CKVIterSingleValue::GetStaticTypeData() {
+  static CTmplKeltorTypeData<CKVIterSingleValue> s_typeData("IterSingleValue", nullptr);
+  return &s_typeData;
+}
+
+KeltorPtr<CKVType> CKVIterSingleValue::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
+  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
+  if (!lvType) {
+    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    return nullptr;
+  }
+  lvType->AddInterface<CKeltorIterableImpl<CKVIterSingleValue>>();
+  lvType->AddInterface<CKeltorIteratorImpl<CKVIterSingleValue>>();
+  return lvType;
+}
+
+KeltorPtr<CKVIterSingleValue> CKVIterSingleValue::Create(CKeltorPool* lpObjPool, CKeltorValue* lvValue) {
+  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
+  KeltorPtr<CKVIterSingleValue> lvIter = lpObjPool->CreateValue<CKVIterSingleValue>();
+  if (!lvIter) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
+    return nullptr;
+  }
+  lvIter->m_lvValue = lvValue;
+  return lvIter;
+}
+
+CZTString CKVIterSingleValue::ToDebugString() const {
+  const char* szValue = ToSafeDebugCStr(m_lvValue.get());
+  return StringPrintf("[%s value=%s]", GetTypeData()->GetName(), szValue ? szValue : "(null)");
+}
+
+KeltorValuePtr CKVIterSingleValue::GetNextImpl() {
+  KeltorValuePtr lvResult = m_lvValue;
+  m_lvValue = GetEndOfIterValue();
+  return lvResult;
+}
