@@ -1,0 +1,107 @@
+// Test support for the value containers: a pool with the containers registered beside the small
+// value classes of ValueTestSupport.h, and a recording observer that writes each report it hears
+// as one short line, so that a test states a whole report sequence as a table:
+//
+//   Recorder rec(lvSet.get());
+//   lvSet->AddIndexedValueImpl(TInt::Make(m_pPool, 7).get());
+//   EXPECT_EQ(rec.Lines(), Lines({"added 0 7", "size 0->1", "length 0->1"}));
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ValueTestSupport.h"
+#include "virizorave/CKVContainerDispatcher.h"
+#include "virizorave/CKVIndexedSet.h"
+#include "virizorave/CKVInt.h"
+#include "virizorave/KeltorMessages_IndexedContainers.h"
+
+namespace zt::test {
+
+using Lines = std::vector<std::string>;
+
+inline std::string Text(const CKeltorValue* lvValue) {
+  if (!lvValue) return "<none>";
+  if (const CKVInt* lvInt = KeltorCast<CKVInt>(lvValue)) return std::to_string(lvInt->GetValue());
+  if (lvValue->IsNull()) return "null";
+  return CKeltorValue::SafeToDebugString(lvValue).c_str();
+}
+
+// Hears one container; detaches itself when it goes.
+class Recorder : public CKVContainerListener {
+ public:
+  explicit Recorder(CKVContainerDispatcher* pDispatcher) : m_pDispatcher(pDispatcher) {
+    m_pDispatcher->StartSendingTo(this);
+  }
+  ~Recorder() override { Detach(); }
+  void Detach() {
+    if (m_pDispatcher) m_pDispatcher->StopSendingTo(this);
+    m_pDispatcher = nullptr;
+  }
+
+  bool HandleContainerMessage(CKVContainerDispatcher*, const CKVContainerMessage& rMsg) override {
+    m_vecLines.push_back(Describe(rMsg));
+    return m_bAnswer;
+  }
+  static std::string Describe(const CKVContainerMessage& rMsg) {
+    if (auto* p = KeltorMessageCast<CKVContainerPropChange>(&rMsg))
+      return std::string(p->GetPropName()->GetChars()) + " " + Text(p->GetOldValue()) + "->" + Text(p->GetNewValue());
+    if (auto* p = KeltorMessageCast<CKMsg_IndexedValueAdded>(&rMsg))
+      return "added " + std::to_string(p->GetIndex()) + " " + Text(p->GetValue());
+    if (auto* p = KeltorMessageCast<CKMsg_IndexedValueRemoved>(&rMsg))
+      return "removed " + std::to_string(p->GetIndex()) + " " + Text(p->GetValue());
+    if (auto* p = KeltorMessageCast<CKMsg_IndexedValueSet>(&rMsg))
+      return "set " + std::to_string(p->GetIndex()) + " " + Text(p->GetOldValue()) + "->" + Text(p->GetNewValue());
+    if (auto* p = KeltorMessageCast<CKMsg_IndexedListItemInserted>(&rMsg))
+      return "inserted " + std::to_string(p->GetIndex()) + " " + Text(p->GetValue());
+    if (auto* p = KeltorMessageCast<CKMsg_IndexedListItemErased>(&rMsg))
+      return "erased " + std::to_string(p->GetIndex()) + " " + Text(p->GetValue());
+    if (auto* p = KeltorMessageCast<CKMsg_KeyedValueAdded>(&rMsg))
+      return "keyAdded " + Text(p->GetKey()) + " " + Text(p->GetValue());
+    if (auto* p = KeltorMessageCast<CKMsg_KeyedValueRemoved>(&rMsg))
+      return "keyRemoved " + Text(p->GetKey()) + " " + Text(p->GetValue());
+    if (auto* p = KeltorMessageCast<CKMsg_KeyedValueSet>(&rMsg))
+      return "keySet " + Text(p->GetKey()) + " " + Text(p->GetOldValue()) + "->" + Text(p->GetNewValue());
+    if (auto* p = KeltorMessageCast<CKMsg_LinkedListItemInserted>(&rMsg))
+      return "inserted " + Text(p->GetValue());
+    if (auto* p = KeltorMessageCast<CKMsg_LinkedListItemErased>(&rMsg))
+      return "erased " + Text(p->GetValue());
+    if (auto* p = KeltorMessageCast<CKMsg_LinkedListItemValueSet>(&rMsg))
+      return "valueSet " + Text(p->GetOldValue()) + "->" + Text(p->GetNewValue());
+    return std::string("? ") + rMsg.GetMessageTypeName();
+  }
+
+  const Lines& LinesHeard() const { return m_vecLines; }
+  Lines Take() {
+    Lines vec;
+    vec.swap(m_vecLines);
+    return vec;
+  }
+  // What the next deliveries answer: false makes the sender see a failed dispatch.
+  void SetAnswer(bool bAnswer) { m_bAnswer = bAnswer; }
+
+ private:
+  CKVContainerDispatcher* m_pDispatcher;
+  Lines m_vecLines;
+  bool m_bAnswer = true;
+};
+
+// The pool of PoolTest with the container types registered too.
+class ContainerTest : public PoolTest {
+ protected:
+  void SetUp() override {
+    EnsureInterfaceKinds();
+    m_pPool = new CKeltorPool();
+    m_pPool->AddRef();
+    m_pPool->InitBuiltinType<TInt>();
+    m_pPool->InitBuiltinType<TFloat>();
+    m_pPool->InitBuiltinType<TStr>();
+    m_pPool->InitBuiltinType<TPlain>();
+    m_pPool->InitBuiltinType<CKVIndexedSet>();
+    ASSERT_TRUE(m_pPool->InitPool());
+  }
+
+  KeltorPtr<CKeltorValue> I(int32_t n) { return TInt::Make(m_pPool, n); }
+};
+
+}  // namespace zt::test
