@@ -6,6 +6,7 @@
 #include "virizorave/CKVVec2D.h"
 #include "virizorave/CKVVec3D.h"
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorNumberOperands.h"
 
 namespace {
 
@@ -35,6 +36,20 @@ KeltorPtr<CKeltorValue> ConvertArgWith(CKeltorValue* lvArg, TOut& rOut, const ch
 KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, float& rfOut) {
   return ConvertArgWith<CKVFloat>(lvArg, rfOut, "%s cannot be converted to a float.",
                                   [](CKVFloat* lv) { return lv->GetValue(); });
+}
+
+KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, int32_t& rnOut) {
+  if (!ZT_CHECK_HANDED_IN(lvArg)) return nullptr;
+  if (!keltor::ConvertToInt32(lvArg, rnOut))
+    return CKVError::CreateF(lvArg->GetPool(), "%s cannot be converted to an int.", lvArg->ToSafeDebugCStr());
+  return KeltorPtr<CKeltorValue>(lvArg->GetPool()->GetTrue());
+}
+
+KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, int64_t& rn64Out) {
+  if (!ZT_CHECK_HANDED_IN(lvArg)) return nullptr;
+  if (!keltor::ConvertToInt64(lvArg, rn64Out))
+    return CKVError::CreateF(lvArg->GetPool(), "%s cannot be converted to an int64.", lvArg->ToSafeDebugCStr());
+  return KeltorPtr<CKeltorValue>(lvArg->GetPool()->GetTrue());
 }
 
 KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, CZTVec2D& rvOut) {

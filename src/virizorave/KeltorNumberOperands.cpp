@@ -10,6 +10,8 @@ KeltorPtr<CKeltorValue> MakeIntegerOfType(CKeltorPool* /*pPool*/, const CKeltorT
                                           int32_t /*n32*/) {
   return nullptr;
 }
+bool ConvertToInt32(CKeltorValue* /*lvValue*/, int32_t& /*rnValue*/) { return false; }
+bool ConvertToInt64(CKeltorValue* /*lvValue*/, int64_t& /*rn64Value*/) { return false; }
 KeltorPtr<CKeltorValue> MakeInt(CKeltorPool* /*pPool*/, int32_t /*nValue*/) { return nullptr; }
 KeltorPtr<CKeltorValue> MakeInt64(CKeltorPool* /*pPool*/, int64_t /*n64Value*/) { return nullptr; }
 
