@@ -4,6 +4,7 @@
 
 #include "virizorave/CKVError.h"
 #include "virizorave/CKVInt.h"
+#include "virizorave/CKVIterIndexedContainer.h"
 #include "virizorave/CKVString.h"
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
@@ -29,6 +30,7 @@ KeltorPtr<CKVType> CKVIndexedSet::CreateType(CKeltorPool* pPool, const CKeltorTy
     ZT_REPORT(zt_LogCreationFailed, "lvType");
     return nullptr;
   }
+  lvType->AddInterface<CKeltorIterableImpl<CKVIndexedSet>>();
   lvType->AddInterface<CKeltorContainerImpl<CKVIndexedSet>>();
   lvType->AddInterface<CKeltorIndexedContainerImpl<CKVIndexedSet>>();
   lvType->AddInterface<CKeltorIndexedSetImpl<CKVIndexedSet>>();
@@ -437,6 +439,8 @@ bool CKVIndexedSet::ClearImpl() {
 }
 
 // ---- Searches
+
+KeltorValuePtr CKVIndexedSet::GetIteratorImpl() { return CKVIterIndexedContainer::Create(GetPool(), this); }
 
 KeltorValuePtr CKVIndexedSet::GetIndexedValueImpl(int32_t nIndex) {
   if (!IsValidIndexImpl(nIndex)) {

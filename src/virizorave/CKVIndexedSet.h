@@ -39,7 +39,10 @@ class CKVIndexedSet : public CKeltorValue, public CKVContainerDispatcher {
   CKVContainerDispatcher* GetContainerDispatcher() { return this; }
 
   // Changes since creation that added or removed an index's value or reservation; walks compare it.
-  uint32_t GetModificationCount() const { return m_nModCount; }
+  int64_t GetModificationCountImpl() const { return m_nModCount; }
+
+  // Iterable: walks the valid indices upwards.
+  KeltorValuePtr GetIteratorImpl();
 
   // Container.
   int32_t GetSizeImpl() const { return m_nUpperBoundElement - m_nNumReserved - m_nInvalidCount; }
@@ -108,5 +111,5 @@ class CKVIndexedSet : public CKeltorValue, public CKVContainerDispatcher {
   int32_t m_nInvalidHead = 0;
   int32_t m_nInvalidTail = 0;
   int32_t m_nInvalidCount = 0;
-  uint32_t m_nModCount = 0;
+  int64_t m_nModCount = 0;
 };

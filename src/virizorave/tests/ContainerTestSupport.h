@@ -12,6 +12,7 @@
 
 #include "ValueTestSupport.h"
 #include "virizorave/CKVContainerDispatcher.h"
+#include "virizorave/CKVIndexedList.h"
 #include "virizorave/CKVIndexedSet.h"
 #include "virizorave/CKVInt.h"
 #include "virizorave/KeltorMessages_IndexedContainers.h"
@@ -98,6 +99,7 @@ class ContainerTest : public PoolTest {
     m_pPool->InitBuiltinType<TStr>();
     m_pPool->InitBuiltinType<TPlain>();
     m_pPool->InitBuiltinType<CKVIndexedSet>();
+    m_pPool->InitBuiltinType<CKVIndexedList>();
     ASSERT_TRUE(m_pPool->InitPool());
   }
 
