@@ -52,6 +52,13 @@ inline std::string Apply(CKeltorValue* lvA, const std::string& strOp, CKeltorVal
   return "unknown op";
 }
 
+// Whether a captured line starts with the text (for lines that end in an address or a long text).
+inline bool HasLineStartingWith(const LogCapture& rCapture, const std::string& strStart) {
+  for (const std::string& str : rCapture.Texts())
+    if (str.compare(0, strStart.size(), strStart) == 0) return true;
+  return false;
+}
+
 inline std::vector<uint8_t> WriteBytes(CKeltorValue* lvValue) {
   CKeltorStream_Write objStream(nullptr);
   if (auto* pAsym = lvValue->GetInterface<CKeltorAsymmetricStreamingInterface>()) {
