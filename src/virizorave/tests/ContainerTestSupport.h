@@ -15,6 +15,7 @@
 #include "virizorave/CKVIndexedList.h"
 #include "virizorave/CKVIndexedSet.h"
 #include "virizorave/CKVInt.h"
+#include "virizorave/CKVLinkedList.h"
 #include "virizorave/KeltorMessages_IndexedContainers.h"
 
 namespace zt::test {
@@ -100,6 +101,9 @@ class ContainerTest : public PoolTest {
     m_pPool->InitBuiltinType<TPlain>();
     m_pPool->InitBuiltinType<CKVIndexedSet>();
     m_pPool->InitBuiltinType<CKVIndexedList>();
+    m_pPool->InitBuiltinType<CKVLinkedList>();
+    m_pPool->InitBuiltinType<CKVLinkedListItem>();
+    m_pPool->InitBuiltinType<CKVIterLinkedList>();
     ASSERT_TRUE(m_pPool->InitPool());
   }
 
