@@ -1,5 +1,6 @@
 #include "virizorave/CKeltorValue.h"
 
+#include "virizorave/CDispatcher.h"
 #include "virizorave/CKVError.h"
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
@@ -23,6 +24,15 @@ void CKeltorValue::DoDestroyValue() {
   // From here on, references taken and dropped by the clean-up do not count: the value cannot be
   // destroyed twice nor brought back.
   DataSetBeingDestroyed();
+  // Links hold no references, so none may outlive either of its ends.
+  if (auto* pTarget = GetInterface<CKeltorMessageTargetInterface>()) {
+    CDispatchTargetLinkedList* pDispatchList = pTarget->GetMsgDispatchList(this);
+    if (pDispatchList && !pDispatchList->ClearDispatchList())
+      ZT_REPORT(zt_LogCallFailed, "StopReceivingAllMessages()");
+  }
+  if (CDispatcher* pDispatcher = GetDispatcher()) {
+    if (!pDispatcher->StopSendingAllMessages()) ZT_REPORT(zt_LogCallFailed, "StopSendingAllMessages()");
+  }
   DestroyValue();
   CKeltorPool* pPool = GetPool();
   if (!KV_CHECK_NOT_NULL(pPool)) {

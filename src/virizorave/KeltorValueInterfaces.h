@@ -289,10 +289,13 @@ class CKeltorPropListImpl : public CKeltorPropListInterface {
 };
 
 // ---- MessageTarget: its template comes with the dispatch links that own the target lists.
+class CDispatchTargetLinkedList;
 class CKeltorMessageTargetInterface : public CKeltorInterface {
  public:
   KELTOR_INTERFACE_KIND()
   KELTOR_MESSAGETARGET_OPS(KELTOR_PURE_OP0, KELTOR_PURE_OPN)
+  // The list of links through which the value hears its dispatchers (CKeltorMessageTargetImpl.h).
+  virtual CDispatchTargetLinkedList* GetMsgDispatchList(CKeltorValue* lvValue) = 0;
 };
 
 // ---- Conversion

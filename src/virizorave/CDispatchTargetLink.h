@@ -1,0 +1,66 @@
+// CDispatchTargetLink: one subscription of a target value to a dispatcher. The link sits in two
+// doubly linked lists at once: the dispatcher's target list and the target's dispatch list, so
+// either side can end all its subscriptions. Links hold no references; both sides end their links
+// before they go. A link that a running delivery is using is marked destroy-pending instead of
+// freed, and the delivery frees it when it leaves.
+//
+//   CDispatchTargetLink* pLink = CDispatchTargetLink::Create(pDispatcher, lvTarget);
+//   ...
+//   pLink->Destroy();          // now, or when the delivery through it ends
+//
+// Links come from the value memory of the dispatcher owner's pool and are used on its thread only.
+#pragma once
+
+#include <cstdint>
+
+class CDispatcher;
+class CDispatchTargetLinkedList;
+class CKeltorPool;
+class CKeltorValue;
+
+class CDispatchTargetLink {
+ public:
+  static constexpr uint32_t MAX_HANDLE_COUNT = 255;
+  static constexpr uint32_t HANDLE_COUNT_MASK = 0xFFu;
+  static constexpr uint32_t FLAG_PENDING_DELIVERY = 1u << 8;
+  static constexpr uint32_t FLAG_DESTROY_PENDING = 1u << 9;
+
+  static CDispatchTargetLink* Create(CDispatcher* pDispatcher, CKeltorValue* lvTarget);
+  // False only when the link was unlinked but its memory could not be given back.
+  bool Destroy();
+  // Destroys every link of the list that starts at pHeadLink, from the tail to the head.
+  static bool ClearDispatchList(CDispatchTargetLink* pHeadLink);
+  static bool ClearTargetList(CDispatchTargetLink* pHeadLink);
+
+  CKeltorPool* GetPool() const;
+  void IncHandleCount();
+  void DecHandleCount();
+  uint32_t GetHandleCount() const { return m_nFlags & HANDLE_COUNT_MASK; }
+
+  bool IsPendingDelivery() const { return (m_nFlags & FLAG_PENDING_DELIVERY) != 0; }
+  void SetPendingDelivery(bool bPending) {
+    m_nFlags = bPending ? (m_nFlags | FLAG_PENDING_DELIVERY) : (m_nFlags & ~FLAG_PENDING_DELIVERY);
+  }
+  bool IsDestroyPending() const { return (m_nFlags & FLAG_DESTROY_PENDING) != 0; }
+  void SetDestroyPending() { m_nFlags |= FLAG_DESTROY_PENDING; }
+
+  CDispatcher* GetDispatcher() const { return m_pDispatcher; }
+  CKeltorValue* GetTarget() const { return m_lvTarget; }
+  CDispatchTargetLink* GetPrevInDispatchList() const { return m_pPrevInDispatchList; }
+  CDispatchTargetLink* GetNextInDispatchList() const { return m_pNextInDispatchList; }
+  CDispatchTargetLink* GetPrevInTargetList() const { return m_pPrevInTargetList; }
+  CDispatchTargetLink* GetNextInTargetList() const { return m_pNextInTargetList; }
+
+ private:
+  CDispatchTargetLink() = default;
+  // The target's own list of links, through its message target interface; null without one.
+  static CDispatchTargetLinkedList* GetDispatchListOf(CKeltorValue* lvTarget);
+
+  uint32_t m_nFlags = 0;
+  CDispatcher* m_pDispatcher = nullptr;
+  CKeltorValue* m_lvTarget = nullptr;
+  CDispatchTargetLink* m_pPrevInDispatchList = nullptr;
+  CDispatchTargetLink* m_pNextInDispatchList = nullptr;
+  CDispatchTargetLink* m_pPrevInTargetList = nullptr;
+  CDispatchTargetLink* m_pNextInTargetList = nullptr;
+};

@@ -1,0 +1,20 @@
+#include "virizorave/CKVKOTIndex.h"
+
+#include "virizorave/CKVType.h"
+#include "virizorave/CKeltorMessageTargetImpl.h"
+#include "virizorave/CKeltorPool.h"
+
+const CKeltorTypeData* CKVKOTIndex::GetStaticTypeData() {
+  static CTmplKeltorTypeData<CKVKOTIndex> s_typeData("KOTIndex", nullptr);
+  return &s_typeData;
+}
+
+KeltorPtr<CKVType> CKVKOTIndex::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
+  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
+  if (!lvType) {
+    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    return nullptr;
+  }
+  lvType->AddInterface<CKeltorMessageTargetImpl<CKVKOTIndex>>();
+  return lvType;
+}
