@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libutfcpp-dev
   libxml2-dev libexpat1-dev zlib1g-dev
+  python3-dev
   binutils
 )
 
