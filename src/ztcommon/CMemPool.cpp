@@ -38,6 +38,14 @@ inline std::size_t RoundUp(std::size_t n, std::size_t nAlign) { return (n + nAli
 
 inline uintptr_t Addr(const void* pv) { return reinterpret_cast<uintptr_t>(pv); }
 
+// Offset / stride as a multiply: with the reciprocal rounded up at 2^40, the quotient is exact for
+// every offset below 2^24, far beyond any page size.
+constexpr unsigned kReciprocalShift = 40;
+inline uint64_t StrideReciprocal(uint64_t uStride) { return ((uint64_t{1} << kReciprocalShift) + uStride - 1) / uStride; }
+inline std::size_t BlockIndex(uintptr_t uOffset, uint64_t uReciprocal) {
+  return static_cast<std::size_t>((uOffset * uReciprocal) >> kReciprocalShift);
+}
+
 void Unlink(CMemPool::FixedSizeRegion* pRegion, CMemPool::FixedSizeRegion*& rpHead) {
   if (pRegion->m_pPrev)
     pRegion->m_pPrev->m_pNext = pRegion->m_pNext;
@@ -116,6 +124,7 @@ CMemPool::CMemPool(const char* szName, std::size_t nArenaSize) {
   for (std::size_t i = 0; i < kNumSizeClasses; ++i) {
     m_aPools[i].m_allocSize = static_cast<uint32_t>((i + 1) * kSizeClassStep);
     m_aPools[i].m_stride = static_cast<uint32_t>(GetStride(i));
+    m_aPools[i].m_uStrideReciprocal = StrideReciprocal(m_aPools[i].m_stride);
   }
 
   if (szName) {
@@ -197,135 +206,166 @@ std::size_t CMemPool::GetFreePageCount() {
   return m_dequeFreePages.size();
 }
 
+// The reports and trace lines of AllocFixed and FreeFixed, kept out of the hot paths and logged
+// after the pool's lock is given back: a log output may take locks of its own and allocate from
+// this very pool. They name the functions they report for.
+namespace zt::mempool {
+enum class FixedEvent {
+  kFromFreeList,
+  kFromNewRegion,
+  kFromFreeMemory,
+  kCorruptFreeList,
+  kNoNewRegion,
+  kFreed,
+  kDeadRegion,
+  kRepeatedFree,
+  kNotHandedOut,
+  kRegionNotFreed,
+};
+}  // namespace zt::mempool
+
+using zt::mempool::FixedEvent;
+
+namespace {
+
+constexpr const char* kAllocFixedSite = "void* CMemPool::AllocFixed(std::size_t)";
+constexpr const char* kFreeFixedSite = "bool CMemPool::FreeFixed(CMemPool::FixedSizeRegion*, void*)";
+
+[[gnu::noinline, gnu::cold]] void LogFixedEvent(FixedEvent event, const void* pvBlock, uint32_t uSize,
+                                                 std::size_t nPageSize) {
+  const int nSize = static_cast<int>(uSize);
+  switch (event) {
+    case FixedEvent::kFromFreeList:
+      ZT_LOG_AT(g_LogSrc_ZTCommon, 15, "CMemPool::AllocFixed", "CMemPool",
+                "Allocating first free block 0x%016" PRIxPTR " of size %d", Addr(pvBlock), nSize);
+      break;
+    case FixedEvent::kFromNewRegion:
+      ZT_LOG_AT(g_LogSrc_ZTCommon, 15, "CMemPool::AllocFixed", "CMemPool",
+                "Created new region 0x%016" PRIxPTR " for fixed size %d", Addr(pvBlock) & ~uintptr_t(nPageSize - 1),
+                nSize);
+      break;
+    case FixedEvent::kFromFreeMemory:
+      ZT_LOG_AT(g_LogSrc_ZTCommon, 15, "CMemPool::AllocFixed", "CMemPool",
+                "Allocating new block 0x%016" PRIxPTR " of size %d from free memory", Addr(pvBlock), nSize);
+      break;
+    case FixedEvent::kCorruptFreeList:
+      zt_ReportCheck(&zt_LogIsFalse, "pRegion->m_pFreeBlockList != 0", kAllocFixedSite, __FILE__, __LINE__);
+      break;
+    case FixedEvent::kNoNewRegion:
+      zt_ReportCheck(&zt_LogCreationFailed, "pNewRegion", kAllocFixedSite, __FILE__, __LINE__);
+      break;
+    default:
+      // A refused free still shows the free it was asked for.
+      if (event != FixedEvent::kDeadRegion)
+        ZT_LOG_AT(g_LogSrc_ZTCommon, 15, "CMemPool::FreeFixed", "CMemPool",
+                  "Freeing block 0x%016" PRIxPTR " of fixed size %d", Addr(pvBlock), nSize);
+      if (event == FixedEvent::kDeadRegion)
+        zt_ReportCheck(&zt_LogIsFalse, "IsRegionLive(pRegion)", kFreeFixedSite, __FILE__, __LINE__);
+      else if (event == FixedEvent::kRepeatedFree)
+        zt_ReportCheck(&zt_LogIsFalse, "pRegion->m_pFreeBlockList != pvBlock", kFreeFixedSite, __FILE__, __LINE__);
+      else if (event == FixedEvent::kNotHandedOut)
+        zt_ReportCheck(&zt_LogIsFalse, "IsBlockHandedOut(pRegion, pvBlock)", kFreeFixedSite, __FILE__, __LINE__);
+      else if (event == FixedEvent::kRegionNotFreed)
+        zt_ReportCheck(&zt_LogCallFailed, "FreeRegion(pRegion)", kFreeFixedSite, __FILE__, __LINE__);
+      break;
+  }
+}
+
+inline bool TraceWanted() { return g_LogSrc_ZTCommon.Admits(ZT_LOG_DEBUG); }
+
+}  // namespace
+
 void* CMemPool::AllocFixed(std::size_t nSizeClass) {
-  enum class Source { kFreeList, kNewRegion, kFresh, kCorruptList, kNoRegion } source;
-  char* pBlock = nullptr;
-  FixedSizeRegion* pNewRegion = nullptr;
-  uint32_t uSize;
+  FixedSizePool& rPool = m_aPools[nSizeClass];
+  const std::size_t nStride = rPool.m_stride;
+  FixedEvent event;
+  char* pBlock;
   {
     std::lock_guard lock(m_mutex);
-    FixedSizePool& rPool = m_aPools[nSizeClass];
-    uSize = rPool.m_allocSize;
-    const std::size_t nStride = rPool.m_stride;
     FixedSizeRegion* pRegion = rPool.m_pFreeRegions;
-    if (pRegion) {
-      if (pRegion->m_pFreeBlockList) [[likely]] {
-        source = Source::kFreeList;
-        pBlock = static_cast<char*>(pRegion->m_pFreeBlockList);
-        pRegion->m_pFreeBlockList = ReadFreeLink(pBlock, nStride);
-        if (!pRegion->m_pFreeBlockList) {
-          pRegion->m_nFreeBlocks = 0;
-          Unlink(pRegion, rPool.m_pFreeRegions);
-          PushFront(pRegion, rPool.m_pFullRegions);
-        } else {
-          --pRegion->m_nFreeBlocks;
-        }
+    if (pRegion && pRegion->m_pFreeBlockList) [[likely]] {
+      event = FixedEvent::kFromFreeList;
+      pBlock = static_cast<char*>(pRegion->m_pFreeBlockList);
+      pRegion->m_pFreeBlockList = ReadFreeLink(pBlock, nStride);
+      if (!pRegion->m_pFreeBlockList) {
+        pRegion->m_nFreeBlocks = 0;
+        Unlink(pRegion, rPool.m_pFreeRegions);
+        PushFront(pRegion, rPool.m_pFullRegions);
       } else {
-        source = Source::kCorruptList;
+        --pRegion->m_nFreeBlocks;
       }
-    } else if (static_cast<std::size_t>(rPool.m_pEnd - rPool.m_pNextBlock) < nStride) {
-      pNewRegion = AllocRegion(uSize, rPool.m_pFullRegions);
-      if (pNewRegion) {
-        source = Source::kNewRegion;
-        pRegion = pNewRegion;
-        pBlock = pNewRegion->m_pFirstBlock;
-        rPool.m_pNextBlock = pBlock + nStride;
-        rPool.m_pEnd = pNewRegion->m_pEnd;
-      } else {
-        source = Source::kNoRegion;
-      }
-    } else {
-      source = Source::kFresh;
+    } else if (!pRegion && static_cast<std::size_t>(rPool.m_pEnd - rPool.m_pNextBlock) >= nStride) {
+      event = FixedEvent::kFromFreeMemory;
       pBlock = rPool.m_pNextBlock;
       rPool.m_pNextBlock += nStride;
       pRegion = reinterpret_cast<FixedSizeRegion*>(Addr(pBlock) & ~uintptr_t(m_pageSize - 1));
+    } else {
+      pBlock = AllocFromNewRegion(rPool, pRegion, event);
     }
-    if (pBlock) {
-      SetBit(pRegion->BusyBits(), static_cast<uint32_t>(pBlock - pRegion->m_pFirstBlock) / pRegion->m_stride);
-      OpenBlock(pBlock, uSize, nStride);
+    if (pBlock) [[likely]] {
+      SetBit(pRegion->BusyBits(), BlockIndex(Addr(pBlock) - Addr(pRegion->m_pFirstBlock), rPool.m_uStrideReciprocal));
+      OpenBlock(pBlock, rPool.m_allocSize, nStride);
     }
   }
-
-  // Reports and trace lines go out after the lock is given back: a log output may take locks of
-  // its own and allocate from this very pool.
-  switch (source) {
-    case Source::kFreeList:
-      ZT_LOG(g_LogSrc_ZTCommon, 15, "Allocating first free block 0x%016" PRIxPTR " of size %d", Addr(pBlock),
-             static_cast<int>(uSize));
-      break;
-    case Source::kNewRegion:
-      ZT_LOG(g_LogSrc_ZTCommon, 15, "Created new region 0x%016" PRIxPTR " for fixed size %d", Addr(pNewRegion),
-             static_cast<int>(uSize));
-      break;
-    case Source::kFresh:
-      ZT_LOG(g_LogSrc_ZTCommon, 15, "Allocating new block 0x%016" PRIxPTR " of size %d from free memory",
-             Addr(pBlock), static_cast<int>(uSize));
-      break;
-    case Source::kCorruptList:
-      ZT_REPORT(zt_LogIsFalse, "pRegion->m_pFreeBlockList != 0");
-      break;
-    case Source::kNoRegion:
-      ZT_REPORT(zt_LogCreationFailed, "pNewRegion");
-      break;
-  }
+  if (!pBlock || TraceWanted()) [[unlikely]]
+    LogFixedEvent(event, pBlock, rPool.m_allocSize, m_pageSize);
   return pBlock;
 }
 
+// AllocFixed's rare way: a list that claims free blocks but has none, or a new region.
+char* CMemPool::AllocFromNewRegion(FixedSizePool& rPool, FixedSizeRegion*& rpRegion, FixedEvent& rEvent) {
+  if (rpRegion) {
+    rEvent = FixedEvent::kCorruptFreeList;
+    return nullptr;
+  }
+  rpRegion = AllocRegion(rPool.m_allocSize, rPool.m_pFullRegions);
+  if (!rpRegion) {
+    rEvent = FixedEvent::kNoNewRegion;
+    return nullptr;
+  }
+  rEvent = FixedEvent::kFromNewRegion;
+  rPool.m_pNextBlock = rpRegion->m_pFirstBlock + rPool.m_stride;
+  rPool.m_pEnd = rpRegion->m_pEnd;
+  return rpRegion->m_pFirstBlock;
+}
+
 bool CMemPool::FreeFixed(FixedSizeRegion* pRegion, void* pvBlock) {
-  enum class Outcome { kFreed, kDeadRegion, kRepeat, kNotHandedOut, kRegionNotFreed } outcome;
+  FixedEvent event = FixedEvent::kFreed;
   uint32_t uSize = 0;
   {
     std::lock_guard lock(m_mutex);
-    if (!IsRegionLive(pRegion)) {
+    if (!IsRegionLive(pRegion)) [[unlikely]] {
       // The page of a region given back is decommitted: its header must not be read.
-      outcome = Outcome::kDeadRegion;
+      event = FixedEvent::kDeadRegion;
     } else {
       uSize = pRegion->m_blockSize;
+      FixedSizePool& rPool = m_aPools[GetSizeClass(uSize)];
       const uintptr_t uOffset = Addr(pvBlock) - Addr(pRegion->m_pFirstBlock);
-      const std::size_t nIndex = uOffset / pRegion->m_stride;
-      if (pRegion->m_pFreeBlockList == pvBlock) {
-        outcome = Outcome::kRepeat;
+      // Only meaningful once the offset is known to lie inside the region's blocks.
+      const std::size_t nIndex = BlockIndex(uOffset, rPool.m_uStrideReciprocal);
+      if (pRegion->m_pFreeBlockList == pvBlock) [[unlikely]] {
+        event = FixedEvent::kRepeatedFree;
       } else if (uOffset >= std::size_t{pRegion->m_nCapacity} * pRegion->m_stride ||
-                 uOffset % pRegion->m_stride != 0 || !TestBit(pRegion->BusyBits(), nIndex)) {
-        outcome = Outcome::kNotHandedOut;
+                 uOffset != nIndex * pRegion->m_stride || !TestBit(pRegion->BusyBits(), nIndex)) [[unlikely]] {
+        event = FixedEvent::kNotHandedOut;
       } else {
         ClearBit(pRegion->BusyBits(), nIndex);
         WriteFreeLink(static_cast<char*>(pvBlock), pRegion->m_stride, pRegion->m_pFreeBlockList);
         pRegion->m_pFreeBlockList = pvBlock;
         const uint32_t nFreeBefore = pRegion->m_nFreeBlocks++;
-        FixedSizePool& rPool = m_aPools[GetSizeClass(pRegion->m_blockSize)];
-        outcome = Outcome::kFreed;
         if (nFreeBefore == 0) {
           Unlink(pRegion, rPool.m_pFullRegions);
           PushFront(pRegion, rPool.m_pFreeRegions);
-        } else if (pRegion->m_nFreeBlocks == pRegion->m_nCapacity) {
+        } else if (pRegion->m_nFreeBlocks == pRegion->m_nCapacity) [[unlikely]] {
           Unlink(pRegion, rPool.m_pFreeRegions);
-          if (!FreeRegion(pRegion)) outcome = Outcome::kRegionNotFreed;
+          if (!FreeRegion(pRegion)) event = FixedEvent::kRegionNotFreed;
         }
       }
     }
   }
-  // As in AllocFixed, nothing is logged under the lock.
-  if (outcome != Outcome::kDeadRegion)
-    ZT_LOG(g_LogSrc_ZTCommon, 15, "Freeing block 0x%016" PRIxPTR " of fixed size %d", Addr(pvBlock),
-           static_cast<int>(uSize));
-  switch (outcome) {
-    case Outcome::kFreed:
-      return true;
-    case Outcome::kDeadRegion:
-      ZT_REPORT(zt_LogIsFalse, "IsRegionLive(pRegion)");
-      break;
-    case Outcome::kRepeat:
-      ZT_REPORT(zt_LogIsFalse, "pRegion->m_pFreeBlockList != pvBlock");
-      break;
-    case Outcome::kNotHandedOut:
-      ZT_REPORT(zt_LogIsFalse, "IsBlockHandedOut(pRegion, pvBlock)");
-      break;
-    case Outcome::kRegionNotFreed:
-      ZT_REPORT(zt_LogCallFailed, "FreeRegion(pRegion)");
-      break;
-  }
-  return false;
+  if (event != FixedEvent::kFreed || TraceWanted()) [[unlikely]]
+    LogFixedEvent(event, pvBlock, uSize, m_pageSize);
+  return event == FixedEvent::kFreed;
 }
 
 CMemPool::FixedSizeRegion* CMemPool::AllocRegion(uint32_t nBlockSize, FixedSizeRegion*& rpListHead) {

@@ -28,6 +28,9 @@
 
 class CMemPoolProfiler;
 struct MemUsage;
+namespace zt::mempool {
+enum class FixedEvent;
+}
 namespace zt::platform {
 class CPrivateHeap;
 }
@@ -59,6 +62,7 @@ class CMemPool {
   struct FixedSizePool {
     uint32_t m_allocSize = 0;
     uint32_t m_stride = 0;
+    uint64_t m_uStrideReciprocal = 0;           // turns block offsets into indices without a divide
     FixedSizeRegion* m_pFreeRegions = nullptr;  // regions with free blocks
     FixedSizeRegion* m_pFullRegions = nullptr;  // regions without free blocks
     char* m_pNextBlock = nullptr;               // next never-used block of the newest region
@@ -115,6 +119,7 @@ class CMemPool {
 
  private:
   void* AllocFixed(std::size_t nSizeClass);
+  char* AllocFromNewRegion(FixedSizePool& rPool, FixedSizeRegion*& rpRegion, zt::mempool::FixedEvent& rEvent);
   bool FreeFixed(FixedSizeRegion* pRegion, void* pvBlock);
   FixedSizeRegion* AllocRegion(uint32_t nBlockSize, FixedSizeRegion*& rpListHead);
   bool FreeRegion(FixedSizeRegion* pRegion);
