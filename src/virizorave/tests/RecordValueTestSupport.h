@@ -120,6 +120,13 @@ class RecordsTest : public ::testing::Test {
   CKeltorPool* m_pPool = nullptr;
 };
 
+// How many captured lines hold the text anywhere (the line's value part varies with addresses).
+inline std::size_t CountLinesWith(const LogCapture& capture, const std::string& strPart) {
+  std::size_t n = 0;
+  for (const std::string& str : capture.Texts()) n += str.find(strPart) != std::string::npos ? 1 : 0;
+  return n;
+}
+
 inline std::vector<uint8_t> HexBytes(std::initializer_list<int> bytes) {
   std::vector<uint8_t> vec;
   for (int n : bytes) vec.push_back(static_cast<uint8_t>(n));
