@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ValueTestSupport.h"
 #include "testsupport/LogCapture.h"
 #include "virizorave/CKVColor.h"
 #include "virizorave/CKVDate.h"
@@ -37,8 +38,7 @@ namespace zt::test {
 class RecordsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_bKinds = RegisterValueInterfaceKinds();
-    ASSERT_TRUE(s_bKinds);
+    EnsureInterfaceKinds();
     m_pPool = new CKeltorPool();
     m_pPool->AddRef();
     m_pPool->InitBuiltinType<CKVColor>();
