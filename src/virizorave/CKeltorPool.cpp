@@ -38,6 +38,7 @@ CKeltorPool::~CKeltorPool() {
   if (m_bIsInitialized) CleanupPool();
   // Values still held here go back to this pool, so they are released while the pool can still
   // be found through its table slot.
+  ReleasePoolServices();
   ReleaseHeldValues();
   for (CKVType** ppCell : m_vecTypeHolders) delete ppCell;
   m_vecTypeHolders.clear();
@@ -154,6 +155,7 @@ bool CKeltorPool::CleanupPool() {
   std::lock_guard lock(GetCleanupMutex());
   if (!ZT_CHECK(m_bIsInitialized)) return false;
 
+  CleanupPoolServices();
   if (!ClearBuiltins()) ZT_REPORT(zt_LogCallFailed, "ClearBuiltins()");
   FreePointerArray(m_arrInternedInts);
   m_arrInternedInts = nullptr;
@@ -222,43 +224,3 @@ KeltorPtr<CKVError> CKeltorPool::CreateError(const char* szFormat, ...) {
   return lvError;
 }
 
-bool CKeltorPool::AddBuiltin(CKVString* lvName, CKeltorValue* lvValue) {
-  if (!ZT_CHECK_HANDED_IN(lvName)) return false;
-  if (!ZT_CHECK_HANDED_IN(lvValue)) return false;
-  KeltorPtr<CKVString> lvKey(lvName);
-  if (m_mapBuiltins.count(lvKey)) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Already had builtin value named '%s'", lvName->GetChars());
-    return false;
-  }
-  m_mapBuiltins.emplace(lvKey, KeltorPtr<CKeltorValue>(lvValue));
-  return true;
-}
-
-CKeltorValue* CKeltorPool::GetBuiltin(CKVString* lvName) const {
-  auto it = m_mapBuiltins.find(KeltorPtr<CKVString>(lvName));
-  return it == m_mapBuiltins.end() ? nullptr : it->second.get();
-}
-
-bool CKeltorPool::ClearBuiltins() {
-  // Moved out first: releasing an entry may reach back into the table.
-  auto mapOld = std::move(m_mapBuiltins);
-  m_mapBuiltins.clear();
-  mapOld.clear();
-  return true;
-}
-
-bool CKeltorPool::AddUniversal(CKVString* lvName, CKeltorValue* lvValue) {
-  if (!ZT_CHECK_HANDED_IN(lvName)) return false;
-  if (!ZT_CHECK_HANDED_IN(lvValue)) return false;
-  for (const auto& entry : m_vecUniversals)
-    if (entry.first.get() == lvName) return false;
-  m_vecUniversals.emplace_back(KeltorPtr<CKVString>(lvName), KeltorPtr<CKeltorValue>(lvValue));
-  return true;
-}
-
-bool CKeltorPool::ClearUniversals() {
-  auto vecOld = std::move(m_vecUniversals);
-  m_vecUniversals.clear();
-  vecOld.clear();
-  return true;
-}

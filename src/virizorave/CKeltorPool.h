@@ -17,6 +17,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -27,9 +28,12 @@
 #include "virizorave/CKVString.h"
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorStringKey.h"
+#include "virizorave/CKeltorPoolData.h"
 #include "virizorave/CKeltorTypeData.h"
 #include "virizorave/CKeltorValue.h"
 #include "virizorave/CListSet.h"
+#include "virizorave/KeltorHostCallbacks.h"
+#include "virizorave/KeltorFunctionTypes.h"
 #include "virizorave/KeltorPtr.h"
 #include "ztcommon/CMemPool.h"
 #include "ztcommon/ZTLog.h"
@@ -40,6 +44,10 @@ class CObjectManager;
 class CModuleManager;
 class CKVError;
 class CKVInt;
+class CKVTypeWrapper;
+class CKVQueryExprInst;
+class CParseContext;
+class CReplicatorModules;
 
 class CKeltorPool : public CMemPool {
  public:
@@ -136,12 +144,35 @@ class CKeltorPool : public CMemPool {
   bool ClearLocale();
   KeltorPtr<CKeltorValue> GetLocale();
 
-  // Builtins and universals.
+  // Builtins and universals (CKeltorPool_Builtins.cpp). A name enters each table once; every type
+  // made after a universal was added carries it as a built-in.
   bool AddBuiltin(CKVString* lvName, CKeltorValue* lvValue);
+  bool AddBuiltin(const KeltorPtr<CKVString>& lvName, const KeltorPtr<CKeltorValue>& lvValue) {
+    return AddBuiltin(lvName.get(), lvValue.get());
+  }
+  bool AddBuiltinQuery(const char* szName, PFKeltorCall pfCall);
+  bool AddBuiltinQuery(const char* szName, PFKeltorCreateQuery pfCreateQuery);
+  bool AddBuiltinMethod(const char* szName, PFKeltorCall pfCall);
   CKeltorValue* GetBuiltin(CKVString* lvName) const;
   bool ClearBuiltins();
   bool AddUniversal(CKVString* lvName, CKeltorValue* lvValue);
+  bool AddUniversal(const KeltorPtr<CKVString>& lvName, const KeltorPtr<CKeltorValue>& lvValue) {
+    return AddUniversal(lvName.get(), lvValue.get());
+  }
+  bool AddUniversalQuery(const char* szName, PFKeltorCall pfCall);
+  bool AddUniversalQuery(const char* szName, PFKeltorCreateQuery pfCreateQuery);
+  bool AddUniversalMethod(const char* szName, PFKeltorCall pfCall);
+  bool AddUniversalProperty(const char* szName, PFKeltorGetPropValue pfGetPropValue);
   bool ClearUniversals();
+  // The builtins table as the built-ins name space walks it: hash order, and a count that every
+  // change of the table moves, so that a walk notices a change even when the size stays.
+  using BuiltinsMap = std::unordered_map<KeltorPtr<CKVString>, KeltorPtr<CKeltorValue>, KeltorPtrIdentityHash>;
+  const BuiltinsMap& GetBuiltinsTable() const { return m_mapBuiltins; }
+  uint64_t GetBuiltinsChangeCount() const { return m_nBuiltinsChangeCount; }
+  // The value through which scripts see the builtins, and the shared wrapper of an unknown result
+  // type; both without a reference.
+  CKeltorValue* GetBuiltinsNameSpace() const { return m_lvBuiltins.get(); }
+  CKVTypeWrapper* GetUnknownTypeWrapper() const;
   const std::vector<std::pair<KeltorPtr<CKVString>, KeltorPtr<CKeltorValue>>>& GetUniversals() const {
     return m_vecUniversals;
   }
@@ -175,6 +206,56 @@ class CKeltorPool : public CMemPool {
     return reinterpret_cast<intptr_t>(pSlot) == -1;
   }
 
+  // Pool data and replicators (CKeltorPool_PoolData.cpp). The pool owns its pool data.
+  bool AddPoolData(CKeltorPoolData* pPoolData);
+  bool RemovePoolData(const void* pType);
+  CKeltorPoolData* GetPoolData(const void* pType) const;
+  void UpdatePoolData();
+  bool RegisterPoolDataAddedCallback(const zt::IntrusivePtr<CCallbackPoolDataAddedBase>& rspCallback);
+  bool UnregisterPoolDataAddedCallback(const zt::IntrusivePtr<CCallbackPoolDataAddedBase>& rspCallback);
+  bool AddReplicator(CReplicatorModules* pReplicator);
+  bool RemoveReplicator(CReplicatorModules* pReplicator);
+
+  // Object scripts, unresolved queries and script parsing (CKeltorPool_Scripts.cpp). Objects are
+  // keys only: the pool holds no reference to them.
+  using ObjectScripts = std::vector<KeltorPtr<CKeltorValue>>;
+  using ObjectScriptMap = std::unordered_map<const CKeltorValue*, ObjectScripts>;
+  ObjectScriptMap* GetOrCreateObjectScriptMap();
+  bool AddObjectScript(CKeltorValue* lvObject, CKeltorValue* lvScript);
+  bool RemoveObjectScripts(CKeltorValue* lvObject);
+  const ObjectScripts* GetObjectScripts(CKeltorValue* lvObject) const;
+  bool AddUnresolvedQuery(CKVQueryExprInst* pExprInst, CKVString* lvStrMessage);
+  bool RemoveUnresolvedQuery(CKVQueryExprInst* pExprInst);
+  bool HandleUnresolvedQueries();
+  bool IsCollectingUnresolvedQueries() const { return m_bCollectUnresolvedQueries; }
+  void SetCollectUnresolvedQueries(bool bCollect) { m_bCollectUnresolvedQueries = bCollect; }
+  std::size_t GetNumUnresolvedQueries() const { return m_mapUnresolvedQueries.size(); }
+  // Null, and fail code 11, when the script cannot be parsed.
+  KeltorPtr<CKeltorValue> ParseScript(CKVString* lvTypeName, const CParseContext& rContext,
+                                      CKeltorValue* lvSourceList);
+  bool CreateQueryProfiler();
+  bool DestroyQueryProfiler();
+
+  // Host callbacks, quit, fail code and editor count (CKeltorPool_Host.cpp). The callbacks, the
+  // quit flag and the fail code may be touched from any thread; the getters hand out a counted
+  // reference so that a callback replaced meanwhile stays alive while it is used.
+  bool SetProxyInfoProvider(CProxyInfoProvider* pCallback);
+  bool SetCallbackFrameRendered(CCallbackFrameRendered* pCallback);
+  bool SetCallbackSave(CCallbackSave* pCallback);
+  bool SetCallbackQuit(CCallbackQuit* pCallback);
+  zt::IntrusivePtr<CProxyInfoProvider> GetProxyInfoProvider() const;
+  zt::IntrusivePtr<CCallbackFrameRendered> GetCallbackFrameRendered() const;
+  zt::IntrusivePtr<CCallbackSave> GetCallbackSave() const;
+  zt::IntrusivePtr<CCallbackQuit> GetCallbackQuit() const;
+  bool RequestQuit(int32_t nExitCode);
+  bool IsQuitRequested() const { return m_bQuitRequested.load(std::memory_order_acquire); }
+  bool SetFailCode(int32_t nFailCode);
+  int32_t GetFailCode() const;
+  bool IncEditorCount();
+  bool DecEditorCount();
+  bool HasEditors() const { return m_nEditorCount > 0; }
+  int32_t GetEditorCount() const { return m_nEditorCount; }
+
   void OutputDebugInfo();
   void DumpLingerers();
 
@@ -194,6 +275,11 @@ class CKeltorPool : public CMemPool {
   }
 
  private:
+  friend class CKeltorPoolTestPeer;
+  // CleanupPool's steps for the query profiler, the object scripts and the pool data.
+  void CleanupPoolServices();
+  // What the pool services still hold, released while the pool is still in its table slot.
+  void ReleasePoolServices();
   void ReleaseHeldValues();
   CKVType** MakeTypeHolder(const CKeltorTypeData* pTypeData);
 
@@ -222,7 +308,10 @@ class CKeltorPool : public CMemPool {
   std::unordered_map<const CKeltorTypeData*, KeltorPtr<CKVType>> m_mapDataToType;
   std::unordered_map<KeltorPtr<CKVString>, KeltorPtr<CKVType>, KeltorPtrIdentityHash> m_mapNameToType;
   CListSet<KeltorPtr<CKVType>> m_objBuiltinTypes{KeltorPtr<CKVType>(), 16};
-  std::unordered_map<KeltorPtr<CKVString>, KeltorPtr<CKeltorValue>, KeltorPtrIdentityHash> m_mapBuiltins;
+  BuiltinsMap m_mapBuiltins;
+  uint64_t m_nBuiltinsChangeCount = 0;
+  KeltorPtr<CKeltorValue> m_lvBuiltins;
+  KeltorPtr<CKeltorValue> m_lvUnknownTypeWrapper;
   std::vector<std::pair<KeltorPtr<CKVString>, KeltorPtr<CKeltorValue>>> m_vecUniversals;
   std::unordered_map<KeltorPtr<CKVString>, KeltorPtr<CKVType>, KeltorPtrIdentityHash> m_mapScriptTypes;
 
@@ -244,6 +333,23 @@ class CKeltorPool : public CMemPool {
   KeltorPtr<CKVString> m_lvPropNameTiedTo;
   KeltorPtr<CKVString> m_lvPropNameLocale;
   KeltorPtr<CKVString> m_lvPropNameIsZombie;
+
+  std::vector<CKeltorPoolData*> m_vecPoolData;
+  std::vector<zt::IntrusivePtr<CCallbackPoolDataAddedBase>> m_vecPoolDataAddedCallbacks;
+  std::unordered_set<CReplicatorModules*> m_setReplicators;
+  std::unique_ptr<ObjectScriptMap> m_pObjectScriptMap;
+  bool m_bCollectUnresolvedQueries = false;
+  std::unordered_map<const CKVQueryExprInst*, KeltorPtr<CKVString>> m_mapUnresolvedQueries;
+
+  // Guards the four callbacks and the fail code.
+  mutable std::mutex m_mutexHostLinks;
+  zt::IntrusivePtr<CProxyInfoProvider> m_spProxyInfoProvider;
+  zt::IntrusivePtr<CCallbackFrameRendered> m_spCallbackFrameRendered;
+  zt::IntrusivePtr<CCallbackSave> m_spCallbackSave;
+  zt::IntrusivePtr<CCallbackQuit> m_spCallbackQuit;
+  std::atomic<bool> m_bQuitRequested{false};
+  int32_t m_nFailCode = 0;
+  int32_t m_nEditorCount = 0;
 
   char m_szDebugCStr[DEBUG_CSTR_SIZE] = {};
   int32_t m_nNextDebugCStrStart = 0;
