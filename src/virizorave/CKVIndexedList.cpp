@@ -47,7 +47,6 @@ KeltorPtr<CKVIndexedList> CKVIndexedList::Create(CKeltorPool* lpObjPool) {
 }
 
 void CKVIndexedList::DestroyValue() {
-  StopSendingAllMessages();
   // Detached first: releasing an item may run code that looks at this list.
   decltype(m_vecValues) vecValues(m_vecValues.get_allocator());
   vecValues.swap(m_vecValues);
@@ -71,11 +70,11 @@ bool CKVIndexedList::ReportLengthAndSize(int32_t nOld, int32_t nNew, const char*
   CKeltorPool* pPool = GetPool();
   KeltorValuePtr lvOld = CKVInt::Create(pPool, nOld);
   KeltorValuePtr lvNew = CKVInt::Create(pPool, nNew);
-  if (!DispatchPropValueChanged(this, PROP_NAME_LENGTH, lvOld.get(), lvNew.get())) {
+  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_LENGTH, lvOld.get(), lvNew.get())) {
     KV_REPORT("Call %s failed in %s", szLengthExpr);
     return false;
   }
-  if (!DispatchPropValueChanged(this, PROP_NAME_SIZE, lvOld.get(), lvNew.get())) {
+  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, lvOld.get(), lvNew.get())) {
     KV_REPORT("Call %s failed in %s", szSizeExpr);
     return false;
   }
@@ -89,7 +88,7 @@ bool CKVIndexedList::AppendListItemImpl(CKeltorValue* lvValue) {
   if (!HasMsgTargets()) return true;
   const int32_t nSize = GetSize();
   CKMsg_IndexedListItemInserted msg(this, nSize - 1, lvValue);
-  if (!DispatchMessageA(msg)) {
+  if (!DispatchMessage(&msg)) {
     KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
@@ -104,7 +103,7 @@ bool CKVIndexedList::InsertIndexedListItemImpl(int32_t nAtIndex, CKeltorValue* l
   ++m_nModCount;
   if (!HasMsgTargets()) return true;
   CKMsg_IndexedListItemInserted msg(this, nAtIndex, lvValue);
-  if (!DispatchMessageA(msg)) {
+  if (!DispatchMessage(&msg)) {
     KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
@@ -121,7 +120,7 @@ bool CKVIndexedList::EraseIndexedListItemImpl(int32_t nAtIndex, bool bDispatchSi
   ++m_nModCount;
   if (!HasMsgTargets()) return true;
   CKMsg_IndexedListItemErased msg(this, nAtIndex, lvValue.get());
-  if (!DispatchMessageA(msg)) {
+  if (!DispatchMessage(&msg)) {
     KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
@@ -153,7 +152,7 @@ bool CKVIndexedList::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* lvValue) 
   m_vecValues[static_cast<std::size_t>(nIndex)] = lvValue;
   if (!HasMsgTargets()) return true;
   CKMsg_IndexedValueSet msg(this, nIndex, lvOld.get(), lvValue);
-  if (!DispatchMessageA(msg)) {
+  if (!DispatchMessage(&msg)) {
     KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }

@@ -14,12 +14,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "virizorave/CKVContainerDispatcher.h"
+#include "virizorave/CDispatcher.h"
 #include "virizorave/CKeltorPoolAllocator.h"
 #include "virizorave/CKeltorTypeData.h"
 #include "virizorave/CKeltorValue.h"
 
-class CKVIndexedList : public CKeltorValue, public CKVContainerDispatcher {
+class CKVIndexedList : public CKeltorValue, public CDispatcher {
  public:
   KELTOR_DECLARE_TYPE_DATA()
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
@@ -27,6 +27,8 @@ class CKVIndexedList : public CKeltorValue, public CKVContainerDispatcher {
 
   void DestroyValue() override;
   CZTString ToDebugString() const override;
+  CDispatcher* GetDispatcher() const override { return const_cast<CKVIndexedList*>(this); }
+  CKeltorValue* GetOwnerValue() const override { return const_cast<CKVIndexedList*>(this); }
   int64_t GetModificationCountImpl() const { return m_nModCount; }
 
   KeltorValuePtr GetIteratorImpl();

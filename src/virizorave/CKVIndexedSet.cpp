@@ -72,10 +72,23 @@ bool CKVIndexedSet::CreateElements(CKeltorPool* lpObjPool) {
 
 CKVIndexedSet::~CKVIndexedSet() { ReleaseStorage(); }
 
-void CKVIndexedSet::DestroyValue() { ReleaseStorage(); }
+void CKVIndexedSet::DestroyValue() {
+  // The own dispatcher part, also when GetDispatcher names another one.
+  CDispatcher::StopSendingAllMessages();
+  ReleaseStorage();
+}
+
+bool CKVIndexedSet::IsObserved() const {
+  CDispatcher* pDispatcher = GetDispatcher();
+  return pDispatcher && pDispatcher->HasMsgTargets();
+}
+
+bool CKVIndexedSet::DispatchToTargets(const CKeltorMessage& rMsg) {
+  CDispatcher* pDispatcher = GetDispatcher();
+  return pDispatcher && pDispatcher->DispatchMessage(&rMsg);
+}
 
 void CKVIndexedSet::ReleaseStorage() {
-  StopSendingAllMessages();
   if (!m_arrElements && !m_lpnInvalidValues) return;
   CKeltorPool* pPool = GetPool();
   // Detach first: releasing a value may run code that looks at this set.
@@ -222,7 +235,7 @@ bool CKVIndexedSet::IsQueuedFree(int32_t nIndex) const {
 
 bool CKVIndexedSet::ReportSize(int32_t nOldSize, int32_t nNewSize, const char* szExpr) {
   CKeltorPool* pPool = GetPool();
-  if (!DispatchPropValueChanged(this, PROP_NAME_SIZE, WrapInt(pPool, nOldSize).get(), WrapInt(pPool, nNewSize).get())) {
+  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, WrapInt(pPool, nOldSize).get(), WrapInt(pPool, nNewSize).get())) {
     KV_REPORT("Call %s failed in %s", szExpr);
     return false;
   }
@@ -232,7 +245,7 @@ bool CKVIndexedSet::ReportSize(int32_t nOldSize, int32_t nNewSize, const char* s
 bool CKVIndexedSet::ReportLength(int32_t nOldUpperBound, const char* szExpr) {
   if (nOldUpperBound == m_nUpperBoundElement) return true;
   CKeltorPool* pPool = GetPool();
-  if (!DispatchPropValueChanged(this, PROP_NAME_LENGTH, WrapInt(pPool, nOldUpperBound).get(),
+  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_LENGTH, WrapInt(pPool, nOldUpperBound).get(),
                                 WrapInt(pPool, m_nUpperBoundElement).get())) {
     KV_REPORT("Call %s failed in %s", szExpr);
     return false;
@@ -249,11 +262,11 @@ int32_t CKVIndexedSet::AddIndexedValueImpl(CKeltorValue* lvValue) {
   const int32_t nOldUpperBound = m_nUpperBoundElement;
   const int32_t nIndex = ObtainIndex(lvValue);
   if (!KV_CHECK(nIndex >= 0)) return -1;
-  if (!HasMsgTargets()) return nIndex;
+  if (!IsObserved()) return nIndex;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%s added at %d to %s", lvValue->ToSafeDebugCStr(), nIndex,
          ToSafeDebugCStr());
   CKMsg_IndexedValueAdded msg(this, nIndex, lvValue);
-  if (!DispatchMessageA(msg)) {
+  if (!DispatchToTargets(msg)) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to send message for value %s being added at index %d to %s",
            lvValue->ToSafeDebugCStr(), nIndex, ToSafeDebugCStr());
     return -1;
@@ -276,11 +289,11 @@ bool CKVIndexedSet::RemoveIndexedValueImpl(int32_t nIndex, bool bDispatchSizeCha
     KV_REPORT("Call %s failed in %s", "ReleaseIndex(nIndex)");
     return false;
   }
-  if (!HasMsgTargets()) return true;
+  if (!IsObserved()) return true;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%s at %d removed from %s", lvValue->ToSafeDebugCStr(), nIndex,
          ToSafeDebugCStr());
   CKMsg_IndexedValueRemoved msg(this, nIndex, lvValue.get());
-  if (!DispatchMessageA(msg)) {
+  if (!DispatchToTargets(msg)) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
            "Failed to send message for property index %d with value %s being removed in %s", nIndex,
            lvValue->ToSafeDebugCStr(), ToSafeDebugCStr());
@@ -324,16 +337,16 @@ bool CKVIndexedSet::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* lvValue) {
   lvValue->AddRef();
   CKeltorValue::SafeRelease(m_arrElements[nIndex]);
   m_arrElements[nIndex] = lvValue;
-  if (!HasMsgTargets()) return true;
+  if (!IsObserved()) return true;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%d changed from %s to %s in %s", nIndex,
          CKeltorValue::ToSafeDebugCStr(lvOld.get()), lvValue->ToSafeDebugCStr(), ToSafeDebugCStr());
   bool bSent;
   if (lvOld) {
     CKMsg_IndexedValueSet msg(this, nIndex, lvOld.get(), lvValue);
-    bSent = DispatchMessageA(msg);
+    bSent = DispatchToTargets(msg);
   } else {
     CKMsg_IndexedValueAdded msg(this, nIndex, lvValue);
-    bSent = DispatchMessageA(msg);
+    bSent = DispatchToTargets(msg);
   }
   if (!bSent) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to send message for property index %d changing from %s to %s in %s",
@@ -352,7 +365,7 @@ int32_t CKVIndexedSet::ReserveIndexImpl() {
   const int32_t nReservedIndex = ObtainIndex(nullptr);
   if (!KV_CHECK(nReservedIndex >= 0)) return -1;
   ++m_nNumReserved;
-  if (HasMsgTargets() && !ReportLength(nOldUpperBound, KV_LENGTH_EXPR)) return -1;
+  if (IsObserved() && !ReportLength(nOldUpperBound, KV_LENGTH_EXPR)) return -1;
   return nReservedIndex;
 }
 
@@ -371,7 +384,7 @@ bool CKVIndexedSet::ReturnReservedIndexImpl(int32_t nIndex) {
     m_nNumReserved = 0;
   else
     --m_nNumReserved;
-  if (HasMsgTargets() && !ReportLength(nOldUpperBound, KV_LENGTH_EXPR)) return false;
+  if (IsObserved() && !ReportLength(nOldUpperBound, KV_LENGTH_EXPR)) return false;
   return true;
 }
 
@@ -386,11 +399,11 @@ bool CKVIndexedSet::FillReservedIndexImpl(int32_t nIndex, CKeltorValue* lvValue)
   m_arrElements[nIndex] = lvValue;
   --m_nNumReserved;
   ++m_nModCount;
-  if (!HasMsgTargets()) return true;
+  if (!IsObserved()) return true;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%d filled with %s in %s", nIndex, lvValue->ToSafeDebugCStr(),
          ToSafeDebugCStr());
   CKMsg_IndexedValueAdded msg(this, nIndex, lvValue);
-  if (!DispatchMessageA(msg)) {
+  if (!DispatchToTargets(msg)) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to send message for property having value %s added at index %d in %s",
            lvValue->ToSafeDebugCStr(), nIndex, ToSafeDebugCStr());
     return false;
@@ -406,11 +419,11 @@ bool CKVIndexedSet::UnfillReservedIndexImpl(int32_t nIndex) {
   m_arrElements[nIndex] = nullptr;
   ++m_nNumReserved;
   ++m_nModCount;
-  if (!HasMsgTargets()) return true;
+  if (!IsObserved()) return true;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%s at %d removed from %s", lvValue->ToSafeDebugCStr(), nIndex,
          ToSafeDebugCStr());
   CKMsg_IndexedValueRemoved msg(this, nIndex, lvValue.get());
-  if (!DispatchMessageA(msg)) {
+  if (!DispatchToTargets(msg)) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
            "Failed to send message for property index %d with value %s being removed in %s", nIndex,
            lvValue->ToSafeDebugCStr(), ToSafeDebugCStr());
@@ -430,7 +443,7 @@ bool CKVIndexedSet::ClearImpl() {
       return false;
     }
   }
-  if (!HasMsgTargets()) return true;
+  if (!IsObserved()) return true;
   const int32_t nNewSize = GetSizeImpl();
   if (nNewSize != nOldSize &&
       !ReportSize(nOldSize, nNewSize, "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nOldSize), WrapInt(nNewSize))"))

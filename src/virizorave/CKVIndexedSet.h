@@ -19,11 +19,11 @@
 
 #include <cstdint>
 
-#include "virizorave/CKVContainerDispatcher.h"
+#include "virizorave/CDispatcher.h"
 #include "virizorave/CKeltorTypeData.h"
 #include "virizorave/CKeltorValue.h"
 
-class CKVIndexedSet : public CKeltorValue, public CKVContainerDispatcher {
+class CKVIndexedSet : public CKeltorValue, public CDispatcher {
  public:
   static constexpr int32_t INITIAL_CAPACITY = 16;
   // Indices at or above this are refused: a set this large is a fault, not a workload.
@@ -36,7 +36,8 @@ class CKVIndexedSet : public CKeltorValue, public CKVContainerDispatcher {
   ~CKVIndexedSet() override;
   void DestroyValue() override;
   CZTString ToDebugString() const override;
-  CKVContainerDispatcher* GetContainerDispatcher() { return this; }
+  CDispatcher* GetDispatcher() const override { return const_cast<CKVIndexedSet*>(this); }
+  CKeltorValue* GetOwnerValue() const override { return const_cast<CKVIndexedSet*>(this); }
 
   // Changes since creation that added or removed an index's value or reservation; walks compare it.
   int64_t GetModificationCountImpl() const { return m_nModCount; }
@@ -85,6 +86,10 @@ class CKVIndexedSet : public CKeltorValue, public CKVContainerDispatcher {
 
  protected:
   bool CreateElements(CKeltorPool* lpObjPool);
+  // Reports go wherever GetDispatcher points, so that a set whose changes are told through
+  // another dispatcher only overrides GetDispatcher.
+  bool IsObserved() const;
+  bool DispatchToTargets(const CKeltorMessage& rMsg);
 
  private:
   int32_t GetNextInvalidIndex();

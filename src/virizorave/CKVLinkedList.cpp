@@ -28,6 +28,7 @@ KeltorPtr<CKVType> CKVLinkedList::CreateType(CKeltorPool* pPool, const CKeltorTy
   lvType->AddInterface<CKeltorIterableImpl<CKVLinkedList>>();
   lvType->AddInterface<CKeltorContainerImpl<CKVLinkedList>>();
   lvType->AddInterface<CKeltorListImpl<CKVLinkedList>>();
+  lvType->AddInterface<CKeltorLinkedListImpl<CKVLinkedList>>();
   lvType->AddInterface<CKeltorPropListImpl<CKVLinkedList>>();
   return lvType;
 }
@@ -40,7 +41,6 @@ KeltorPtr<CKVLinkedList> CKVLinkedList::Create(CKeltorPool* lpObjPool) {
 }
 
 void CKVLinkedList::DestroyValue() {
-  StopSendingAllMessages();
   // Items that outlive the list must not name it any more: they then belong to no list.
   for (CKVLinkedListItem* pItem = m_lvFirstItem.get(); pItem; pItem = pItem->m_lvNext.get()) {
     pItem->m_lvList = nullptr;
@@ -76,7 +76,7 @@ bool CKVLinkedList::SetEndItem(KeltorPtr<CKVLinkedListItem>& rlvEnd, CKVLinkedLi
   }
   rlvEnd = lvItem;
   if (bObserved && lvOldValue->NotEquals(lvNewValue.get()) &&
-      !DispatchPropValueChanged(this, szPropName, lvOldValue.get(), lvNewValue.get())) {
+      !keltor::DispatchPropValueChanged(this, szPropName, lvOldValue.get(), lvNewValue.get())) {
     KV_REPORT("Call %s failed in %s", szExpr);
     return false;
   }
@@ -94,12 +94,12 @@ bool CKVLinkedList::SetLastItem(CKVLinkedListItem* lvItem) {
 bool CKVLinkedList::ReportInserted(CKVLinkedListItem* lvItem) {
   if (!HasMsgTargets()) return true;
   CKMsg_LinkedListItemInserted msg(this, lvItem, lvItem->GetValue());
-  if (!DispatchMessageA(msg)) {
+  if (!DispatchMessage(&msg)) {
     KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
   CKeltorPool* pPool = GetPool();
-  if (!DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, m_nSize - 1).get(),
+  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, m_nSize - 1).get(),
                                 CKVInt::Create(pPool, m_nSize).get())) {
     KV_REPORT("Call %s failed in %s", "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(m_nSize - 1), WrapInt(m_nSize))");
     return false;
@@ -213,13 +213,13 @@ bool CKVLinkedList::EraseLinkedListItemImpl(CKeltorValue* lvItem, bool bDispatch
   --m_nSize;
   if (HasMsgTargets()) {
     CKMsg_LinkedListItemErased msg(this, lvOwn.get(), lvValue.get());
-    if (!DispatchMessageA(msg)) {
+    if (!DispatchMessage(&msg)) {
       lvOwn->Reset();
       KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
       return false;
     }
     CKeltorPool* pPool = GetPool();
-    if (bDispatchSizeChange && !DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, m_nSize + 1).get(),
+    if (bDispatchSizeChange && !keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, m_nSize + 1).get(),
                                                          CKVInt::Create(pPool, m_nSize).get())) {
       lvOwn->Reset();
       KV_REPORT("Call %s failed in %s", "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(m_nSize + 1), WrapInt(m_nSize))");
@@ -241,7 +241,7 @@ bool CKVLinkedList::SetLinkedListItemValueImpl(CKeltorValue* lvItem, CKeltorValu
   }
   if (!HasMsgTargets()) return true;
   CKMsg_LinkedListItemValueSet msg(this, pItem, lvOldValue.get(), lvValue);
-  if (!DispatchMessageA(msg)) {
+  if (!DispatchMessage(&msg)) {
     KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
@@ -269,7 +269,7 @@ bool CKVLinkedList::ClearImpl() {
   }
   if (!HasMsgTargets()) return true;
   CKeltorPool* pPool = GetPool();
-  if (!DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, nOldSize).get(), CKVInt::Create(pPool, 0).get())) {
+  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, nOldSize).get(), CKVInt::Create(pPool, 0).get())) {
     KV_REPORT("Call %s failed in %s", "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nOldSize), WrapInt(0))");
     return false;
   }

@@ -14,12 +14,12 @@
 
 #include <cstdint>
 
-#include "virizorave/CKVContainerDispatcher.h"
+#include "virizorave/CDispatcher.h"
 #include "virizorave/CKVLinkedListItem.h"
 #include "virizorave/CKeltorTypeData.h"
 #include "virizorave/CKeltorValue.h"
 
-class CKVLinkedList : public CKeltorValue, public CKVContainerDispatcher {
+class CKVLinkedList : public CKeltorValue, public CDispatcher {
  public:
   KELTOR_DECLARE_TYPE_DATA()
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
@@ -27,6 +27,8 @@ class CKVLinkedList : public CKeltorValue, public CKVContainerDispatcher {
 
   void DestroyValue() override;
   CZTString ToDebugString() const override;
+  CDispatcher* GetDispatcher() const override { return const_cast<CKVLinkedList*>(this); }
+  CKeltorValue* GetOwnerValue() const override { return const_cast<CKVLinkedList*>(this); }
 
   KeltorValuePtr GetIteratorImpl();
 

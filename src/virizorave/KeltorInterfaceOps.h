@@ -58,7 +58,7 @@ using KeltorValuePtr = KeltorPtr<CKeltorValue>;
   XN(CKeltorListInterface, bool, RemoveListItem, false, (CKeltorValue* lvItem), (lvItem))
 
 #define KELTOR_LINKEDLIST_OPS(X0, XN)                                                                          \
-  XN(CKeltorLinkedListInterface, KeltorValuePtr, GetLinkedListItem, nullptr, (int32_t nPosition), (nPosition)) \
+  XN(CKeltorLinkedListInterface, KeltorValuePtr, GetLinkedListItem, nullptr, (CKeltorValue* lvSearched), (lvSearched)) \
   X0(CKeltorLinkedListInterface, KeltorValuePtr, GetFirstLinkedListItem, nullptr)                              \
   X0(CKeltorLinkedListInterface, KeltorValuePtr, GetLastLinkedListItem, nullptr)                               \
   XN(CKeltorLinkedListInterface, KeltorValuePtr, InsertBeforeLinkedListItem, nullptr,                          \

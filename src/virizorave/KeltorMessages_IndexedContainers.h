@@ -2,27 +2,70 @@
 // synchronous dispatch and holds plain pointers; receivers tell the kinds apart with
 // KeltorMessageCast<CKMsg_...>.
 //
-//   if (const auto* pAdded = KeltorMessageCast<CKMsg_IndexedValueAdded>(&rMsg))
+//   if (const auto* pAdded = KeltorMessageCast<CKMsg_IndexedValueAdded>(pMsg))
 //     Follow(pAdded->GetIndex(), pAdded->GetValue());
 #pragma once
 
 #include <cstdint>
 
-#include "virizorave/CKVContainerDispatcher.h"
+#include "virizorave/CKeltorMessage.h"
 
 class CKeltorValue;
 class CKVString;
 
-#define KELTOR_MESSAGE_KIND()                                                              \
-  static const char* GetStaticMessageTypeName();                                           \
-  const char* GetMessageTypeName() const override { return GetStaticMessageTypeName(); }
+// Base of the container messages: the value that reports the change.
+class CKVSenderMessage : public CKeltorMessage {
+ public:
+  explicit CKVSenderMessage(CKeltorValue* lvSender) : m_lvSender(lvSender) {}
+  CKeltorValue* GetSender() const { return m_lvSender; }
+
+ private:
+  CKeltorValue* m_lvSender;
+};
+
+// Kind test: the message as M when it is one, else null. Kinds compare by the address of their
+// registered name.
+template <typename M>
+const M* KeltorMessageCast(const CKeltorMessage* pMsg) {
+  return (pMsg && pMsg->GetMessageType() == M::GetStaticMessageType()) ? static_cast<const M*>(pMsg) : nullptr;
+}
+
+#define KELTOR_MESSAGE_KIND()                                                    \
+  static const char* GetStaticMessageType();                                     \
+  const char* GetMessageType() const override { return GetStaticMessageType(); }
+
+// A change of a builtin property ("length", "size", "first", "last"): the owner, the property's
+// interned name, the old and the new value.
+class CKMsg_PropValueChanged : public CKVSenderMessage {
+ public:
+  KELTOR_MESSAGE_KIND()
+  CKMsg_PropValueChanged(CKeltorValue* lvOwner, CKVString* lvPropName, CKeltorValue* lvOldValue,
+                         CKeltorValue* lvNewValue)
+      : CKVSenderMessage(lvOwner), m_lvPropName(lvPropName), m_lvOldValue(lvOldValue), m_lvNewValue(lvNewValue) {}
+  bool IsPropChange() const override { return true; }
+  CKVString* GetPropName() const { return m_lvPropName; }
+  CKeltorValue* GetOldValue() const { return m_lvOldValue; }
+  CKeltorValue* GetNewValue() const { return m_lvNewValue; }
+
+ private:
+  CKVString* m_lvPropName;
+  CKeltorValue* m_lvOldValue;
+  CKeltorValue* m_lvNewValue;
+};
+
+namespace keltor {
+// Reports a change of lvOwner's builtin property through lvOwner's dispatcher. False, after a
+// logged check, without owner, dispatcher or values, or when a target refused the message.
+bool DispatchPropValueChanged(CKeltorValue* lvOwner, const char* szPropName, CKeltorValue* lvOldValue,
+                              CKeltorValue* lvNewValue);
+}  // namespace keltor
 
 // ---- Map: the key is the one passed to the changing call.
-class CKMsg_KeyedValueAdded : public CKVContainerMessage {
+class CKMsg_KeyedValueAdded : public CKVSenderMessage {
  public:
   KELTOR_MESSAGE_KIND()
   CKMsg_KeyedValueAdded(CKeltorValue* lvMap, CKeltorValue* lvKey, CKeltorValue* lvValue)
-      : CKVContainerMessage(lvMap), m_lvKey(lvKey), m_lvValue(lvValue) {}
+      : CKVSenderMessage(lvMap), m_lvKey(lvKey), m_lvValue(lvValue) {}
   CKeltorValue* GetKey() const { return m_lvKey; }
   CKeltorValue* GetValue() const { return m_lvValue; }
 
@@ -31,11 +74,11 @@ class CKMsg_KeyedValueAdded : public CKVContainerMessage {
   CKeltorValue* m_lvValue;
 };
 
-class CKMsg_KeyedValueRemoved : public CKVContainerMessage {
+class CKMsg_KeyedValueRemoved : public CKVSenderMessage {
  public:
   KELTOR_MESSAGE_KIND()
   CKMsg_KeyedValueRemoved(CKeltorValue* lvMap, CKeltorValue* lvKey, CKeltorValue* lvValue)
-      : CKVContainerMessage(lvMap), m_lvKey(lvKey), m_lvValue(lvValue) {}
+      : CKVSenderMessage(lvMap), m_lvKey(lvKey), m_lvValue(lvValue) {}
   CKeltorValue* GetKey() const { return m_lvKey; }
   CKeltorValue* GetValue() const { return m_lvValue; }
 
@@ -44,11 +87,11 @@ class CKMsg_KeyedValueRemoved : public CKVContainerMessage {
   CKeltorValue* m_lvValue;
 };
 
-class CKMsg_KeyedValueSet : public CKVContainerMessage {
+class CKMsg_KeyedValueSet : public CKVSenderMessage {
  public:
   KELTOR_MESSAGE_KIND()
   CKMsg_KeyedValueSet(CKeltorValue* lvMap, CKeltorValue* lvKey, CKeltorValue* lvOldValue, CKeltorValue* lvNewValue)
-      : CKVContainerMessage(lvMap), m_lvKey(lvKey), m_lvOldValue(lvOldValue), m_lvNewValue(lvNewValue) {}
+      : CKVSenderMessage(lvMap), m_lvKey(lvKey), m_lvOldValue(lvOldValue), m_lvNewValue(lvNewValue) {}
   CKeltorValue* GetKey() const { return m_lvKey; }
   CKeltorValue* GetOldValue() const { return m_lvOldValue; }
   CKeltorValue* GetNewValue() const { return m_lvNewValue; }
@@ -61,11 +104,11 @@ class CKMsg_KeyedValueSet : public CKVContainerMessage {
 
 // ---- Indexed containers. The property name is empty except for a property's storage, whose
 // sender is then the object owning the property.
-class CKMsg_IndexedValueAdded : public CKVContainerMessage {
+class CKMsg_IndexedValueAdded : public CKVSenderMessage {
  public:
   KELTOR_MESSAGE_KIND()
   CKMsg_IndexedValueAdded(CKeltorValue* lvSender, int32_t nIndex, CKeltorValue* lvValue)
-      : CKVContainerMessage(lvSender), m_nIndex(nIndex), m_lvValue(lvValue) {}
+      : CKVSenderMessage(lvSender), m_nIndex(nIndex), m_lvValue(lvValue) {}
   CKMsg_IndexedValueAdded(CKeltorValue* lvSender, CKVString* lvPropertyName, int32_t nIndex, CKeltorValue* lvValue);
   CKVString* GetPropertyName() const { return m_lvPropertyName; }
   int32_t GetIndex() const { return m_nIndex; }
@@ -77,11 +120,11 @@ class CKMsg_IndexedValueAdded : public CKVContainerMessage {
   CKeltorValue* m_lvValue;
 };
 
-class CKMsg_IndexedValueRemoved : public CKVContainerMessage {
+class CKMsg_IndexedValueRemoved : public CKVSenderMessage {
  public:
   KELTOR_MESSAGE_KIND()
   CKMsg_IndexedValueRemoved(CKeltorValue* lvSender, int32_t nIndex, CKeltorValue* lvValue)
-      : CKVContainerMessage(lvSender), m_nIndex(nIndex), m_lvValue(lvValue) {}
+      : CKVSenderMessage(lvSender), m_nIndex(nIndex), m_lvValue(lvValue) {}
   CKMsg_IndexedValueRemoved(CKeltorValue* lvSender, CKVString* lvPropertyName, int32_t nIndex, CKeltorValue* lvValue);
   CKVString* GetPropertyName() const { return m_lvPropertyName; }
   int32_t GetIndex() const { return m_nIndex; }
@@ -93,11 +136,11 @@ class CKMsg_IndexedValueRemoved : public CKVContainerMessage {
   CKeltorValue* m_lvValue;
 };
 
-class CKMsg_IndexedValueSet : public CKVContainerMessage {
+class CKMsg_IndexedValueSet : public CKVSenderMessage {
  public:
   KELTOR_MESSAGE_KIND()
   CKMsg_IndexedValueSet(CKeltorValue* lvSender, int32_t nIndex, CKeltorValue* lvOldValue, CKeltorValue* lvNewValue)
-      : CKVContainerMessage(lvSender), m_nIndex(nIndex), m_lvOldValue(lvOldValue), m_lvNewValue(lvNewValue) {}
+      : CKVSenderMessage(lvSender), m_nIndex(nIndex), m_lvOldValue(lvOldValue), m_lvNewValue(lvNewValue) {}
   CKMsg_IndexedValueSet(CKeltorValue* lvSender, CKVString* lvPropertyName, int32_t nIndex, CKeltorValue* lvOldValue,
                         CKeltorValue* lvNewValue);
   CKVString* GetPropertyName() const { return m_lvPropertyName; }
@@ -113,11 +156,11 @@ class CKMsg_IndexedValueSet : public CKVContainerMessage {
 };
 
 // ---- Indexed list: the index is the item's position after an insertion, before an erasure.
-class CKMsg_IndexedListItemInserted : public CKVContainerMessage {
+class CKMsg_IndexedListItemInserted : public CKVSenderMessage {
  public:
   KELTOR_MESSAGE_KIND()
   CKMsg_IndexedListItemInserted(CKeltorValue* lvList, int32_t nIndex, CKeltorValue* lvValue)
-      : CKVContainerMessage(lvList), m_nIndex(nIndex), m_lvValue(lvValue) {}
+      : CKVSenderMessage(lvList), m_nIndex(nIndex), m_lvValue(lvValue) {}
   int32_t GetIndex() const { return m_nIndex; }
   CKeltorValue* GetValue() const { return m_lvValue; }
 
@@ -126,11 +169,11 @@ class CKMsg_IndexedListItemInserted : public CKVContainerMessage {
   CKeltorValue* m_lvValue;
 };
 
-class CKMsg_IndexedListItemErased : public CKVContainerMessage {
+class CKMsg_IndexedListItemErased : public CKVSenderMessage {
  public:
   KELTOR_MESSAGE_KIND()
   CKMsg_IndexedListItemErased(CKeltorValue* lvList, int32_t nIndex, CKeltorValue* lvValue)
-      : CKVContainerMessage(lvList), m_nIndex(nIndex), m_lvValue(lvValue) {}
+      : CKVSenderMessage(lvList), m_nIndex(nIndex), m_lvValue(lvValue) {}
   int32_t GetIndex() const { return m_nIndex; }
   CKeltorValue* GetValue() const { return m_lvValue; }
 
@@ -140,11 +183,11 @@ class CKMsg_IndexedListItemErased : public CKVContainerMessage {
 };
 
 // ---- Linked list: the item is the list's item value, stable while the list changes.
-class CKMsg_LinkedListItemInserted : public CKVContainerMessage {
+class CKMsg_LinkedListItemInserted : public CKVSenderMessage {
  public:
   KELTOR_MESSAGE_KIND()
   CKMsg_LinkedListItemInserted(CKeltorValue* lvList, CKeltorValue* lvItem, CKeltorValue* lvValue)
-      : CKVContainerMessage(lvList), m_lvItem(lvItem), m_lvValue(lvValue) {}
+      : CKVSenderMessage(lvList), m_lvItem(lvItem), m_lvValue(lvValue) {}
   CKeltorValue* GetItem() const { return m_lvItem; }
   CKeltorValue* GetValue() const { return m_lvValue; }
 
@@ -153,11 +196,11 @@ class CKMsg_LinkedListItemInserted : public CKVContainerMessage {
   CKeltorValue* m_lvValue;
 };
 
-class CKMsg_LinkedListItemErased : public CKVContainerMessage {
+class CKMsg_LinkedListItemErased : public CKVSenderMessage {
  public:
   KELTOR_MESSAGE_KIND()
   CKMsg_LinkedListItemErased(CKeltorValue* lvList, CKeltorValue* lvItem, CKeltorValue* lvValue)
-      : CKVContainerMessage(lvList), m_lvItem(lvItem), m_lvValue(lvValue) {}
+      : CKVSenderMessage(lvList), m_lvItem(lvItem), m_lvValue(lvValue) {}
   CKeltorValue* GetItem() const { return m_lvItem; }
   CKeltorValue* GetValue() const { return m_lvValue; }
 
@@ -166,12 +209,12 @@ class CKMsg_LinkedListItemErased : public CKVContainerMessage {
   CKeltorValue* m_lvValue;
 };
 
-class CKMsg_LinkedListItemValueSet : public CKVContainerMessage {
+class CKMsg_LinkedListItemValueSet : public CKVSenderMessage {
  public:
   KELTOR_MESSAGE_KIND()
   CKMsg_LinkedListItemValueSet(CKeltorValue* lvList, CKeltorValue* lvItem, CKeltorValue* lvOldValue,
                                CKeltorValue* lvNewValue)
-      : CKVContainerMessage(lvList), m_lvItem(lvItem), m_lvOldValue(lvOldValue), m_lvNewValue(lvNewValue) {}
+      : CKVSenderMessage(lvList), m_lvItem(lvItem), m_lvOldValue(lvOldValue), m_lvNewValue(lvNewValue) {}
   CKeltorValue* GetItem() const { return m_lvItem; }
   CKeltorValue* GetOldValue() const { return m_lvOldValue; }
   CKeltorValue* GetNewValue() const { return m_lvNewValue; }

@@ -199,19 +199,13 @@ TEST_F(IndexedSetTest, ReportsFollowTheChangeInAFixedOrder) {
 }
 
 TEST_F(IndexedSetTest, AnObserverSeesTheChangeAlreadyMade) {
-  struct Peek : CKVContainerListener {
-    CKVIndexedSet* pSet;
-    std::vector<std::pair<int32_t, int32_t>> seen;  // size, length at each report
-    bool HandleContainerMessage(CKVContainerDispatcher*, const CKVContainerMessage&) override {
-      seen.emplace_back(pSet->GetSizeImpl(), pSet->GetIndexUpperBoundImpl());
-      return true;
-    }
-  } peek;
-  peek.pSet = m_lvSet.get();
-  m_lvSet->StartSendingTo(&peek);
-  Add(1);
-  m_lvSet->StopSendingTo(&peek);
-  EXPECT_EQ(peek.seen, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {1, 1}, {1, 1}}));
+  std::vector<std::pair<int32_t, int32_t>> seen;  // size, length at each report
+  {
+    Recorder rec(m_lvSet.get());
+    rec.OnMessage([&](const CKeltorMessage&) { seen.emplace_back(Size(), Length()); });
+    Add(1);
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {1, 1}, {1, 1}}));
 }
 
 TEST_F(IndexedSetTest, AFailedDeliveryKeepsTheChangeAndStopsTheReports) {

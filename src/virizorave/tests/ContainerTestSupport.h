@@ -7,15 +7,18 @@
 //   EXPECT_EQ(rec.Lines(), Lines({"added 0 7", "size 0->1", "length 0->1"}));
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ValueTestSupport.h"
-#include "virizorave/CKVContainerDispatcher.h"
+#include "virizorave/CDispatchTargetLink.h"
+#include "virizorave/CDispatcher.h"
 #include "virizorave/CKVIndexedList.h"
 #include "virizorave/CKVIndexedSet.h"
 #include "virizorave/CKVInt.h"
 #include "virizorave/CKVLinkedList.h"
+#include "virizorave/CKeltorMessageTargetImpl.h"
 #include "virizorave/KeltorMessages_IndexedContainers.h"
 
 namespace zt::test {
@@ -29,24 +32,31 @@ inline std::string Text(const CKeltorValue* lvValue) {
   return CKeltorValue::SafeToDebugString(lvValue).c_str();
 }
 
-// Hears one container; detaches itself when it goes.
-class Recorder : public CKVContainerListener {
+// A listening value: the message target that a container's dispatcher serves. Each message it
+// hears becomes one line; a hook may look at the sender while the message is delivered.
+class TRecorderValue : public CKeltorValue {
  public:
-  explicit Recorder(CKVContainerDispatcher* pDispatcher) : m_pDispatcher(pDispatcher) {
-    m_pDispatcher->StartSendingTo(this);
+  static const CKeltorTypeData* GetStaticTypeData() {
+    static CTmplKeltorTypeData<TRecorderValue> s_typeData("testRecorder", nullptr);
+    return &s_typeData;
   }
-  ~Recorder() override { Detach(); }
-  void Detach() {
-    if (m_pDispatcher) m_pDispatcher->StopSendingTo(this);
-    m_pDispatcher = nullptr;
+  const CKeltorTypeData* GetTypeData() const override { return GetStaticTypeData(); }
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
+    KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
+    lvType->AddInterface<CKeltorMessageTargetImpl<TRecorderValue>>();
+    return lvType;
   }
+  void DestroyValue() override { m_fnOnMessage = nullptr; }
 
-  bool HandleContainerMessage(CKVContainerDispatcher*, const CKVContainerMessage& rMsg) override {
-    m_vecLines.push_back(Describe(rMsg));
+  bool HandleMessageImpl(CDispatcher*, const CKeltorMessage* pMsg) {
+    m_vecLines.push_back(Describe(*pMsg));
+    if (m_fnOnMessage) m_fnOnMessage(*pMsg);
     return m_bAnswer;
   }
-  static std::string Describe(const CKVContainerMessage& rMsg) {
-    if (auto* p = KeltorMessageCast<CKVContainerPropChange>(&rMsg))
+  CDispatchTargetLinkedList* GetMsgDispatchListImpl() { return &m_objDispatchList; }
+
+  static std::string Describe(const CKeltorMessage& rMsg) {
+    if (auto* p = KeltorMessageCast<CKMsg_PropValueChanged>(&rMsg))
       return std::string(p->GetPropName()->GetChars()) + " " + Text(p->GetOldValue()) + "->" + Text(p->GetNewValue());
     if (auto* p = KeltorMessageCast<CKMsg_IndexedValueAdded>(&rMsg))
       return "added " + std::to_string(p->GetIndex()) + " " + Text(p->GetValue());
@@ -70,22 +80,44 @@ class Recorder : public CKVContainerListener {
       return "erased " + Text(p->GetValue());
     if (auto* p = KeltorMessageCast<CKMsg_LinkedListItemValueSet>(&rMsg))
       return "valueSet " + Text(p->GetOldValue()) + "->" + Text(p->GetNewValue());
-    return std::string("? ") + rMsg.GetMessageTypeName();
+    return std::string("? ") + rMsg.GetMessageType();
   }
 
-  const Lines& LinesHeard() const { return m_vecLines; }
+  Lines m_vecLines;
+  bool m_bAnswer = true;
+  std::function<void(const CKeltorMessage&)> m_fnOnMessage;
+  CDispatchTargetLinkedList m_objDispatchList;
+};
+
+// Hears one dispatcher through a real dispatch link for as long as it lives.
+class Recorder {
+ public:
+  explicit Recorder(CDispatcher* pDispatcher) {
+    CKeltorPool* pPool = pDispatcher->GetOwnerValue()->GetPool();
+    m_lvValue = pPool->CreateValue<TRecorderValue>();
+    EXPECT_NE(CDispatchTargetLink::Create(pDispatcher, m_lvValue.get()), nullptr);
+  }
+  ~Recorder() { Detach(); }
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+  void Detach() {
+    if (m_lvValue) m_lvValue->m_objDispatchList.ClearDispatchList();
+    m_lvValue = nullptr;
+  }
+
+  const Lines& LinesHeard() const { return m_lvValue->m_vecLines; }
   Lines Take() {
     Lines vec;
-    vec.swap(m_vecLines);
+    vec.swap(m_lvValue->m_vecLines);
     return vec;
   }
   // What the next deliveries answer: false makes the sender see a failed dispatch.
-  void SetAnswer(bool bAnswer) { m_bAnswer = bAnswer; }
+  void SetAnswer(bool bAnswer) { m_lvValue->m_bAnswer = bAnswer; }
+  void OnMessage(std::function<void(const CKeltorMessage&)> fn) { m_lvValue->m_fnOnMessage = std::move(fn); }
+  TRecorderValue* Value() const { return m_lvValue.get(); }
 
  private:
-  CKVContainerDispatcher* m_pDispatcher;
-  Lines m_vecLines;
-  bool m_bAnswer = true;
+  KeltorPtr<TRecorderValue> m_lvValue;
 };
 
 // The pool of PoolTest with the container types registered too.
@@ -104,6 +136,7 @@ class ContainerTest : public PoolTest {
     m_pPool->InitBuiltinType<CKVLinkedList>();
     m_pPool->InitBuiltinType<CKVLinkedListItem>();
     m_pPool->InitBuiltinType<CKVIterLinkedList>();
+    m_pPool->InitBuiltinType<TRecorderValue>();
     ASSERT_TRUE(m_pPool->InitPool());
   }
 
