@@ -224,3 +224,43 @@ KeltorPtr<CKVError> CKeltorPool::CreateError(const char* szFormat, ...) {
   return lvError;
 }
 
+bool CKeltorPool::AddBuiltin(CKVString* lvName, CKeltorValue* lvValue) {
+  if (!ZT_CHECK_HANDED_IN(lvName)) return false;
+  if (!ZT_CHECK_HANDED_IN(lvValue)) return false;
+  KeltorPtr<CKVString> lvKey(lvName);
+  if (m_mapBuiltins.count(lvKey)) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Already had builtin value named '%s'", lvName->GetChars());
+    return false;
+  }
+  m_mapBuiltins.emplace(lvKey, KeltorPtr<CKeltorValue>(lvValue));
+  return true;
+}
+
+CKeltorValue* CKeltorPool::GetBuiltin(CKVString* lvName) const {
+  auto it = m_mapBuiltins.find(KeltorPtr<CKVString>(lvName));
+  return it == m_mapBuiltins.end() ? nullptr : it->second.get();
+}
+
+bool CKeltorPool::ClearBuiltins() {
+  // Moved out first: releasing an entry may reach back into the table.
+  auto mapOld = std::move(m_mapBuiltins);
+  m_mapBuiltins.clear();
+  mapOld.clear();
+  return true;
+}
+
+bool CKeltorPool::AddUniversal(CKVString* lvName, CKeltorValue* lvValue) {
+  if (!ZT_CHECK_HANDED_IN(lvName)) return false;
+  if (!ZT_CHECK_HANDED_IN(lvValue)) return false;
+  for (const auto& entry : m_vecUniversals)
+    if (entry.first.get() == lvName) return false;
+  m_vecUniversals.emplace_back(KeltorPtr<CKVString>(lvName), KeltorPtr<CKeltorValue>(lvValue));
+  return true;
+}
+
+bool CKeltorPool::ClearUniversals() {
+  auto vecOld = std::move(m_vecUniversals);
+  m_vecUniversals.clear();
+  vecOld.clear();
+  return true;
+}

@@ -164,11 +164,9 @@ class CKeltorPool : public CMemPool {
   bool AddUniversalMethod(const char* szName, PFKeltorCall pfCall);
   bool AddUniversalProperty(const char* szName, PFKeltorGetPropValue pfGetPropValue);
   bool ClearUniversals();
-  // The builtins table as the built-ins name space walks it: hash order, and a count that every
-  // change of the table moves, so that a walk notices a change even when the size stays.
+  // The builtins table as the built-ins name space reads it, in hash order.
   using BuiltinsMap = std::unordered_map<KeltorPtr<CKVString>, KeltorPtr<CKeltorValue>, KeltorPtrIdentityHash>;
   const BuiltinsMap& GetBuiltinsTable() const { return m_mapBuiltins; }
-  uint64_t GetBuiltinsChangeCount() const { return m_nBuiltinsChangeCount; }
   // The value through which scripts see the builtins, and the shared wrapper of an unknown result
   // type; both without a reference.
   CKeltorValue* GetBuiltinsNameSpace() const { return m_lvBuiltins.get(); }
@@ -309,7 +307,6 @@ class CKeltorPool : public CMemPool {
   std::unordered_map<KeltorPtr<CKVString>, KeltorPtr<CKVType>, KeltorPtrIdentityHash> m_mapNameToType;
   CListSet<KeltorPtr<CKVType>> m_objBuiltinTypes{KeltorPtr<CKVType>(), 16};
   BuiltinsMap m_mapBuiltins;
-  uint64_t m_nBuiltinsChangeCount = 0;
   KeltorPtr<CKeltorValue> m_lvBuiltins;
   KeltorPtr<CKeltorValue> m_lvUnknownTypeWrapper;
   std::vector<std::pair<KeltorPtr<CKVString>, KeltorPtr<CKeltorValue>>> m_vecUniversals;
