@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  clang llvm
+  clang llvm libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libutfcpp-dev
   libxml2-dev libexpat1-dev zlib1g-dev
