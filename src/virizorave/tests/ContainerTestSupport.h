@@ -18,6 +18,8 @@
 #include "virizorave/CKVIndexedSet.h"
 #include "virizorave/CKVInt.h"
 #include "virizorave/CKVLinkedList.h"
+#include "virizorave/CKVMap.h"
+#include "virizorave/CKVTuple.h"
 #include "virizorave/CKeltorMessageTargetImpl.h"
 #include "virizorave/KeltorMessages_IndexedContainers.h"
 
@@ -137,6 +139,12 @@ class ContainerTest : public PoolTest {
     m_pPool->InitBuiltinType<CKVLinkedListItem>();
     m_pPool->InitBuiltinType<CKVIterLinkedList>();
     m_pPool->InitBuiltinType<TRecorderValue>();
+    m_pPool->InitBuiltinType<CKVTuple>();
+    m_pPool->InitBuiltinType<CKVMap>();
+    m_pPool->InitBuiltinType<CKVIterMap>();
+    m_pPool->InitBuiltinType<CKVIterMapKeys>();
+    m_pPool->InitBuiltinType<CKVIterMapValues>();
+    m_pPool->InitBuiltinType<CKVIterMapItems>();
     ASSERT_TRUE(m_pPool->InitPool());
   }
 
