@@ -52,7 +52,8 @@ bool CKeltorPool::RequestQuit(int32_t nExitCode) {
   if (!spCallbackQuit) {
     ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, "CKeltorPool::RequestQuit", "CKeltorPool",
               "There is no callback through which to quit in the pool!  There is no way out of here!");
-    return true;
+    // The request reached nobody, and the caller must not take it for done.
+    return false;
   }
   if (!spCallbackQuit->QuitGame(nExitCode)) {
     ZT_REPORT(zt_LogCallFailed, "m_spCallbackQuit->QuitGame(nExitCode)");
