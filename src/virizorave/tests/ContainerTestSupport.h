@@ -16,6 +16,8 @@
 #include "virizorave/CDispatcher.h"
 #include "virizorave/CKVIndexedList.h"
 #include "virizorave/CKVIndexedSet.h"
+#include "virizorave/CKVIndexedSetBridge.h"
+#include "virizorave/CKVIndexedSetProxy.h"
 #include "virizorave/CKVInt.h"
 #include "virizorave/CKVLinkedList.h"
 #include "virizorave/CKVMap.h"
@@ -32,6 +34,13 @@ inline std::string Text(const CKeltorValue* lvValue) {
   if (const CKVInt* lvInt = KeltorCast<CKVInt>(lvValue)) return std::to_string(lvInt->GetValue());
   if (lvValue->IsNull()) return "null";
   return CKeltorValue::SafeToDebugString(lvValue).c_str();
+}
+
+// Whether some captured message holds the text (the values' debug texts around it vary).
+inline bool LogHas(const LogCapture& rCapture, const std::string& strPart) {
+  for (const std::string& str : rCapture.Texts())
+    if (str.find(strPart) != std::string::npos) return true;
+  return false;
 }
 
 // A listening value: the message target that a container's dispatcher serves. Each message it
@@ -145,6 +154,8 @@ class ContainerTest : public PoolTest {
     m_pPool->InitBuiltinType<CKVIterMapKeys>();
     m_pPool->InitBuiltinType<CKVIterMapValues>();
     m_pPool->InitBuiltinType<CKVIterMapItems>();
+    m_pPool->InitBuiltinType<CKVIndexedSetBridge>();
+    m_pPool->InitBuiltinType<CKVIndexedSetProxy>();
     ASSERT_TRUE(m_pPool->InitPool());
   }
 
