@@ -120,6 +120,21 @@ TEST_F(LinkedListTest, AnItemOutlivingItsListBelongsToNoList) {
   EXPECT_EQ(KeltorCast<TInt>(lvItem->GetNextItem()->GetValue())->m_n, 2) << "the held item keeps its successors";
 }
 
+TEST_F(LinkedListTest, TheLinkedListInterfaceFindsItemsByValue) {
+  KeltorPtr<CKVLinkedList> lvList = Make({4, 5, 4});
+  CKeltorValue* lvValue = lvList.get();
+  KeltorValuePtr lvItem = lvValue->GetLinkedListItem(I(4).get());
+  EXPECT_EQ(lvItem.get(), At(lvList.get(), 0).get()) << "the front one of two equal values";
+  EXPECT_FALSE(lvValue->GetLinkedListItem(I(9).get()));
+
+  KeltorValuePtr lvNew = lvValue->InsertAfterLinkedListItem(lvValue->GetLinkedListItem(I(5).get()).get(), I(6).get());
+  ASSERT_TRUE(lvNew);
+  ASSERT_TRUE(lvValue->SetLinkedListItemValue(lvNew.get(), I(7).get()));
+  ASSERT_TRUE(lvValue->EraseLinkedListItem(lvValue->GetLastLinkedListItem().get()));
+  EXPECT_EQ(Items(lvList.get()), (std::vector<int32_t>{4, 5, 7}));
+  EXPECT_EQ(lvValue->GetFirstLinkedListItem().get(), lvItem.get());
+}
+
 TEST_F(LinkedListTest, AMillionItemsAreReleasedWithoutDeepRecursion) {
   // One stack frame per item would overflow the stack long before a million.
   KeltorPtr<CKVLinkedList> lvList = CKVLinkedList::Create(m_pPool);
