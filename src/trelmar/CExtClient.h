@@ -24,6 +24,8 @@ class CExtClient {
   // Unregisters the adapter, unbinds the host's handle and deletes the adapter.
   bool DestroyClient();
   int32_t GetClientStatus();
+  // The host's record of this client; null once the adapter is unbound.
+  TE2Client* GetTE2Client() const { return m_pTEClient; }
 
   static bool TE2_StartClient(TE2Client* pTE2Client, const TE2Playable* pPlayable, const char* szServerAddress,
                               const char* szPocketID, const char* szUserID, const TE2DisplayMode* pResolution,

@@ -24,6 +24,8 @@ class CExtServer {
   // Unregisters the adapter, unbinds the host's handle and deletes the adapter.
   bool DestroyServer();
   int32_t GetServerStatus();
+  // The host's record of this server; null once the adapter is unbound.
+  TE2Server* GetTE2Server() const { return m_pTE2Server; }
 
   static bool TE2_StartServer(TE2Server* pTE2Server, const TE2Playable* pPlayable, const char* szServerAddress,
                               const char* szPocketID) noexcept;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,6 +20,7 @@
 class CExtClient;
 class CExtServer;
 class CModuleItemsList;
+class CSharedAppData;
 
 class CExtension {
  public:
@@ -76,6 +78,26 @@ class CExtension {
   // A host-owned copy of a string, or null after "Creation of %s failed".
   static char* AllocString(const char* szValue);
   static char* AllocString(const CZTString& strValue);
+
+  // Playables and server addresses (CExtension_Playable.cpp). Outputs the input does not name are
+  // left as the caller set them; outputs written before a failure stay written.
+  // The application data of this library for the playable, with the module names and the renderer
+  // (0 none, 1 "(opengl)", 2 "(directx)"); null when the playable is refused.
+  static std::shared_ptr<CSharedAppData> ParsePlayable(const TE2Playable& rPlayable, CZTString& strServerModule,
+                                                       CZTString& strClientModule, CZTString& strUIModule,
+                                                       CZTString& strLocaleModule, int32_t& eRenderer);
+  // The same for a library whose file is szLibraryFile (ParsePlayable passes this library's own).
+  static std::shared_ptr<CSharedAppData> ParsePlayableForLibrary(const char* szLibraryFile,
+                                                                 const TE2Playable& rPlayable,
+                                                                 CZTString& strServerModule,
+                                                                 CZTString& strClientModule, CZTString& strUIModule,
+                                                                 CZTString& strLocaleModule, int32_t& eRenderer);
+  // "host:port" (port 0 to 65535) or "LOCAL:<id>" (port -1); an empty address changes nothing.
+  static bool ParseServerAddress(const char* szServerAddress, CZTString& strServer, int32_t& nServerPort,
+                                 CZTString& strLocalServerID);
+  static bool CreatePlayableParams(const CZTString& strServerModule, const CZTString& strClientModule,
+                                   const CZTString& strUIModule, CZTString& rStrPlayableParams);
+  static CZTString MakeLocalServerAddress(const CZTString& strLocalServerID);
 
   // Operation slots of the extension-function table.
   static int32_t TE2_GetOperationStatus(TR2Operation pvOperation) noexcept;

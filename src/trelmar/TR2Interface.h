@@ -49,17 +49,109 @@ typedef struct TE2Server {
   void* m_pvTEData;
 } TE2Server;
 
-/* Records whose layouts belong to the parts that fill them. */
-typedef struct TE2Playable TE2Playable;
-typedef struct TE2DisplayMode TE2DisplayMode;
-typedef struct TE2ServerData TE2ServerData;
-typedef struct TE2ClientData TE2ClientData;
-typedef struct TE2AttrValue TE2AttrValue;
-typedef struct TE2AttrDef TE2AttrDef;
-typedef struct TE2UserData TE2UserData;
-typedef struct TE2SaveResults TE2SaveResults;
-typedef struct TR2AutoResumeTime TR2AutoResumeTime;
-typedef struct TR2ProxyCredentials TR2ProxyCredentials;
+/* ---- Records across the boundary -------------------------------------------------------------
+ * Strings are zero-terminated UTF-8; those the library writes come from TR2_AllocString, arrays
+ * from the TR2_Alloc*Array service of their element and arrive zero-filled. The host owns every
+ * record and frees it with its matching free services. A count is never above 0 while its array
+ * pointer is null. */
+
+/* What to play: the content layers, the parameter string that names the modules and the locale.
+ * Owned by the host, read during the start call only. */
+typedef struct TE2Playable {
+  uint32_t m_layerCount;        /* at least 1 */
+  const char* const* m_aszLayerDirs; /* m_layerCount folders, in the host's order */
+  const char* m_szParams;       /* "server|client|ui", "server|ui" or "client(client)|ui" */
+  const char* m_szLocale;       /* the locale module's name */
+} TE2Playable;
+
+/* A client window's display mode; all zero without a window. */
+typedef struct TE2DisplayMode {
+  int32_t m_width;
+  int32_t m_height;
+  bool m_bFullScreen;
+  int32_t m_nRefreshRate;
+} TE2DisplayMode;
+
+typedef struct TE2AttrValue {
+  char* m_szValue;
+  char* m_szDisplay;
+} TE2AttrValue;
+
+/* A field that depends on a flag keeps its zero while the flag is clear. */
+typedef struct TE2AttrDef {
+  char* m_szType;
+  char* m_szName;
+  char* m_szDisplayName;
+  bool m_bHasMinValue;
+  bool m_bHasMaxValue;
+  bool m_bHasMinLength;
+  bool m_bHasMaxLength;
+  bool m_bHasValidValues;
+  bool m_bHasValidationFunc;
+  bool m_bIsUserSettable;
+  bool m_bIsMutex;
+  char* m_szMinValue;
+  char* m_szMaxValue;
+  int32_t m_nMinLength;
+  int32_t m_nMaxLength;
+  uint32_t m_nValidValueCount;
+  TE2AttrValue* m_arrValidValues;
+} TE2AttrDef;
+
+typedef struct TE2UserData {
+  char* m_szUserName;
+  char* m_szUserID;
+  bool m_bConnected;
+  uint32_t m_nAttrValueCount;   /* one per user attribute of the server data */
+  TE2AttrValue* m_arrAttrValues; /* in the order of TE2ServerData::m_arrUserAttributes */
+} TE2UserData;
+
+typedef struct TE2ServerData {
+  char* m_szServerAddress; /* "LOCAL:<id>" for a server in the same process */
+  int32_t m_nMaxUsers;
+  uint32_t m_nUserCount;
+  TE2UserData* m_arrUsers;
+  uint32_t m_nServerAttributeCount;
+  TE2AttrDef* m_arrServerAttributes;
+  TE2AttrValue* m_arrServerAttrValues; /* same count and order as m_arrServerAttributes */
+  uint32_t m_nUserAttributeCount;
+  TE2AttrDef* m_arrUserAttributes;
+} TE2ServerData;
+
+typedef struct TE2ClientData {
+  TE2DisplayMode m_objDisplayMode;
+  uint32_t m_nAttributeCount;
+  TE2AttrDef* m_arrAttributes;
+  TE2AttrValue* m_arrAttrValues; /* same count and order as m_arrAttributes */
+} TE2ClientData;
+
+/* One content layer of a saved game: the host names it, the library says whether to keep it. */
+typedef struct TE2SaveLayer {
+  const char* m_szLayerDir;
+  bool m_bKeep;
+} TE2SaveLayer;
+
+typedef struct TE2SaveResults {
+  char* m_szPlayableParams;  /* written by the library */
+  uint32_t m_nLayerCount;    /* set by the host */
+  TE2SaveLayer* m_arrLayers; /* the host's own memory */
+} TE2SaveResults;
+
+/* When a suspended game is to resume by itself; lives on the caller's stack during the call. */
+typedef struct TR2AutoResumeTime {
+  int32_t m_nYear;
+  int32_t m_nMonth; /* 1 to 12 */
+  int32_t m_nDay;
+  int32_t m_nHour;
+  int32_t m_nMinute;
+  int32_t m_nSecond;
+} TR2AutoResumeTime;
+
+/* Host strings (TR2_AllocString) or null, in both directions; the library frees what is left. */
+typedef struct TR2ProxyCredentials {
+  char* m_szUserName;
+  char* m_szPassword;
+} TR2ProxyCredentials;
 
 /* An operation handle: opaque to the side that did not make it. */
 typedef void* TR2Operation;
