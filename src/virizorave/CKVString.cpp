@@ -54,6 +54,10 @@ KeltorPtr<CKVType> CKVString::CreateType(CKeltorPool* pPool, const CKeltorTypeDa
   lvType->AddInterface<CKeltorValueStringImpl<CKVString>>();
   lvType->AddInterface<CKeltorQueryStringImpl<CKVString>>();
   lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVString>>();
+  if (!BindBuiltins(lvType.get())) {
+    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    return nullptr;
+  }
   return lvType;
 }
 

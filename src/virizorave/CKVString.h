@@ -16,6 +16,7 @@
 #include "virizorave/CKeltorValue.h"
 
 class CKeltorStream;
+class CKeltorArray;
 
 class CKVString : public CKeltorValue {
  public:
@@ -53,6 +54,17 @@ class CKVString : public CKeltorValue {
   KeltorValuePtr Builtin_Append(CKVString* lvString);
   // nNumTimes copies of the text; an error value when the result would be too long.
   KeltorValuePtr Builtin_Repeat(int32_t nNumTimes);
+  // The text with the bytes from nStart up to nEnd (-1: the end) in upper or lower case, or an
+  // error value for a bad range (CKVString_Builtins.cpp).
+  KeltorValuePtr Builtin_ChangeCase(bool bUpper, int32_t nStart, int32_t nEnd);
+  // nLength bytes from nStart (negative: to the end), or an error value for a bad range.
+  KeltorValuePtr Builtin_Substr(int32_t nStart, int32_t nLength);
+
+  // What scripts see on every string: "length", "toUpper", "toLower" and "substr".
+  static bool BindBuiltins(CKVType* lvType);
+  KeltorValuePtr BuiltinQuery_toUpper(const CKeltorArray& rArgs);
+  KeltorValuePtr BuiltinQuery_toLower(const CKeltorArray& rArgs);
+  KeltorValuePtr BuiltinQuery_substr(const CKeltorArray& rArgs);
 
   CZTString ToDebugString() const override;
   void DestroyValue() override;
@@ -80,5 +92,10 @@ class CKVString : public CKeltorValue {
   // Strcmp order of the bytes: negative, 0 or positive.
   int CompareBytes(const CKVString* lvOther) const;
 
+  KeltorValuePtr ChangeCaseQuery(bool bUpper, const CKeltorArray& rArgs);
+
   int32_t m_nLength = 0;
 };
+
+// The built-in property "length": the string's byte count.
+KeltorValuePtr CKVString_GetBuiltinPropValueLength(CKeltorPool* pPool, CKeltorValue* lvSelf);

@@ -43,6 +43,11 @@ KeltorPtr<CKVType> CKVType::CreateType(CKeltorPool* pPool, const CKeltorTypeData
     ZT_REPORT(zt_LogCreationFailed, "lvType");
     return nullptr;
   }
+  lvType->AddInterface<CKeltorMethodImpl<CKVType>>();
+  lvType->AddInterface<CKeltorQueryImpl<CKVType>>();
+  lvType->AddInterface<CKeltorValueStringImpl<CKVType>>();
+  lvType->AddInterface<CKeltorPropListImpl<CKVType>>();
+  lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVType>>();
   return lvType;
 }
 
@@ -50,6 +55,7 @@ CKVType::~CKVType() {
   delete m_pInterfaceChain;
   m_pInterfaceChain = nullptr;
   m_mapBuiltinProps.clear();
+  m_arrPropNames.clear();
   m_objModuleID.Clear();
   m_lvSuperType = nullptr;
   m_lvName = nullptr;
@@ -107,24 +113,3 @@ void CKVType::DetachFromTypeData() {
   m_lvName = nullptr;
 }
 
-bool CKVType::AddBuiltinProperty(CKVString* lvPropName, CKeltorValue* lvPropValue) {
-  if (!KV_CHECK_HANDED_IN(lvPropName)) return false;
-  if (!KV_CHECK_HANDED_IN(lvPropValue)) return false;
-  m_mapBuiltinProps[KeltorPtr<CKVString>(lvPropName)] = lvPropValue;
-  return true;
-}
-
-CKeltorValue* CKVType::GetBuiltinPropValue(CKVString* lvPropName) const {
-  const KeltorPtr<CKVString> lvKey(lvPropName);
-  for (const CKVType* lvType = this; lvType; lvType = lvType->m_lvSuperType.get()) {
-    auto it = lvType->m_mapBuiltinProps.find(lvKey);
-    if (it != lvType->m_mapBuiltinProps.end()) return it->second.get();
-  }
-  return nullptr;
-}
-
-KeltorPtr<CKVString> CKVType::GetScriptType() {
-  CKeltorScriptInterface* pScript = GetInterface<CKeltorScriptInterface>();
-  if (!pScript) return nullptr;
-  return pScript->GetScriptType(GetPool());
-}

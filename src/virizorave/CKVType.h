@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "virizorave/CAutoGrowArray.h"
 #include "virizorave/CKVString.h"
@@ -16,8 +18,13 @@
 #include "virizorave/CKeltorTypeData.h"
 #include "virizorave/CKeltorValue.h"
 #include "virizorave/CModuleID.h"
+#include "virizorave/KeltorFunctionTypes.h"
 
 class CKeltorArray;
+class CKeltorMemberFunction;
+class CKeltorStream;
+class CParseContext;
+class CQueryOptimizer;
 
 class CKVType : public CKeltorValue {
  public:
@@ -71,13 +78,62 @@ class CKVType : public CKeltorValue {
   PFCreateQueryInst GetCreateQueryInst() const { return m_pfCreateQueryInst; }
   int32_t GetNumPropNameIDs() const { return m_nNumPropNameIDs; }
 
-  // Built-in properties, methods and queries by interned name.
-  bool AddBuiltinProperty(CKVString* lvPropName, CKeltorValue* lvPropValue);
-  // Walks up the super types; null when no level has the name.
-  CKeltorValue* GetBuiltinPropValue(CKVString* lvPropName) const;
+  // Built-in properties, methods and queries by interned name (CKVType_Builtins.cpp). A name is
+  // added once: every type already holds the pool's universals, so those names are taken.
+  bool AddBuiltinProperty(CKVString* lvPropName, CKeltorValue* lvValue);
+  bool AddBuiltinProperty(const char* szName, CKeltorValue* lvValue);
+  bool AddBuiltinProperty(const char* szName, PFKeltorGetPropValue pfGetPropValue);
+  bool AddBuiltinMethod(const char* szName, PFKeltorCall pfCall, bool bCanCallToOptimizeQuery,
+                        bool bIsCallableOnReplicant);
+  bool AddBuiltinMethod(const char* szName, std::shared_ptr<CKeltorMemberFunction> spMemberFunction);
+  bool AddBuiltinQuery(const char* szName, PFKeltorCall pfCall);
+  bool AddBuiltinQuery(const char* szName, std::shared_ptr<CKeltorMemberFunction> spMemberFunction);
+  bool AddBuiltinQuery(const char* szName, PFKeltorCreateQuery pfCreateQuery);
+  bool AddBuiltinTypeProperty(const char* szName, PFKeltorGetPropValue pfGetPropValue);
+  // This type's entry, else the nearest super type's; type properties come back evaluated.
+  KeltorPtr<CKeltorValue> GetBuiltinPropValue(CKVString* lvPropName);
+  void OutputDebugInfoForBuiltinProps();
 
-  // The interned script-type name of a type with the script interface, null otherwise.
+  // Well-known property names by small ID; the number of IDs is fixed when the type is made.
+  bool SetPropNameByID(int32_t nPropNameID, const char* szPropName);
+  CKVString* GetPropNameByID(int32_t nPropNameID);
+  bool IsPropNameWithID(CKVString* lvPropName, int32_t nPropNameID);
+
+  // The type value's own property list: its type properties, read-only.
+  bool MayPropDispatchImpl(CKVString*) { return false; }
+  CDispatcher* GetPropDispatcherImpl(CKVString*, void*) { return nullptr; }
+  bool HasPropValueImpl(CKVString* lvPropName);
+  KeltorValuePtr GetPropValueImpl(CKVString* lvPropName);
+  bool SetPropValueImpl(CKVString* lvPropName, CKeltorValue* lvNew);
+  bool AddPropValueImpl(CKVString* lvPropName, CKeltorValue* lvNew);
+  bool RemovePropValueImpl(CKVString* lvPropName);
+  KeltorValuePtr IterPropNamesImpl();
+  KeltorValuePtr IterPropValuesImpl();
+  KeltorValuePtr IterPropItemsImpl();
+
+  // Operations for the values of this type that need no value yet (CKVType_Calling.cpp).
+  KeltorValuePtr GetDefaultValue(CKeltorValue* lvRestriction);
+  KeltorValuePtr FromValueString(const CParseContext& rContext, CKVString* lvString);
+  KeltorValuePtr FromGOString(const CParseContext& rContext, CKVString* lvString);
+  KeltorValuePtr ParseScript(const CParseContext& rContext, CKeltorValue* lvSource);
+  KeltorValuePtr GetDefaultRestrictionType();
+  KeltorValuePtr CreateEmptyValue();
+  KeltorValuePtr ReadFromStream(CKeltorStream* pStream);
+  // The interned script-type name of a type with the script interface, the empty string otherwise.
   KeltorPtr<CKVString> GetScriptType();
+
+  // A type value called as a constructor, started as a query, printed, parsed and streamed.
+  KeltorValuePtr CallImpl(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace, const CKeltorArray& rArgs);
+  KeltorValuePtr DefaultConstructor(const CKeltorArray& rArrArgs);
+  bool CanCallToOptimizeQueryImpl() { return true; }
+  bool IsCallableOnReplicantImpl() { return true; }
+  KeltorValuePtr CreateQueryInstanceImpl(CKeltorValue* lvQueryTarget, int32_t nTargetIndex, const CKeltorArray& rArgs);
+  bool OptimizeQueryImpl(CQueryOptimizer*, CKVType*, CKeltorValue*) { return true; }
+  KeltorValuePtr AnalyzeQueryResultImpl(CKeltorValue*, CKeltorValue*, CKeltorValue*);
+  KeltorPtr<CKVString> ToValueStringImpl(const CParseContext&) { return m_lvName; }
+  static KeltorValuePtr FromValueStringImpl(const CParseContext& rContext, CKVString* lvString);
+  bool WriteToStreamImpl(CKeltorStream& rStream);
+  static KeltorValuePtr ReadFromStreamImpl(CKeltorStream& rStream);
 
  private:
   const CKeltorTypeData* m_pTypeData = nullptr;
@@ -91,4 +147,6 @@ class CKVType : public CKeltorValue {
   PFCreateQueryInst m_pfCreateQueryInst = nullptr;
   int32_t m_nNumPropNameIDs = 0;
   std::unordered_map<KeltorPtr<CKVString>, KeltorPtr<CKeltorValue>, KeltorPtrIdentityHash> m_mapBuiltinProps;
+  // Filled up to m_nNumPropNameIDs on the first SetPropNameByID.
+  std::vector<KeltorPtr<CKVString>> m_arrPropNames;
 };

@@ -3,6 +3,18 @@
 #include <cstring>
 
 #include "virizorave/CKVBool.h"
+#include "virizorave/CKVBoundMethod.h"
+#include "virizorave/CKVBoundQuery.h"
+#include "virizorave/CKVBuiltinProperty.h"
+#include "virizorave/CKVBuiltinsNameSpace.h"
+#include "virizorave/CKVMethodFromFunctionCall.h"
+#include "virizorave/CKVMethodFromMemberFunction.h"
+#include "virizorave/CKVQueryFromCode.h"
+#include "virizorave/CKVQueryFromFunctionCall.h"
+#include "virizorave/CKVQueryFromMemberFunction.h"
+#include "virizorave/CKVTypeProperty.h"
+#include "virizorave/CKVTypeWrapper.h"
+#include "virizorave/Universals.h"
 #include "virizorave/CKVEndOfIter.h"
 #include "virizorave/CKVError.h"
 #include "virizorave/CKVFloat.h"
@@ -118,9 +130,25 @@ bool CKeltorPool::InitPool() {
   KELTOR_INIT_STEP(InitBuiltinType<CKVError>())
   KELTOR_INIT_STEP(InitBuiltinType<CKVNotImplemented>())
   KELTOR_INIT_STEP(InitBuiltinType<CKVNull>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVTypeWrapper>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVBoundMethod>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVBoundQuery>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVIterBuiltinsNameSpace>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVIterBuiltinsNameSpacePropNames>())
+
+  // Every type object copies the universals when it is made, so they come before the first type.
+  KELTOR_INIT_STEP(keltor::universals::RegisterUniversals(this))
 
   KELTOR_INIT_STEP(RegisterBootstrapType<CKVType>())
   KELTOR_INIT_STEP(RegisterBootstrapType<CKVString>())
+  KELTOR_INIT_STEP(RegisterBootstrapType<CKVBuiltinProperty>())
+  KELTOR_INIT_STEP(RegisterBootstrapType<CKVTypeProperty>())
+  KELTOR_INIT_STEP(RegisterBootstrapType<CKVBuiltinsNameSpace>())
+  KELTOR_INIT_STEP(RegisterBootstrapType<CKVMethodFromFunctionCall>())
+  KELTOR_INIT_STEP(RegisterBootstrapType<CKVMethodFromMemberFunction>())
+  KELTOR_INIT_STEP(RegisterBootstrapType<CKVQueryFromFunctionCall>())
+  KELTOR_INIT_STEP(RegisterBootstrapType<CKVQueryFromMemberFunction>())
+  KELTOR_INIT_STEP(RegisterBootstrapType<CKVQueryFromCode>())
 
   std::vector<const CKeltorTypeData*> vecQueued(m_listBuiltinTypes.begin(), m_listBuiltinTypes.end());
   KELTOR_INIT_STEP(RegisterTypes(vecQueued.data(), vecQueued.data() + vecQueued.size()))
@@ -132,6 +160,8 @@ bool CKeltorPool::InitPool() {
   KELTOR_INIT_STEP((m_lvFalse = CKVBool::Create(this, false)))
   KELTOR_INIT_STEP((m_lvEmptyString = CKVString::CreateInternal("", 0, this)))
   KELTOR_INIT_STEP((m_lvPlatformString = GetString("win32")))
+  KELTOR_INIT_STEP((m_lvUnknownTypeWrapper = CKVTypeWrapper::CreateForUnknown(this)))
+  KELTOR_INIT_STEP((m_lvBuiltins = CreateValue<CKVBuiltinsNameSpace>()))
   KELTOR_INIT_STEP((m_lvStrNull = GetString("null")))
   KELTOR_INIT_STEP((m_lvStrNotImplemented = GetString("notImplemented")))
   KELTOR_INIT_STEP((m_lvStrEndOfIter = GetString("endOfIter")))
@@ -160,6 +190,8 @@ bool CKeltorPool::CleanupPool() {
   FreePointerArray(m_arrInternedInts);
   m_arrInternedInts = nullptr;
 
+  m_lvBuiltins = nullptr;
+  m_lvUnknownTypeWrapper = nullptr;
   m_lvNull = nullptr;
   m_lvNotImplemented = nullptr;
   m_lvEndOfIter = nullptr;
@@ -204,6 +236,7 @@ void CKeltorPool::ReleaseHeldValues() {
   m_mapBuiltins.clear();
   m_vecUniversals.clear();
   m_mapScriptTypes.clear();
+  m_lvBuiltins = m_lvUnknownTypeWrapper = nullptr;
   m_lvNull = m_lvNotImplemented = m_lvEndOfIter = m_lvTrue = m_lvFalse = nullptr;
   for (KeltorPtr<CKVString>* plv :
        {&m_lvEmptyString, &m_lvPlatformString, &m_lvStrNull, &m_lvStrNotImplemented, &m_lvStrEndOfIter, &m_lvStrTrue,
@@ -252,8 +285,13 @@ bool CKeltorPool::ClearBuiltins() {
 bool CKeltorPool::AddUniversal(CKVString* lvName, CKeltorValue* lvValue) {
   if (!ZT_CHECK_HANDED_IN(lvName)) return false;
   if (!ZT_CHECK_HANDED_IN(lvValue)) return false;
-  for (const auto& entry : m_vecUniversals)
-    if (entry.first.get() == lvName) return false;
+  for (const auto& entry : m_vecUniversals) {
+    if (entry.first.get() == lvName) {
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Already had universal type builtin value named '%s'",
+             lvName->GetChars());
+      return false;
+    }
+  }
   m_vecUniversals.emplace_back(KeltorPtr<CKVString>(lvName), KeltorPtr<CKeltorValue>(lvValue));
   return true;
 }

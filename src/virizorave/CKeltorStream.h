@@ -19,6 +19,7 @@
 
 class CKeltorPool;
 class CKVString;
+class CKVType;
 
 class CKeltorStream {
  public:
@@ -47,6 +48,8 @@ class CKeltorStream {
   bool ApplyStream(CZTVec3D& rVector);              // 12 bytes: x, y, z
   // uint32 byte count, then the bytes; reading gives the pool's interned string.
   bool ApplyStream(KeltorPtr<CKVString>& rlvString);
+  // int32 module number (-1: a built-in type) and int32 type ID; reading finds the pool's type.
+  bool ApplyStream(KeltorPtr<CKVType>& rlvType);
 
  protected:
   // Writing takes nCount bytes from pBytes; reading fills them, or fails without touching them.

@@ -191,6 +191,10 @@ class CKeltorValue {
 #undef KELTOR_DECLARE_OP0
 #undef KELTOR_DECLARE_OPN
 
+  // A member found on this value's type as seen from this value: a built-in property read for it,
+  // a method or query bound to it (with the reader's variable name space), anything else as it is.
+  KeltorPtr<CKeltorValue> GetInstanceValue(CKeltorValue* lvValue, CKeltorValue* lvVarNameSpace);
+
   // Logs "%s interface is not implemented by %s" with the kind's name and this value.
   void LogInterfaceNotImplemented(const char* szKindName) const;
 

@@ -2,6 +2,10 @@
 // (walking the super types) and calls it; equality, ordering and arithmetic also try the other
 // operand's type, and equality falls back to identity.
 #include "virizorave/CKVBool.h"
+#include "virizorave/CKVBoundMethod.h"
+#include "virizorave/CKVBoundQuery.h"
+#include "virizorave/CKVBuiltinProperty.h"
+#include "virizorave/CKeltorArray.h"
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
 #include "virizorave/CKeltorValue.h"
@@ -352,17 +356,30 @@ KeltorPtr<CKeltorValue> CKeltorValue::GetInstancePropValue(CKVString* lvPropName
   }
   KeltorPtr<CKVType> lvType(GetType());
   if (!KV_CHECK_NOT_NULL(lvType)) return nullptr;
-  KeltorPtr<CKeltorValue> lvEntry(lvType->GetBuiltinPropValue(lvPropName));
+  KeltorPtr<CKeltorValue> lvEntry = lvType->GetBuiltinPropValue(lvPropName);
   if (!lvEntry) return nullptr;
-  if (KeltorCast<CKVType>(lvEntry.get())) return lvEntry;
-  // Members that must be bound to this value come with the bound methods and queries.
-  if (lvEntry->Implements<CKeltorQueryInterface>()) {
-    KV_REPORT("Creation of %s failed in %s", "lvBoundQuery");
-    return nullptr;
+  KeltorPtr<CKeltorValue> lvInstanceValue = GetInstanceValue(lvEntry.get(), nullptr);
+  if (!KV_CHECK_NOT_NULL(lvInstanceValue)) return nullptr;
+  return lvInstanceValue;
+}
+
+KeltorPtr<CKeltorValue> CKeltorValue::GetInstanceValue(CKeltorValue* lvValue, CKeltorValue* lvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(lvValue)) return nullptr;
+  if (KeltorCast<CKVBuiltinProperty>(lvValue)) {
+    KeltorPtr<CKeltorValue> lvInstanceValue = lvValue->Call(this, nullptr, CKeltorArray());
+    if (!KV_CHECK_NOT_NULL(lvInstanceValue)) return nullptr;
+    return lvInstanceValue;
   }
-  if (lvEntry->Implements<CKeltorMethodInterface>()) {
-    KV_REPORT("Creation of %s failed in %s", "lvBoundMethod");
-    return nullptr;
+  if (KeltorCast<CKVType>(lvValue)) return KeltorPtr<CKeltorValue>(lvValue);
+  if (lvValue->Implements<CKeltorQueryInterface>()) {
+    KeltorPtr<CKeltorValue> lvBoundQuery = CKVBoundQuery::Create(GetPool(), this, lvVarNameSpace, lvValue);
+    if (!lvBoundQuery) KV_REPORT("Creation of %s failed in %s", "lvBoundQuery");
+    return lvBoundQuery;
   }
-  return lvEntry;
+  if (lvValue->Implements<CKeltorMethodInterface>()) {
+    KeltorPtr<CKeltorValue> lvBoundMethod = CKVBoundMethod::Create(GetPool(), this, lvVarNameSpace, lvValue);
+    if (!lvBoundMethod) KV_REPORT("Creation of %s failed in %s", "lvBoundMethod");
+    return lvBoundMethod;
+  }
+  return KeltorPtr<CKeltorValue>(lvValue);
 }

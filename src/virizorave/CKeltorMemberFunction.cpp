@@ -1,0 +1,13 @@
+#include "virizorave/CKeltorMemberFunction.h"
+
+#include "virizorave/CKVError.h"
+#include "virizorave/CKeltorPool.h"
+
+namespace keltor {
+
+KeltorPtr<CKeltorValue> InvalidSelfError(CKeltorPool* lpObjPool, const CKeltorValue* lvSelf) {
+  const CZTString strSelf = CKeltorValue::SafeToDebugString(lvSelf);
+  return CKVError::CreateF(lpObjPool, "Called with invalid self %s", strSelf.c_str());
+}
+
+}  // namespace keltor
