@@ -115,15 +115,14 @@ bool CKVMap::SetKeyedItemImpl(CKeltorValue* lvKey, CKeltorValue* lvValue) {
   if (!KV_CHECK_NOT_NULL(lvValue)) return false;
   KeltorValuePtr lvOldValue;
   try {
-    auto it = m_mapItems.find(lvKey);
-    if (it == m_mapItems.end()) {
-      it = m_mapItems.emplace(KeltorValuePtr(lvKey), KeltorValuePtr(lvValue)).first;
+    // One hash of the key for both the lookup and the insertion. An existing entry keeps its
+    // stored key, even when lvKey is another value equal to it.
+    auto [it, bInserted] = m_mapItems.try_emplace(KeltorValuePtr(lvKey));
+    if (bInserted)
       ++m_nModCount;
-    } else {
-      // The stored key stays, even when lvKey is another value equal to it.
-      lvOldValue = it->second;
-      it->second = lvValue;
-    }
+    else
+      lvOldValue = std::move(it->second);
+    it->second = lvValue;
   } catch (const std::bad_alloc&) {
     KV_REPORT("Creation of %s failed in %s", "m_mapItems[lvKey]");
     return false;
