@@ -48,6 +48,7 @@ class CExtClient {
 
  private:
   friend class CExtClientTestPeer;
+  friend class CAdapterBindingTestPeer;
   // "m_spAppGameClient is NULL": every request that needs the running instance.
   bool RequireGameClient() const;
 

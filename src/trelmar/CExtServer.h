@@ -52,6 +52,7 @@ class CExtServer {
 
  private:
   friend class CExtServerTestPeer;
+  friend class CAdapterBindingTestPeer;
   // "m_spGameServer is NULL": every request that needs the running instance.
   bool RequireGameServer() const;
 
