@@ -11,6 +11,7 @@
 #include "virizorave/CKVMethodFromMemberFunction.h"
 #include "virizorave/CKVQueryFromCode.h"
 #include "virizorave/CKVQueryFromFunctionCall.h"
+#include "virizorave/CKVQueryExpr.h"
 #include "virizorave/CKVQueryFromMemberFunction.h"
 #include "virizorave/CKVTypeProperty.h"
 #include "virizorave/CKVTypeWrapper.h"
@@ -135,6 +136,8 @@ bool CKeltorPool::InitPool() {
   KELTOR_INIT_STEP(InitBuiltinType<CKVBoundQuery>())
   KELTOR_INIT_STEP(InitBuiltinType<CKVIterBuiltinsNameSpace>())
   KELTOR_INIT_STEP(InitBuiltinType<CKVIterBuiltinsNameSpacePropNames>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVQueryExpr>())
+  KELTOR_INIT_STEP(InitBuiltinType<CKVQueryExprInst>())
 
   // Every type object copies the universals when it is made, so they come before the first type.
   KELTOR_INIT_STEP(keltor::universals::RegisterUniversals(this))
