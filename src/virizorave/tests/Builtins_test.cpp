@@ -15,7 +15,11 @@
 #include "virizorave/CKVBuiltinsNameSpace.h"
 #include "virizorave/CKVFloat.h"
 #include "virizorave/CKVInt.h"
+#include "virizorave/CKVMethodFromFunctionCall.h"
 #include "virizorave/CKVMethodFromMemberFunction.h"
+#include "virizorave/CKVQueryFromCode.h"
+#include "virizorave/CKVQueryFromFunctionCall.h"
+#include "virizorave/CKVTypeWrapper.h"
 #include "virizorave/CKVQueryFromMemberFunction.h"
 #include "virizorave/Universals.h"
 #include "virizorave/CKVTypeProperty.h"
@@ -508,6 +512,50 @@ TEST_F(BuiltinsTest, PoolTablesRefuseSecondEntriesUnderOneName) {
   EXPECT_TRUE(m_pPool->AddUniversal(lvAbs.get(), Int(2).get())) << "the two tables are separate";
   EXPECT_FALSE(m_pPool->AddBuiltinMethod("m", nullptr));
   EXPECT_TRUE(capture.Contains("Handed in NULL pfCall"));
+}
+
+// ---- Function-call callables and type wrappers
+
+KeltorValuePtr Query_refuse(CKeltorPool* pPool, CKeltorValue*, const CKeltorArray&) {
+  return KeltorValuePtr(pPool->GetNotImplemented());
+}
+
+TEST_F(BuiltinsTest, FunctionCallablesPassFailuresOnWithOneLogLine) {
+  KeltorPtr<CKVString> lvName = Name("refuse");
+  auto lvQuery = CKVQueryFromFunctionCall::Create(m_pPool, lvName.get(), &Query_refuse);
+  EXPECT_EQ(Dbg(KeltorValuePtr(lvQuery)), "[QueryFromFunctionCall name=refuse]");
+  LogCapture capture;
+  EXPECT_TRUE(lvQuery->Call(nullptr, nullptr, CKeltorArray())->IsNotImplemented());
+  EXPECT_EQ(capture.Count("ERROR IN [QueryFromFunctionCall name=refuse] (lvResult): [NotImplemented]"), 1u);
+  EXPECT_EQ(lvQuery->ToQueryString(CParseContext(m_pPool)).get(), lvName.get());
+  EXPECT_EQ(lvQuery->AnalyzeQueryResult(nullptr, nullptr, nullptr).get(), m_pPool->GetUnknownTypeWrapper());
+
+  auto lvMethod = CKVMethodFromFunctionCall::Create(m_pPool, lvName.get(), &Query_refuse, false, false);
+  EXPECT_FALSE(lvMethod->CanCallToOptimizeQuery());
+  EXPECT_FALSE(lvMethod->IsCallableOnReplicant());
+  EXPECT_EQ(CKVQueryFromCode::Create(nullptr, lvName.get(), nullptr, &Query_refuse), nullptr);
+  EXPECT_TRUE(capture.Contains("Handed in NULL pPool"));
+}
+
+TEST_F(BuiltinsTest, TypeWrappersHoldWhatTheyWrap) {
+  EXPECT_EQ(Dbg(KeltorValuePtr(CKVTypeWrapper::CreateForUnknown(m_pPool))), "[TypeWrapper type=NULL VALUE]");
+  CKVType* lvIntType = TypeOf("int");
+  const int32_t nBefore = lvIntType->DataGetRefCount();
+  {
+    auto lvFirst = CKVTypeWrapper::CreateForType(m_pPool, lvIntType);
+    auto lvSecond = CKVTypeWrapper::CreateForType(m_pPool, lvIntType);
+    EXPECT_NE(lvFirst, lvSecond);
+    EXPECT_EQ(lvFirst->GetWrapped(), lvIntType);
+    EXPECT_EQ(lvIntType->DataGetRefCount(), nBefore + 2);
+  }
+  EXPECT_EQ(lvIntType->DataGetRefCount(), nBefore);
+  LogCapture capture;
+  EXPECT_EQ(CKVTypeWrapper::CreateForType(m_pPool, nullptr), nullptr);
+  EXPECT_TRUE(capture.Contains("Handed in NULL lvType"));
+  // A type called inside a query yields values of that type.
+  auto lvAnalysis = lvIntType->AnalyzeQueryResult(nullptr, nullptr, nullptr);
+  ASSERT_NE(KeltorCast<CKVTypeWrapper>(lvAnalysis.get()), nullptr);
+  EXPECT_EQ(KeltorCast<CKVTypeWrapper>(lvAnalysis.get())->GetWrapped(), lvIntType);
 }
 
 }  // namespace
