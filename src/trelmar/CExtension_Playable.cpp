@@ -79,7 +79,7 @@ std::shared_ptr<CSharedAppData> CExtension::ParsePlayableForLibrary(const char* 
 
   const std::size_t nNumChars = szLibraryFile ? std::strlen(szLibraryFile) : 0;
   if (!ZT_CHECK(nNumChars > 0)) return nullptr;
-  if (!ZT_CHECK(nNumChars < kMaxLibraryFileChars)) return nullptr;
+  if (!ZT_CHECK_AS(nNumChars < kMaxLibraryFileChars, "nNumChars < 260")) return nullptr;
 
   const std::filesystem::path pathLibrary(szLibraryFile);
   const CZTString strAppPath = ToText(pathLibrary);
