@@ -29,6 +29,10 @@ KeltorPtr<CKVType> CKVColor::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
   lvType->AddInterface<CKeltorValueStringImpl<CKVColor>>();
   lvType->AddInterface<CKeltorHashableImpl<CKVColor>>();
   lvType->AddInterface<CKeltorStreamingImpl<CKVColor>>();
+  if (!BindBuiltins(lvType.get())) {
+    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    return nullptr;
+  }
   return lvType;
 }
 
@@ -190,4 +194,12 @@ bool CKVColor::ApplyStreamImpl(CKeltorStream& rStream) {
     return false;
   }
   return true;
+}
+
+bool CKVColor::BindBuiltins(CKVType* lvType) {
+  if (!ZT_CHECK_HANDED_IN(lvType)) return false;
+  return lvType->AddBuiltinProperty("r", &CKVColor_GetBuiltinPropValueR) &&
+         lvType->AddBuiltinProperty("g", &CKVColor_GetBuiltinPropValueG) &&
+         lvType->AddBuiltinProperty("b", &CKVColor_GetBuiltinPropValueB) &&
+         lvType->AddBuiltinProperty("a", &CKVColor_GetBuiltinPropValueA);
 }

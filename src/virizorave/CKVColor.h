@@ -15,6 +15,8 @@ class CKVColor : public CKeltorValue {
  public:
   KELTOR_DECLARE_TYPE_DATA()
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  // What scripts see on every colour: the channels "r", "g", "b" and "a".
+  static bool BindBuiltins(CKVType* lvType);
   static KeltorPtr<CKVColor> Create(CKeltorPool* lpObjPool, const CColor& objColor);
   static KeltorPtr<CKeltorValue> Constructor(CKeltorPool* lpObjPool, CKVType* lvType, const CKeltorArray& rArgs);
 

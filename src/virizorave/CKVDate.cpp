@@ -34,6 +34,10 @@ KeltorPtr<CKVType> CKVDate::CreateType(CKeltorPool* pPool, const CKeltorTypeData
   lvType->AddInterface<CKeltorValueStringImpl<CKVDate>>();
   lvType->AddInterface<CKeltorHashableImpl<CKVDate>>();
   lvType->AddInterface<CKeltorStreamingImpl<CKVDate>>();
+  if (!BindBuiltins(lvType.get())) {
+    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    return nullptr;
+  }
   return lvType;
 }
 
@@ -237,4 +241,12 @@ bool CKVDate::ApplyStreamImpl(CKeltorStream& rStream) {
     return false;
   }
   return true;
+}
+
+bool CKVDate::BindBuiltins(CKVType* lvType) {
+  if (!ZT_CHECK_HANDED_IN(lvType)) return false;
+  return lvType->AddBuiltinProperty("day", &CKVDate_GetBuiltinPropValueDay) &&
+         lvType->AddBuiltinProperty("month", &CKVDate_GetBuiltinPropValueMonth) &&
+         lvType->AddBuiltinProperty("monthString", &CKVDate_GetBuiltinPropValueMonthString) &&
+         lvType->AddBuiltinProperty("year", &CKVDate_GetBuiltinPropValueYear);
 }

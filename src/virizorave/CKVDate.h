@@ -14,6 +14,8 @@ class CKVDate : public CKeltorValue {
  public:
   KELTOR_DECLARE_TYPE_DATA()
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  // What scripts see on every date: "day", "month", "monthString" and "year".
+  static bool BindBuiltins(CKVType* lvType);
   // Refuses an invalid date.
   static KeltorPtr<CKVDate> Create(CKeltorPool* lpObjPool, const CDate& rObjDate);
   static KeltorPtr<CKeltorValue> Constructor(CKeltorPool* lpObjPool, CKVType* lvType, const CKeltorArray& rArgs);

@@ -119,6 +119,10 @@ KeltorPtr<CKVType> CKVDateTime::CreateType(CKeltorPool* pPool, const CKeltorType
   lvType->AddInterface<CKeltorQueryStringImpl<CKVDateTime>>();
   lvType->AddInterface<CKeltorHashableImpl<CKVDateTime>>();
   lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVDateTime>>();
+  if (!BindBuiltins(lvType.get())) {
+    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    return nullptr;
+  }
   return lvType;
 }
 
@@ -324,4 +328,11 @@ KeltorPtr<CKeltorValue> CKVDateTime_GetBuiltinPropValueMonth(CKeltorPool* pPool,
 }
 KeltorPtr<CKeltorValue> CKVDateTime_GetBuiltinPropValueDay(CKeltorPool* pPool, CKeltorValue* lvSelf) {
   return DateTimePart(pPool, lvSelf, [](int32_t, int32_t, int32_t d) { return d; });
+}
+
+bool CKVDateTime::BindBuiltins(CKVType* lvType) {
+  if (!ZT_CHECK_HANDED_IN(lvType)) return false;
+  return lvType->AddBuiltinProperty("year", &CKVDateTime_GetBuiltinPropValueYear) &&
+         lvType->AddBuiltinProperty("month", &CKVDateTime_GetBuiltinPropValueMonth) &&
+         lvType->AddBuiltinProperty("day", &CKVDateTime_GetBuiltinPropValueDay);
 }

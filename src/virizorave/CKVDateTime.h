@@ -15,6 +15,8 @@ class CKVDateTime : public CKeltorValue {
  public:
   KELTOR_DECLARE_TYPE_DATA()
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  // What scripts see on every date-time: "year", "month" and "day".
+  static bool BindBuiltins(CKVType* lvType);
   // Refuses not-a-date-time.
   static KeltorPtr<CKVDateTime> Create(CKeltorPool* pPool, int64_t n64MicrosSinceEpoch);
   static KeltorPtr<CKVDateTime> FromSimpleString(CKeltorPool* pPool, const CZTString& rStrDateTime);

@@ -34,6 +34,10 @@ KeltorPtr<CKVType> CKVFloat::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
   lvType->AddInterface<CKeltorValueStringImpl<CKVFloat>>();
   lvType->AddInterface<CKeltorHashableImpl<CKVFloat>>();
   lvType->AddInterface<CKeltorStreamingImpl<CKVFloat>>();
+  if (!BindBuiltins(lvType.get())) {
+    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    return nullptr;
+  }
   return lvType;
 }
 
@@ -266,4 +270,12 @@ bool CKVFloat::ApplyStreamImpl(CKeltorStream& rStream) {
     return false;
   }
   return true;
+}
+
+bool CKVFloat::BindBuiltins(CKVType* lvType) {
+  if (!ZT_CHECK_HANDED_IN(lvType)) return false;
+  // Read on the type, so the self value carries nothing the constants depend on.
+  auto pfPi = [](CKeltorPool* pPool, CKeltorValue*) { return CKVFloat_TypeProp_pi(pPool); };
+  auto pfE = [](CKeltorPool* pPool, CKeltorValue*) { return CKVFloat_TypeProp_e(pPool); };
+  return lvType->AddBuiltinTypeProperty("pi", +pfPi) && lvType->AddBuiltinTypeProperty("e", +pfE);
 }

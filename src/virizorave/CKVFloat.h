@@ -22,6 +22,8 @@ class CKVFloat : public CKeltorValue {
 
   KELTOR_DECLARE_TYPE_DATA()
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  // What scripts see on every float: the query "formatNumber"; on the type: "pi" and "e".
+  static bool BindBuiltins(CKVType* lvType);
   static KeltorPtr<CKVFloat> Create(CKeltorPool* lpObjPool, float fValue);
 
   float GetValue() const { return m_fValue; }

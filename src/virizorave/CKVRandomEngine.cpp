@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "virizorave/CKMF_KeltorValue.h"
 #include "virizorave/CKVError.h"
 #include "virizorave/CKVFloat.h"
 #include "virizorave/CKVString.h"
@@ -30,6 +31,10 @@ KeltorPtr<CKVType> CKVRandomEngine::CreateType(CKeltorPool* pPool, const CKeltor
   lvType->AddInterface<CKeltorRandomImpl<CKVRandomEngine>>();
   lvType->AddInterface<CKeltorValueStringImpl<CKVRandomEngine>>();
   lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVRandomEngine>>();
+  if (!BindBuiltins(lvType.get())) {
+    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    return nullptr;
+  }
   return lvType;
 }
 
@@ -255,4 +260,16 @@ KeltorPtr<CKeltorValue> CKVRandomEngine::ReadFromStreamImpl(CKeltorStream& rStre
   CKeltorPool* pPool = rStream.GetPool();
   if (!ZT_CHECK_NOT_NULL(pPool)) return nullptr;
   return KeltorPtr<CKeltorValue>(pPool->GetNull());
+}
+
+bool CKVRandomEngine::BindBuiltins(CKVType* lvType) {
+  if (!ZT_CHECK_HANDED_IN(lvType)) return false;
+  using KMF = CKMF_KeltorValue<CKVRandomEngine>;
+  return lvType->AddBuiltinMethod("getRandomFloat", KMF::Create(&CKVRandomEngine::BuiltinMethod_getRandomFloat, "")) &&
+         lvType->AddBuiltinMethod("getRandomFloatInRange",
+                                  KMF::Create(&CKVRandomEngine::BuiltinMethod_getRandomFloatInRange, "fMin,fMax")) &&
+         lvType->AddBuiltinMethod("getRandomIntInRange",
+                                  KMF::Create(&CKVRandomEngine::BuiltinMethod_getRandomIntInRange, "nMin,nMax")) &&
+         lvType->AddBuiltinMethod("getRandomInt64InRange",
+                                  KMF::Create(&CKVRandomEngine::BuiltinMethod_getRandomInt64InRange, "n64Min,n64Max"));
 }

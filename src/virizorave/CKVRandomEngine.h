@@ -23,6 +23,9 @@ class CKVRandomEngine : public CKeltorValue {
 
   KELTOR_DECLARE_TYPE_DATA()
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  // The script methods "getRandomFloat", "getRandomFloatInRange", "getRandomIntInRange" and
+  // "getRandomInt64InRange".
+  static bool BindBuiltins(CKVType* lvType);
   // Seeded from the clock.
   static KeltorPtr<CKVRandomEngine> Create(CKeltorPool* lpObjPool);
   static KeltorPtr<CKVRandomEngine> Create(CKeltorPool* lpObjPool, int32_t nSeed);

@@ -41,6 +41,10 @@ KeltorPtr<CKVType> CKVTimeDuration::CreateType(CKeltorPool* pPool, const CKeltor
   lvType->AddInterface<CKeltorQueryStringImpl<CKVTimeDuration>>();
   lvType->AddInterface<CKeltorHashableImpl<CKVTimeDuration>>();
   lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVTimeDuration>>();
+  if (!BindBuiltins(lvType.get())) {
+    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    return nullptr;
+  }
   return lvType;
 }
 
@@ -349,4 +353,35 @@ KeltorPtr<CKeltorValue> CKVTimeDuration_GetBuiltinPropValue_floatSeconds(CKeltor
   return DurationProperty(pPool, lvSelf, "CKVTimeDuration_GetBuiltinPropValue_floatSeconds", [&](int64_t t) {
     return KeltorPtr<CKeltorValue>(CKVFloat::Create(pPool, static_cast<float>(static_cast<long double>(t) / 1000000.0L)));
   });
+}
+
+namespace {
+
+// A unit duration read on the type; the type itself carries nothing the result depends on.
+template <int64_t N64Microseconds>
+KeltorPtr<CKeltorValue> UnitDuration(CKeltorPool* pPool, CKeltorValue* /*lvType*/) {
+  if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
+  KeltorPtr<CKVTimeDuration> lvDuration = CKVTimeDuration::Create(pPool, N64Microseconds);
+  if (!lvDuration) {
+    ZT_REPORT(zt_LogCreationFailed, "lvDuration");
+    return nullptr;
+  }
+  return lvDuration;
+}
+
+}  // namespace
+
+bool CKVTimeDuration::BindBuiltins(CKVType* lvType) {
+  if (!ZT_CHECK_HANDED_IN(lvType)) return false;
+  return lvType->AddBuiltinProperty("hours", &CKVTimeDuration_GetBuiltinPropValue_hours) &&
+         lvType->AddBuiltinProperty("minutes", &CKVTimeDuration_GetBuiltinPropValue_minutes) &&
+         lvType->AddBuiltinProperty("seconds", &CKVTimeDuration_GetBuiltinPropValue_seconds) &&
+         lvType->AddBuiltinProperty("totalSeconds", &CKVTimeDuration_GetBuiltinPropValue_total_seconds) &&
+         lvType->AddBuiltinProperty("milliseconds", &CKVTimeDuration_GetBuiltinPropValue_milliseconds) &&
+         lvType->AddBuiltinProperty("totalMilliseconds", &CKVTimeDuration_GetBuiltinPropValue_total_milliseconds) &&
+         lvType->AddBuiltinProperty("floatSeconds", &CKVTimeDuration_GetBuiltinPropValue_floatSeconds) &&
+         lvType->AddBuiltinTypeProperty("hour", &UnitDuration<3600000000LL>) &&
+         lvType->AddBuiltinTypeProperty("minute", &UnitDuration<60000000LL>) &&
+         lvType->AddBuiltinTypeProperty("second", &UnitDuration<1000000LL>) &&
+         lvType->AddBuiltinTypeProperty("millisecond", &UnitDuration<1000LL>);
 }

@@ -25,6 +25,9 @@ class CKVTimeDuration : public CKeltorValue {
 
   KELTOR_DECLARE_TYPE_DATA()
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  // The component properties of every duration and the unit durations "hour", "minute",
+  // "second" and "millisecond" on the type.
+  static bool BindBuiltins(CKVType* lvType);
   static KeltorPtr<CKVTimeDuration> Create(CKeltorPool* pPool, int64_t n64Microseconds);
   static KeltorPtr<CKeltorValue> Constructor(CKeltorPool* pPool, CKVType* lvType, const CKeltorArray& rArgs);
   static KeltorPtr<CKVTimeDuration> FromSimpleString(CKeltorPool* pPool, const CZTString& rStrDuration);

@@ -39,6 +39,10 @@ KeltorPtr<CKVType> CKVTuple::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
   lvType->AddInterface<CKeltorContainerImpl<CKVTuple>>();
   lvType->AddInterface<CKeltorIndexedContainerImpl<CKVTuple>>();
   lvType->AddInterface<CKeltorPropListImpl<CKVTuple>>();
+  if (!BindBuiltins(lvType.get())) {
+    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    return nullptr;
+  }
   return lvType;
 }
 
@@ -212,10 +216,10 @@ bool CKVTuple::MayPropDispatchImpl(CKVString* /*lvPropName*/) { return false; }
 CDispatcher* CKVTuple::GetPropDispatcherImpl(CKVString* /*lvPropName*/, void* /*pvArg*/) { return nullptr; }
 
 bool CKVTuple::IsSizeProperty(CKVString* lvPropName) {
-  // Interned names compare by identity.
-  CKeltorPool* pPool = GetPool();
-  if (!pPool) return false;
-  return lvPropName == pPool->GetString("length").get() || lvPropName == pPool->GetString("size").get();
+  // The type's names by ID are interned, so recognising one costs no text comparison.
+  CKVType* lvType = GetType();
+  if (!KV_CHECK_NOT_NULL(lvType)) return false;
+  return lvType->IsPropNameWithID(lvPropName, kPropID_length) || lvType->IsPropNameWithID(lvPropName, kPropID_size);
 }
 
 bool CKVTuple::HasPropValueImpl(CKVString* lvPropName) {
@@ -244,3 +248,8 @@ bool CKVTuple::RemovePropValueImpl(CKVString* /*lvPropName*/) {
 KeltorPtr<CKeltorValue> CKVTuple::IterPropNamesImpl() { return keltor::CountedNotImplemented(this); }
 KeltorPtr<CKeltorValue> CKVTuple::IterPropValuesImpl() { return keltor::CountedNotImplemented(this); }
 KeltorPtr<CKeltorValue> CKVTuple::IterPropItemsImpl() { return keltor::CountedNotImplemented(this); }
+
+bool CKVTuple::BindBuiltins(CKVType* lvType) {
+  if (!ZT_CHECK_HANDED_IN(lvType)) return false;
+  return lvType->SetPropNameByID(kPropID_length, "length") && lvType->SetPropNameByID(kPropID_size, "size");
+}

@@ -16,8 +16,14 @@ class CDispatcher;
 
 class CKVTuple : public CKeltorValue {
  public:
+  // The tuple type's property-name IDs.
+  static constexpr int32_t kPropID_length = 0;
+  static constexpr int32_t kPropID_size = 1;
+
   KELTOR_DECLARE_TYPE_DATA()
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  // Names property IDs 0 and 1 "length" and "size", which tuples answer from their own list.
+  static bool BindBuiltins(CKVType* lvType);
   // Size 0 gives the pool's empty tuple while one is alive; every slot of a new tuple holds null.
   static KeltorPtr<CKVTuple> Create(CKeltorPool* lpObjPool, int32_t nNumValues);
 

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "virizorave/CKMF_KeltorValue.h"
 #include "virizorave/CKVError.h"
 #include "virizorave/CKVFloat.h"
 #include "virizorave/CKVString.h"
@@ -53,6 +54,10 @@ KeltorPtr<CKVType> CKVVec2D::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
   lvType->AddInterface<CKeltorValueStringImpl<CKVVec2D>>();
   lvType->AddInterface<CKeltorHashableImpl<CKVVec2D>>();
   lvType->AddInterface<CKeltorStreamingImpl<CKVVec2D>>();
+  if (!BindBuiltins(lvType.get())) {
+    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    return nullptr;
+  }
   return lvType;
 }
 
@@ -281,4 +286,17 @@ bool CKVVec2D::ApplyStreamImpl(CKeltorStream& rStream) {
     return false;
   }
   return true;
+}
+
+bool CKVVec2D::BindBuiltins(CKVType* lvType) {
+  if (!ZT_CHECK_HANDED_IN(lvType)) return false;
+  using KMF = CKMF_KeltorValue<CKVVec2D>;
+  return lvType->AddBuiltinProperty("x", &CKVVec2D_GetBuiltinPropValueX) &&
+         lvType->AddBuiltinProperty("y", &CKVVec2D_GetBuiltinPropValueY) &&
+         lvType->AddBuiltinProperty("magnitude", &CKVVec2D_GetBuiltinPropValueMagnitude) &&
+         lvType->AddBuiltinProperty("magsqr", &CKVVec2D_GetBuiltinPropValueMagsqr) &&
+         lvType->AddBuiltinQuery("scale", KMF::Create(&CKVVec2D::BuiltinQuery_scale, "amount")) &&
+         lvType->AddBuiltinQuery("cross", KMF::Create(&CKVVec2D::BuiltinQuery_cross, "otherVec")) &&
+         lvType->AddBuiltinQuery("dot", KMF::Create(&CKVVec2D::BuiltinQuery_dot, "otherVec")) &&
+         lvType->AddBuiltinQuery("unitize", KMF::Create(&CKVVec2D::BuiltinQuery_unitize, ""));
 }

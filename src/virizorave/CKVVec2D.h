@@ -17,6 +17,9 @@ class CKVVec2D : public CKeltorValue {
  public:
   KELTOR_DECLARE_TYPE_DATA()
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  // What scripts see on every 2D vector: "x", "y", "magnitude", "magsqr", "scale", "cross", "dot"
+  // and "unitize".
+  static bool BindBuiltins(CKVType* lvType);
   static KeltorPtr<CKVVec2D> Create(CKeltorPool* lpObjPool, const CZTVec2D& vValue);
   static KeltorPtr<CKVVec2D> Create(CKeltorPool* lpObjPool) { return Create(lpObjPool, CZTVec2D::ZERO); }
   static KeltorPtr<CKeltorValue> Constructor(CKeltorPool* lpObjPool, CKVType* lvType, const CKeltorArray& rArgs);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "virizorave/CKMF_KeltorValue.h"
 #include "virizorave/CKVError.h"
 #include "virizorave/CKVFloat.h"
 #include "virizorave/CKVString.h"
@@ -31,6 +32,10 @@ KeltorPtr<CKVType> CKVVec3D::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
   lvType->AddInterface<CKeltorValueStringImpl<CKVVec3D>>();
   lvType->AddInterface<CKeltorHashableImpl<CKVVec3D>>();
   lvType->AddInterface<CKeltorStreamingImpl<CKVVec3D>>();
+  if (!BindBuiltins(lvType.get())) {
+    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    return nullptr;
+  }
   return lvType;
 }
 
@@ -280,4 +285,18 @@ bool CKVVec3D::ApplyStreamImpl(CKeltorStream& rStream) {
     return false;
   }
   return true;
+}
+
+bool CKVVec3D::BindBuiltins(CKVType* lvType) {
+  if (!ZT_CHECK_HANDED_IN(lvType)) return false;
+  using KMF = CKMF_KeltorValue<CKVVec3D>;
+  return lvType->AddBuiltinProperty("x", &CKVVec3D_GetBuiltinPropValueX) &&
+         lvType->AddBuiltinProperty("y", &CKVVec3D_GetBuiltinPropValueY) &&
+         lvType->AddBuiltinProperty("z", &CKVVec3D_GetBuiltinPropValueZ) &&
+         lvType->AddBuiltinProperty("magnitude", &CKVVec3D_GetBuiltinPropValueMagnitude) &&
+         lvType->AddBuiltinProperty("magsqr", &CKVVec3D_GetBuiltinPropValueMagsqr) &&
+         lvType->AddBuiltinQuery("scale", KMF::Create(&CKVVec3D::BuiltinQuery_scale, "amount")) &&
+         lvType->AddBuiltinQuery("cross", KMF::Create(&CKVVec3D::BuiltinQuery_cross, "otherVec")) &&
+         lvType->AddBuiltinQuery("dot", KMF::Create(&CKVVec3D::BuiltinQuery_dot, "otherVec")) &&
+         lvType->AddBuiltinQuery("unitize", KMF::Create(&CKVVec3D::BuiltinQuery_unitize, ""));
 }

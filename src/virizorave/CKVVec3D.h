@@ -18,6 +18,9 @@ class CKVVec3D : public CKeltorValue {
  public:
   KELTOR_DECLARE_TYPE_DATA()
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  // What scripts see on every 3D vector: "x", "y", "z", "magnitude", "magsqr", "scale", "cross",
+  // "dot" and "unitize".
+  static bool BindBuiltins(CKVType* lvType);
   static KeltorPtr<CKVVec3D> Create(CKeltorPool* lpObjPool, const CZTVec3D& vValue);
   static KeltorPtr<CKVVec3D> Create(CKeltorPool* lpObjPool) { return Create(lpObjPool, CZTVec3D::ZERO); }
   static KeltorPtr<CKeltorValue> Constructor(CKeltorPool* lpObjPool, CKVType* lvType, const CKeltorArray& rArgs);
