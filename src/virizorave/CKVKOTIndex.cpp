@@ -5,7 +5,7 @@
 #include "virizorave/CKeltorPool.h"
 
 const CKeltorTypeData* CKVKOTIndex::GetStaticTypeData() {
-  static CTmplKeltorTypeData<CKVKOTIndex> s_typeData("KOTIndex", nullptr);
+  static CTmplKeltorTypeData<CKVKOTIndex> s_typeData("KOTIndex", CKVMap::GetStaticTypeData());
   return &s_typeData;
 }
 

@@ -2,16 +2,18 @@
 // it by its type: an index is appended at the tail of a dispatcher's target list so that it hears
 // every change before the other targets and is current when they react. This is the part of the
 // index that links rely on; its maps of objects by key values come with the keyed object tables.
+// Scripts see an index as a Map, so the class is one.
 #pragma once
 
 #include "virizorave/CDispatchTargetLinkedList.h"
+#include "virizorave/CKVMap.h"
 #include "virizorave/CKeltorTypeData.h"
 #include "virizorave/CKeltorValue.h"
 
 class CDispatcher;
 class CKeltorMessage;
 
-class CKVKOTIndex : public CKeltorValue {
+class CKVKOTIndex : public CKVMap {
  public:
   KELTOR_DECLARE_TYPE_DATA()
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);

@@ -15,6 +15,8 @@
 #include "virizorave/CKVQueryFromMemberFunction.h"
 #include "virizorave/CKVTypeProperty.h"
 #include "virizorave/CKVTypeWrapper.h"
+#include "virizorave/Builtins.h"
+#include "virizorave/CKVTuple.h"
 #include "virizorave/Universals.h"
 #include "virizorave/CKVEndOfIter.h"
 #include "virizorave/CKVError.h"
@@ -113,74 +115,68 @@ int32_t CKeltorPool::Release() {
 
 bool CKeltorPool::InitPool() {
   if (!ZT_CHECK(!m_bIsInitialized)) return false;
+  // Left behind by an earlier call that failed half-way: what it made stays until the clean-up.
+  if (!ZT_CHECK_AS(m_arrInternedInts == nullptr, "m_arrInternedInts == 0")) return false;
 
-#define KELTOR_INIT_STEP(expr)                 \
+#define KELTOR_INIT_STEP(expr, text)           \
   if (!(expr)) {                               \
-    ZT_REPORT(zt_LogCallFailed, #expr);        \
+    ZT_REPORT(zt_LogCallFailed, text);         \
     return false;                              \
   }
-  KELTOR_INIT_STEP((m_arrInternedInts = AllocPointerArray(CKVInt::NUM_INTERNED_INTS, nullptr)))
-  KELTOR_INIT_STEP(InitBuiltinType<CKVBool>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVInt>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVInt64>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVFloat>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVIterEmpty>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVIterSingleValue>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVIterIndexedContainer>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVEndOfIter>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVError>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVNotImplemented>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVNull>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVTypeWrapper>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVBoundMethod>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVBoundQuery>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVIterBuiltinsNameSpace>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVIterBuiltinsNameSpacePropNames>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVQueryExpr>())
-  KELTOR_INIT_STEP(InitBuiltinType<CKVQueryExprInst>())
-
+  m_arrInternedInts = AllocPointerArray(CKVInt::NUM_INTERNED_INTS, nullptr);
+  if (!m_arrInternedInts) {
+    ZT_REPORT(zt_LogCreationFailed, "m_arrInternedInts");
+    return false;
+  }
+  if (!QueueBuiltinTypes()) return false;
   // Every type object copies the universals when it is made, so they come before the first type.
-  KELTOR_INIT_STEP(keltor::universals::RegisterUniversals(this))
-
-  KELTOR_INIT_STEP(RegisterBootstrapType<CKVType>())
-  KELTOR_INIT_STEP(RegisterBootstrapType<CKVString>())
-  KELTOR_INIT_STEP(RegisterBootstrapType<CKVBuiltinProperty>())
-  KELTOR_INIT_STEP(RegisterBootstrapType<CKVTypeProperty>())
-  KELTOR_INIT_STEP(RegisterBootstrapType<CKVBuiltinsNameSpace>())
-  KELTOR_INIT_STEP(RegisterBootstrapType<CKVMethodFromFunctionCall>())
-  KELTOR_INIT_STEP(RegisterBootstrapType<CKVMethodFromMemberFunction>())
-  KELTOR_INIT_STEP(RegisterBootstrapType<CKVQueryFromFunctionCall>())
-  KELTOR_INIT_STEP(RegisterBootstrapType<CKVQueryFromMemberFunction>())
-  KELTOR_INIT_STEP(RegisterBootstrapType<CKVQueryFromCode>())
-
+  KELTOR_INIT_STEP(keltor::universals::RegisterUniversals(this), "keltor::universals::RegisterUniversals(this)")
+  if (!RegisterBootstrapTypes()) return false;
   std::vector<const CKeltorTypeData*> vecQueued(m_listBuiltinTypes.begin(), m_listBuiltinTypes.end());
-  KELTOR_INIT_STEP(RegisterTypes(vecQueued.data(), vecQueued.data() + vecQueued.size()))
-
-  KELTOR_INIT_STEP((m_lvNull = CreateValue<CKVNull>()))
-  KELTOR_INIT_STEP((m_lvNotImplemented = CreateValue<CKVNotImplemented>()))
-  KELTOR_INIT_STEP((m_lvEndOfIter = CreateValue<CKVEndOfIter>()))
-  KELTOR_INIT_STEP((m_lvTrue = CKVBool::Create(this, true)))
-  KELTOR_INIT_STEP((m_lvFalse = CKVBool::Create(this, false)))
-  KELTOR_INIT_STEP((m_lvEmptyString = CKVString::CreateInternal("", 0, this)))
-  KELTOR_INIT_STEP((m_lvPlatformString = GetString("win32")))
-  KELTOR_INIT_STEP((m_lvUnknownTypeWrapper = CKVTypeWrapper::CreateForUnknown(this)))
-  KELTOR_INIT_STEP((m_lvBuiltins = CreateValue<CKVBuiltinsNameSpace>()))
-  KELTOR_INIT_STEP((m_lvStrNull = GetString("null")))
-  KELTOR_INIT_STEP((m_lvStrNotImplemented = GetString("notImplemented")))
-  KELTOR_INIT_STEP((m_lvStrEndOfIter = GetString("endOfIter")))
-  KELTOR_INIT_STEP((m_lvStrTrue = GetString("true")))
-  KELTOR_INIT_STEP((m_lvStrFalse = GetString("false")))
-  KELTOR_INIT_STEP((m_lvPropNameSelf = GetPropName("self")))
-  KELTOR_INIT_STEP((m_lvPropNameDef = GetPropName("def")))
-  KELTOR_INIT_STEP((m_lvPropNameParent = GetPropName("parent")))
-  KELTOR_INIT_STEP((m_lvPropNameTiedTo = GetPropName("tiedTo")))
-  KELTOR_INIT_STEP((m_lvPropNameLocale = GetPropName("locale")))
-  KELTOR_INIT_STEP((m_lvPropNameIsZombie = GetPropName("isZombie")))
-  KELTOR_INIT_STEP(AddBuiltin(m_lvStrNotImplemented.get(), m_lvNotImplemented.get()))
-  KELTOR_INIT_STEP(AddBuiltin(GetString("strPlatform").get(), m_lvPlatformString.get()))
+  KELTOR_INIT_STEP(RegisterTypes(vecQueued.data(), vecQueued.data() + vecQueued.size()),
+                   "RegisterTypes(m_listBuiltinTypes.begin(), m_listBuiltinTypes.end())")
+  if (!CreateCachedValues()) return false;
+  KELTOR_INIT_STEP(keltor::builtins::RegisterBuiltins(this), "keltor::builtins::RegisterBuiltins(this)")
+  KELTOR_INIT_STEP(AddBuiltin(GetPropName("notImplemented"), m_lvNotImplemented),
+                   "AddBuiltin(GetPropName(\"notImplemented\"), m_lvNotImplemented)")
+  KELTOR_INIT_STEP(AddBuiltin(GetPropName("strPlatform"), m_lvPlatformString),
+                   "AddBuiltin(GetPropName(\"strPlatform\"), m_lvPlatformString)")
 #undef KELTOR_INIT_STEP
 
   m_bIsInitialized = true;
+  return true;
+}
+
+bool CKeltorPool::CreateCachedValues() {
+  // A missing shared value would only surface later as a crash far from its cause, so a creation
+  // that fails ends the initialisation here.
+#define KELTOR_CACHE(member, expr)             \
+  if (!((member) = (expr))) {                  \
+    ZT_REPORT(zt_LogCreationFailed, #member);  \
+    return false;                              \
+  }
+  KELTOR_CACHE(m_lvBuiltins, CreateValue<CKVBuiltinsNameSpace>())
+  KELTOR_CACHE(m_lvNull, CreateValue<CKVNull>())
+  KELTOR_CACHE(m_lvNotImplemented, CreateValue<CKVNotImplemented>())
+  KELTOR_CACHE(m_lvEndOfIter, CreateValue<CKVEndOfIter>())
+  KELTOR_CACHE(m_lvTrue, CKVBool::Create(this, true))
+  KELTOR_CACHE(m_lvFalse, CKVBool::Create(this, false))
+  KELTOR_CACHE(m_lvEmptyTuple, CKVTuple::Create(this, 0))
+  KELTOR_CACHE(m_lvEmptyString, CKVString::CreateInternal("", 0, this))
+  KELTOR_CACHE(m_lvPlatformString, GetString("win32"))
+  KELTOR_CACHE(m_lvUnknownTypeWrapper, CKVTypeWrapper::CreateForUnknown(this))
+  KELTOR_CACHE(m_lvStrNull, GetString("null"))
+  KELTOR_CACHE(m_lvStrNotImplemented, GetString("notImplemented"))
+  KELTOR_CACHE(m_lvStrEndOfIter, GetString("endOfIter"))
+  KELTOR_CACHE(m_lvStrTrue, GetString("true"))
+  KELTOR_CACHE(m_lvStrFalse, GetString("false"))
+  KELTOR_CACHE(m_lvPropNameSelf, GetPropName("self"))
+  KELTOR_CACHE(m_lvPropNameDef, GetPropName("def"))
+  KELTOR_CACHE(m_lvPropNameParent, GetPropName("parent"))
+  KELTOR_CACHE(m_lvPropNameTiedTo, GetPropName("tiedTo"))
+  KELTOR_CACHE(m_lvPropNameLocale, GetPropName("locale"))
+  KELTOR_CACHE(m_lvPropNameIsZombie, GetPropName("isZombie"))
+#undef KELTOR_CACHE
   return true;
 }
 
@@ -200,6 +196,7 @@ bool CKeltorPool::CleanupPool() {
   m_lvEndOfIter = nullptr;
   m_lvTrue = nullptr;
   m_lvFalse = nullptr;
+  m_lvEmptyTuple = nullptr;
   m_lvEmptyString = nullptr;
   m_lvPlatformString = nullptr;
   m_lvStrNull = nullptr;
@@ -215,6 +212,7 @@ bool CKeltorPool::CleanupPool() {
   m_lvPropNameIsZombie = nullptr;
 
   for (const CKeltorTypeData* pTypeData : m_listBuiltinTypes) UnregisterType(pTypeData, nullptr);
+  m_listBuiltinTypes.clear();
   for (auto it = m_vecBootstrapTypes.rbegin(); it != m_vecBootstrapTypes.rend(); ++it) UnregisterType(*it, nullptr);
   m_vecBootstrapTypes.clear();
 
@@ -240,7 +238,7 @@ void CKeltorPool::ReleaseHeldValues() {
   m_vecUniversals.clear();
   m_mapScriptTypes.clear();
   m_lvBuiltins = m_lvUnknownTypeWrapper = nullptr;
-  m_lvNull = m_lvNotImplemented = m_lvEndOfIter = m_lvTrue = m_lvFalse = nullptr;
+  m_lvNull = m_lvNotImplemented = m_lvEndOfIter = m_lvTrue = m_lvFalse = m_lvEmptyTuple = nullptr;
   for (KeltorPtr<CKVString>* plv :
        {&m_lvEmptyString, &m_lvPlatformString, &m_lvStrNull, &m_lvStrNotImplemented, &m_lvStrEndOfIter, &m_lvStrTrue,
         &m_lvStrFalse, &m_lvPropNameSelf, &m_lvPropNameDef, &m_lvPropNameParent, &m_lvPropNameTiedTo,

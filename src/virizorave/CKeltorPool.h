@@ -74,7 +74,8 @@ class CKeltorPool : public CMemPool {
   int32_t Release();
   int32_t GetRefCount() const { return m_nRefCount.load(std::memory_order_acquire); }
 
-  // Life cycle: registers the value core's own types and makes the shared values.
+  // Life cycle: registers the built-in types (CKeltorPool_BuiltinTypes.cpp), the universals and
+  // builtins, and makes the shared values. Runs once; a second call is refused.
   bool InitPool();
   bool CleanupPool();
   bool IsInitialized() const { return m_bIsInitialized; }
@@ -122,6 +123,8 @@ class CKeltorPool : public CMemPool {
   static const char* GetTypeNameCStr() {
     return T::GetStaticTypeData()->GetName();
   }
+  // Bootstrap and queued built-in types together: the types every initialised pool has.
+  static int32_t GetNumBuiltinTypeRecords();
   CKVType* GetType(CKVString* lvStrTypeName) const;
   KeltorPtr<CKVType> GetBuiltinType(int32_t nBuiltinTypeID);
   const CListSet<KeltorPtr<CKVType>>& GetBuiltinTypes() const { return m_objBuiltinTypes; }
@@ -183,6 +186,9 @@ class CKeltorPool : public CMemPool {
   CKeltorValue* GetFalse() const { return m_lvFalse.get(); }
   CKeltorValue* GetBool(bool bValue) const { return bValue ? GetTrue() : GetFalse(); }
   CKVString* GetEmptyString() const { return m_lvEmptyString.get(); }
+  CKeltorValue* GetEmptyTuple() const { return m_lvEmptyTuple.get(); }
+  CKVString* GetPlatformString() const { return m_lvPlatformString.get(); }
+  CKVString* GetPropNameDef() const { return m_lvPropNameDef.get(); }
   CKVString* GetStrNull() const { return m_lvStrNull.get(); }
   CKVString* GetStrNotImplemented() const { return m_lvStrNotImplemented.get(); }
   CKVString* GetStrEndOfIter() const { return m_lvStrEndOfIter.get(); }
@@ -279,6 +285,10 @@ class CKeltorPool : public CMemPool {
   // What the pool services still hold, released while the pool is still in its table slot.
   void ReleasePoolServices();
   void ReleaseHeldValues();
+  // InitPool's steps over the table of built-in types.
+  bool QueueBuiltinTypes();
+  bool RegisterBootstrapTypes();
+  bool CreateCachedValues();
   CKVType** MakeTypeHolder(const CKeltorTypeData* pTypeData);
 
   CObjectManager* m_pObjectManager = nullptr;
@@ -317,6 +327,7 @@ class CKeltorPool : public CMemPool {
   KeltorPtr<CKeltorValue> m_lvEndOfIter;
   KeltorPtr<CKeltorValue> m_lvTrue;
   KeltorPtr<CKeltorValue> m_lvFalse;
+  KeltorPtr<CKeltorValue> m_lvEmptyTuple;
   KeltorPtr<CKVString> m_lvEmptyString;
   KeltorPtr<CKVString> m_lvPlatformString;
   KeltorPtr<CKVString> m_lvStrNull;

@@ -500,12 +500,13 @@ TEST_F(BuiltinsTest, GrowthDuringAWalkIsReportedOnEveryFollowingStep) {
 }
 
 TEST_F(BuiltinsTest, PoolTablesRefuseSecondEntriesUnderOneName) {
-  KeltorPtr<CKVString> lvAbs = Name("abs");
+  // A name the pool's own builtins leave free.
+  KeltorPtr<CKVString> lvAbs = Name("absolutely");
   KeltorValuePtr lvFirst = Int(1);
   ASSERT_TRUE(m_pPool->AddBuiltin(lvAbs.get(), lvFirst.get()));
   LogCapture capture;
   EXPECT_FALSE(m_pPool->AddBuiltin(lvAbs.get(), Int(2).get()));
-  EXPECT_TRUE(capture.Contains("Already had builtin value named 'abs'"));
+  EXPECT_TRUE(capture.Contains("Already had builtin value named 'absolutely'"));
   EXPECT_EQ(m_pPool->GetBuiltin(lvAbs.get()), lvFirst.get());
   EXPECT_FALSE(m_pPool->AddUniversal(Name("equals").get(), Int(2).get()));
   EXPECT_TRUE(capture.Contains("Already had universal type builtin value named 'equals'"));

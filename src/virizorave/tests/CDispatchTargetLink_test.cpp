@@ -90,8 +90,8 @@ class DispatchLinkTest : public PoolTest {
     EnsureInterfaceKinds();
     m_pPool = new CKeltorPool();
     m_pPool->AddRef();
-    for (const CKeltorTypeData* pTypeData : {TSender::GetStaticTypeData(), TListener::GetStaticTypeData(),
-                                             CKVKOTIndex::GetStaticTypeData(), TIndex::GetStaticTypeData()})
+    for (const CKeltorTypeData* pTypeData :
+         {TSender::GetStaticTypeData(), TListener::GetStaticTypeData(), TIndex::GetStaticTypeData()})
       m_pPool->InitBuiltinType(pTypeData);
     ASSERT_TRUE(m_pPool->InitPool());
     m_lvSender = m_pPool->CreateValue<TSender>();

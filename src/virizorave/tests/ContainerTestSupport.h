@@ -142,20 +142,7 @@ class ContainerTest : public PoolTest {
     m_pPool->InitBuiltinType<TFloat>();
     m_pPool->InitBuiltinType<TStr>();
     m_pPool->InitBuiltinType<TPlain>();
-    m_pPool->InitBuiltinType<CKVIndexedSet>();
-    m_pPool->InitBuiltinType<CKVIndexedList>();
-    m_pPool->InitBuiltinType<CKVLinkedList>();
-    m_pPool->InitBuiltinType<CKVLinkedListItem>();
-    m_pPool->InitBuiltinType<CKVIterLinkedList>();
     m_pPool->InitBuiltinType<TRecorderValue>();
-    m_pPool->InitBuiltinType<CKVTuple>();
-    m_pPool->InitBuiltinType<CKVMap>();
-    m_pPool->InitBuiltinType<CKVIterMap>();
-    m_pPool->InitBuiltinType<CKVIterMapKeys>();
-    m_pPool->InitBuiltinType<CKVIterMapValues>();
-    m_pPool->InitBuiltinType<CKVIterMapItems>();
-    m_pPool->InitBuiltinType<CKVIndexedSetBridge>();
-    m_pPool->InitBuiltinType<CKVIndexedSetProxy>();
     ASSERT_TRUE(m_pPool->InitPool());
   }
 

@@ -41,16 +41,6 @@ class RecordsTest : public ::testing::Test {
     EnsureInterfaceKinds();
     m_pPool = new CKeltorPool();
     m_pPool->AddRef();
-    m_pPool->InitBuiltinType<CKVColor>();
-    m_pPool->InitBuiltinType<CKVDate>();
-    m_pPool->InitBuiltinType<CKVDateDuration>();
-    m_pPool->InitBuiltinType<CKVDateTime>();
-    m_pPool->InitBuiltinType<CKVTimeDuration>();
-    m_pPool->InitBuiltinType<CKVVec2D>();
-    m_pPool->InitBuiltinType<CKVVec3D>();
-    m_pPool->InitBuiltinType<CKVFrustum>();
-    m_pPool->InitBuiltinType<CKVRandomEngine>();
-    m_pPool->InitBuiltinType<CKVTuple>();
     ASSERT_TRUE(m_pPool->InitPool());
   }
   void TearDown() override {

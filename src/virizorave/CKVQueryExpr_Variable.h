@@ -1,0 +1,13 @@
+// CKVQueryExpr_Variable: the script type "QueryExpr_Variable". For now only its type record exists, so that every pool
+// registers the built-in types in their fixed order and hands out the same type IDs; the class's
+// state and interfaces come with the subsystem that builds it.
+#pragma once
+
+#include "virizorave/CKeltorTypeData.h"
+#include "virizorave/CKVQueryExpr.h"
+
+class CKVQueryExpr_Variable : public CKVQueryExpr {
+ public:
+  KELTOR_DECLARE_TYPE_DATA()
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+};
