@@ -148,32 +148,41 @@ CMemPool::~CMemPool() {
 }
 
 void* CMemPool::Alloc(std::size_t nBytes) {
+  // Zero wraps past the limit here and is refused on the rare way.
+  if (nBytes - 1 < kMaxFixedSize) [[likely]] {
+    void* pvBlock = AllocFixed(GetSizeClass(nBytes));
+    if (pvBlock && !g_LogSrc_ZTCommon.Admits(15)) [[likely]]
+      return pvBlock;
+    return FinishAlloc(nBytes, pvBlock);
+  }
   if (nBytes == 0) [[unlikely]] {
     ZT_REPORT(zt_LogIsFalse, "size > 0");
     return nullptr;
   }
-  void* pvBlock = nBytes <= kMaxFixedSize ? AllocFixed(GetSizeClass(nBytes))
-                                          : zt_HeapAlloc(m_hVarHeap, 0, nBytes, m_uVarHeapAllocCount);
+  return FinishAlloc(nBytes, zt_HeapAlloc(m_hVarHeap, 0, nBytes, m_uVarHeapAllocCount));
+}
+
+// Alloc's way for heap blocks, traced blocks and failures, kept out of the small-block path.
+void* CMemPool::FinishAlloc(std::size_t nBytes, void* pvBlock) {
   if (pvBlock) [[likely]] {
-    ZT_LOG(g_LogSrc_ZTCommon, 15, "%zu => 0x%016" PRIxPTR, nBytes, Addr(pvBlock));
+    ZT_LOG_AT(g_LogSrc_ZTCommon, 15, "CMemPool::Alloc", "CMemPool", "%zu => 0x%016" PRIxPTR, nBytes, Addr(pvBlock));
     return pvBlock;
   }
   // Logged whatever the level, so that the fatal-error log receives it.
-  ::zt_Log(&g_LogSrc_ZTCommon, ZT_LOG_FAIL, ZT_SITE_FUNCTION, ZT_SITE_FILE, __LINE__,
+  ::zt_Log(&g_LogSrc_ZTCommon, ZT_LOG_FAIL, "CMemPool::Alloc", "CMemPool", __LINE__,
            "Failed to allocate block of size %zu bytes", nBytes);
   CLogger::ReportOutOfMemory();
   throw CPoolBadAlloc();
 }
 
 bool CMemPool::Free(void* pvBlock) {
-  if (!pvBlock) return true;
-  if (FixedSizeRegion* pFixedSizeRegion = GetFixedSizeRegion(pvBlock)) {
-    if (!FreeFixed(pFixedSizeRegion, pvBlock)) [[unlikely]] {
-      ZT_REPORT(zt_LogCallFailed, "FreeFixed(pFixedSizeRegion, pvBlock)");
-      return false;
-    }
-    return true;
+  if (FixedSizeRegion* pFixedSizeRegion = GetFixedSizeRegion(pvBlock)) [[likely]] {
+    if (FreeFixed(pFixedSizeRegion, pvBlock)) [[likely]]
+      return true;
+    ZT_REPORT(zt_LogCallFailed, "FreeFixed(pFixedSizeRegion, pvBlock)");
+    return false;
   }
+  if (!pvBlock) return true;
   if (!zt_HeapFree(m_hVarHeap, 0, pvBlock, m_uVarHeapAllocCount)) {
     ZT_REPORT(zt_LogCallFailed, "zt_HeapFree(m_hVarHeap, 0, pvBlock, m_uVarHeapAllocCount)");
     return false;
@@ -283,17 +292,21 @@ void* CMemPool::AllocFixed(std::size_t nSizeClass) {
   {
     std::lock_guard lock(m_mutex);
     FixedSizeRegion* pRegion = rPool.m_pFreeRegions;
+    // A region that ran dry stays at the head until the next allocation passes it over, so that
+    // one block taken and given back again does not move its region between the lists each time.
+    if (pRegion && pRegion->m_nFreeBlocks == 0) [[unlikely]] {
+      Unlink(pRegion, rPool.m_pFreeRegions);
+      PushFront(pRegion, rPool.m_pFullRegions);
+      pRegion = rPool.m_pFreeRegions;
+    }
     if (pRegion && pRegion->m_pFreeBlockList) [[likely]] {
       event = FixedEvent::kFromFreeList;
       pBlock = static_cast<char*>(pRegion->m_pFreeBlockList);
       pRegion->m_pFreeBlockList = ReadFreeLink(pBlock, nStride);
-      if (!pRegion->m_pFreeBlockList) {
+      if (!pRegion->m_pFreeBlockList)
         pRegion->m_nFreeBlocks = 0;
-        Unlink(pRegion, rPool.m_pFreeRegions);
-        PushFront(pRegion, rPool.m_pFullRegions);
-      } else {
+      else
         --pRegion->m_nFreeBlocks;
-      }
     } else if (!pRegion && static_cast<std::size_t>(rPool.m_pEnd - rPool.m_pNextBlock) >= nStride) {
       event = FixedEvent::kFromFreeMemory;
       pBlock = rPool.m_pNextBlock;
@@ -354,8 +367,16 @@ bool CMemPool::FreeFixed(FixedSizeRegion* pRegion, void* pvBlock) {
         pRegion->m_pFreeBlockList = pvBlock;
         const uint32_t nFreeBefore = pRegion->m_nFreeBlocks++;
         if (nFreeBefore == 0) {
-          Unlink(pRegion, rPool.m_pFullRegions);
-          PushFront(pRegion, rPool.m_pFreeRegions);
+          // The head of the free list may have run dry without leaving it (see AllocFixed); only
+          // the head may, so a head that did goes to the full regions before another takes its place.
+          if (pRegion != rPool.m_pFreeRegions) {
+            Unlink(pRegion, rPool.m_pFullRegions);
+            if (FixedSizeRegion* pHead = rPool.m_pFreeRegions; pHead && pHead->m_nFreeBlocks == 0) {
+              Unlink(pHead, rPool.m_pFreeRegions);
+              PushFront(pHead, rPool.m_pFullRegions);
+            }
+            PushFront(pRegion, rPool.m_pFreeRegions);
+          }
         } else if (pRegion->m_nFreeBlocks == pRegion->m_nCapacity) [[unlikely]] {
           Unlink(pRegion, rPool.m_pFreeRegions);
           if (!FreeRegion(pRegion)) event = FixedEvent::kRegionNotFreed;

@@ -63,7 +63,7 @@ class CMemPool {
     uint32_t m_allocSize = 0;
     uint32_t m_stride = 0;
     uint64_t m_uStrideReciprocal = 0;           // turns block offsets into indices without a divide
-    FixedSizeRegion* m_pFreeRegions = nullptr;  // regions with free blocks
+    FixedSizeRegion* m_pFreeRegions = nullptr;  // regions with free blocks (the head may have none left)
     FixedSizeRegion* m_pFullRegions = nullptr;  // regions without free blocks
     char* m_pNextBlock = nullptr;               // next never-used block of the newest region
     char* m_pEnd = nullptr;                     // end of the newest region
@@ -119,6 +119,7 @@ class CMemPool {
 
  private:
   void* AllocFixed(std::size_t nSizeClass);
+  [[gnu::noinline]] void* FinishAlloc(std::size_t nBytes, void* pvBlock);
   char* AllocFromNewRegion(FixedSizePool& rPool, FixedSizeRegion*& rpRegion, zt::mempool::FixedEvent& rEvent);
   bool FreeFixed(FixedSizeRegion* pRegion, void* pvBlock);
   FixedSizeRegion* AllocRegion(uint32_t nBlockSize, FixedSizeRegion*& rpListHead);

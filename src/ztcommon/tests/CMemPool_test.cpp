@@ -14,6 +14,7 @@
 #include "platform/FatalMessage.h"
 #include "platform/PrivateHeap.h"
 #include "testsupport/LogCapture.h"
+#include "ztcommon/MemUsage.h"
 #include "ztcommon/ZTLogSources.h"
 
 using zt::test::LogCapture;
@@ -111,6 +112,40 @@ TEST(MemPoolRegions, AFullRegionMakesASecond) {
   EXPECT_EQ(RegionOf(pool, pNext)->m_pFirstBlock, pNext);
   vec.push_back(pNext);
   FreeAll(pool, vec);
+  EXPECT_TRUE(pool.IsEmpty());
+}
+
+// One block given back and taken again, in turn with blocks of other regions: every region keeps
+// serving its free blocks, the statistics stay exact and the emptied regions go back at once.
+TEST(MemPoolRegions, BlocksTakenAndGivenBackInTurnAcrossRegionsKeepTheListsSound) {
+  CMemPool pool("turns");
+  const std::size_t nCapacity = pool.GetRegionCapacity(CMemPool::GetSizeClass(24));
+  auto vecFirst = AllocMany(pool, 24, nCapacity);
+  auto vecSecond = AllocMany(pool, 24, nCapacity);
+  void* pNewest = pool.Alloc(24);
+  ASSERT_NE(RegionOf(pool, vecFirst[0]), RegionOf(pool, vecSecond[0]));
+
+  for (int nRound = 0; nRound < 3; ++nRound) {
+    ASSERT_TRUE(pool.Free(vecFirst[5]));
+    vecFirst[5] = pool.Alloc(24);  // the first region has no free block left now
+    ASSERT_EQ(RegionOf(pool, vecFirst[5]), RegionOf(pool, vecFirst[0]));
+    ASSERT_TRUE(pool.Free(vecSecond[7]));
+    ASSERT_TRUE(pool.Free(vecSecond[8]));
+    vecSecond[7] = pool.Alloc(24);
+    vecSecond[8] = pool.Alloc(24);  // ... and nor has the second
+    ASSERT_EQ(RegionOf(pool, vecSecond[8]), RegionOf(pool, vecSecond[0]));
+    void* pExtra = pool.Alloc(24);  // neither full region may be taken for one with free blocks
+    EXPECT_EQ(RegionOf(pool, pExtra), RegionOf(pool, pNewest));
+    ASSERT_TRUE(pool.Free(pExtra));
+  }
+  MemUsage usage{};
+  pool.AddFixedSizeUsage(CMemPool::GetSizeClass(24), usage);
+  EXPECT_EQ(usage.m_uNumAllocs, 2 * nCapacity + 1);
+
+  FreeAll(pool, vecFirst);
+  FreeAll(pool, vecSecond);
+  EXPECT_EQ(pool.GetFreePageCount(), 2u);
+  EXPECT_TRUE(pool.Free(pNewest));
   EXPECT_TRUE(pool.IsEmpty());
 }
 
