@@ -9,6 +9,7 @@
 #include "virizorave/CKeltorPool.h"
 #include "virizorave/CKeltorStream.h"
 #include "virizorave/CParseContext.h"
+#include "virizorave/KeltorNumberFormat.h"
 #include "virizorave/KeltorNumberOperands.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/CInt.h"
@@ -277,5 +278,6 @@ bool CKVFloat::BindBuiltins(CKVType* lvType) {
   // Read on the type, so the self value carries nothing the constants depend on.
   auto pfPi = [](CKeltorPool* pPool, CKeltorValue*) { return CKVFloat_TypeProp_pi(pPool); };
   auto pfE = [](CKeltorPool* pPool, CKeltorValue*) { return CKVFloat_TypeProp_e(pPool); };
-  return lvType->AddBuiltinTypeProperty("pi", +pfPi) && lvType->AddBuiltinTypeProperty("e", +pfE);
+  return lvType->AddBuiltinQuery("formatNumber", &keltor::Query_formatNumber) &&
+         lvType->AddBuiltinTypeProperty("pi", +pfPi) && lvType->AddBuiltinTypeProperty("e", +pfE);
 }

@@ -12,10 +12,6 @@
 
 namespace {
 
-// Each pool's empty tuple, without a reference: it lives while someone holds it and leaves its
-// slot when destroyed. A pool index belongs to one pool and one thread at a time.
-CKVTuple* s_arrEmptyTuples[CKeltorPool::MAX_POOLS] = {};
-
 // The most slots a tuple may have: the slot array (plus its end marker) must be sizeable.
 constexpr int32_t kMaxNumValues = (1 << 28) - 1;
 
@@ -50,9 +46,9 @@ KeltorPtr<CKVTuple> CKVTuple::Create(CKeltorPool* lpObjPool, int32_t nNumValues)
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   if (!ZT_CHECK(nNumValues >= 0)) return nullptr;
   if (!ZT_CHECK(nNumValues <= kMaxNumValues)) return nullptr;
-  const int32_t nPoolIndex = lpObjPool->GetPoolIndex();
-  const bool bCacheable = nNumValues == 0 && nPoolIndex >= 0 && nPoolIndex < CKeltorPool::MAX_POOLS;
-  if (bCacheable && s_arrEmptyTuples[nPoolIndex]) return KeltorPtr<CKVTuple>(s_arrEmptyTuples[nPoolIndex]);
+  if (nNumValues == 0) {
+    if (CKVTuple* lvEmpty = KeltorCast<CKVTuple>(lpObjPool->GetEmptyTuple())) return KeltorPtr<CKVTuple>(lvEmpty);
+  }
   KeltorPtr<CKVTuple> lvValue = lpObjPool->CreateValue<CKVTuple>();
   if (!lvValue) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
@@ -66,13 +62,10 @@ KeltorPtr<CKVTuple> CKVTuple::Create(CKeltorPool* lpObjPool, int32_t nNumValues)
     }
   }
   lvValue->m_nNumValues = nNumValues;
-  if (bCacheable) s_arrEmptyTuples[nPoolIndex] = lvValue.get();
   return lvValue;
 }
 
 void CKVTuple::DestroyValue() {
-  const int32_t nPoolIndex = DataGetPoolIndex();
-  if (nPoolIndex >= 0 && s_arrEmptyTuples[nPoolIndex] == this) s_arrEmptyTuples[nPoolIndex] = nullptr;
   if (m_arrValues) {
     if (CKeltorPool* pPool = GetPool()) pPool->FreePointerArray(m_arrValues);
     m_arrValues = nullptr;

@@ -24,7 +24,8 @@ class CKVTuple : public CKeltorValue {
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // Names property IDs 0 and 1 "length" and "size", which tuples answer from their own list.
   static bool BindBuiltins(CKVType* lvType);
-  // Size 0 gives the pool's empty tuple while one is alive; every slot of a new tuple holds null.
+  // Size 0 gives the pool's shared empty tuple once the pool has made it; every slot of a new
+  // tuple holds null.
   static KeltorPtr<CKVTuple> Create(CKeltorPool* lpObjPool, int32_t nNumValues);
 
   bool SetTupleValue(int32_t nIndex, CKeltorValue* lvValue);

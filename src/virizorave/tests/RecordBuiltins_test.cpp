@@ -163,6 +163,17 @@ TEST_F(RecordBuiltinsTest, RandomEngineMethodsDrawFromTheEngine) {
   EXPECT_EQ(lvScript->GetState(), lvNative->GetState());
 }
 
+TEST_F(RecordBuiltinsTest, FloatFormatNumberQuery) {
+  ExpectMembers(Float(-1234.5678f), {
+                                        {"formatNumber", EKind::Query, {}, "[String '-1235']"},
+                                        {"formatNumber", EKind::Query, {Int(2), KeltorPtr<CKeltorValue>(m_pPool->GetTrue())},
+                                         "[String '-1,234.57']"},
+                                        {"formatNumber", EKind::Query, {Str("two")},
+                                         "Usage: number.formatNumber(numDecimals=0, useCommas=false) - Called on "
+                                         "[float -1234.567749] with non-int numDecimals=[String 'two']."},
+                                    });
+}
+
 TEST_F(RecordBuiltinsTest, TypePropertiesAreReadOnTheType) {
   struct TypePropCase {
     CKVType* lvType;
@@ -198,6 +209,10 @@ TEST_F(RecordBuiltinsTest, TupleSizeNamesAreTheTypesNamesByID) {
   CKVType* lvTupleType = Type<CKVTuple>();
   EXPECT_EQ(lvTupleType->GetPropNameByID(CKVTuple::kPropID_length), m_pPool->GetPropName("length").get());
   EXPECT_EQ(lvTupleType->GetPropNameByID(CKVTuple::kPropID_size), m_pPool->GetPropName("size").get());
+
+  // Every empty tuple is the pool's one.
+  ASSERT_NE(m_pPool->GetEmptyTuple(), nullptr);
+  EXPECT_EQ(CKVTuple::Create(m_pPool, 0).get(), m_pPool->GetEmptyTuple());
 
   KeltorPtr<CKVTuple> lvTuple = CKVTuple::Create(m_pPool, 3);
   EXPECT_EQ(IntOf(Member(lvTuple.get(), "length").get()), 3);
