@@ -65,6 +65,10 @@ KeltorValuePtr CKVInt::NegativeImpl() { return Create(GetPool(), Wrap(0u - stati
 KeltorValuePtr CKVInt::Arithmetic(CKeltorValue* lvOther, char cOperator) {
   int32_t n;
   if (!GetIntOperand(lvOther, n)) return keltor::CountedNotImplemented(this);
+  return ArithmeticWithInt(n, cOperator);
+}
+
+KeltorValuePtr CKVInt::ArithmeticWithInt(int32_t n, char cOperator) {
   const uint32_t a = static_cast<uint32_t>(m_nValue);
   const uint32_t b = static_cast<uint32_t>(n);
   int32_t nResult = 0;
@@ -112,10 +116,17 @@ CKeltorValue* CompareInt(CKVInt* lvSelf, CKeltorValue* lvOther, TCompare fnCompa
   return lvSelf->GetNotImplementedValue();
 }
 
+// A value of exactly the float class is a float without asking its type data (a virtual call).
+const CKVFloat* AsFloat(CKeltorValue* lvOther) {
+  const CKVType* lvType = lvOther ? lvOther->GetType() : nullptr;
+  if (lvType && lvType->GetObjTypeData() == CKVFloat::GetStaticTypeData()) return static_cast<const CKVFloat*>(lvOther);
+  return KeltorCast<CKVFloat>(lvOther);
+}
+
 // A float operand compares in single precision, so every comparison with a NaN is false.
 template <typename TCompare>
 CKeltorValue* CompareFloat(CKeltorValue* lvSelf, float fSelf, CKeltorValue* lvOther, TCompare fnCompare) {
-  const CKVFloat* lvFloat = KeltorCast<CKVFloat>(lvOther);
+  const CKVFloat* lvFloat = AsFloat(lvOther);
   return lvFloat ? lvSelf->GetBoolValue(fnCompare(fSelf, lvFloat->GetValue())) : nullptr;
 }
 

@@ -54,5 +54,12 @@ class CKVInt : public CKeltorValue {
   static bool GetIntOperand(CKeltorValue* lvOther, int32_t& rnValue);
   KeltorValuePtr Arithmetic(CKeltorValue* lvOther, char cOperator);
 
+ public:
+  // This int op another int's value ('+', '-', '*', '/', '%'), as the arithmetic interface answers
+  // it; the generic operations call it directly when both operands are ints.
+  KeltorValuePtr ArithmeticWithInt(int32_t nOther, char cOperator);
+
+ private:
+
   int32_t m_nValue = 0;
 };

@@ -5,6 +5,7 @@
 #include "virizorave/CKVBoundMethod.h"
 #include "virizorave/CKVBoundQuery.h"
 #include "virizorave/CKVBuiltinProperty.h"
+#include "virizorave/CKVInt.h"
 #include "virizorave/CKeltorArray.h"
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
@@ -38,6 +39,15 @@ const CParseContext& KeltorDefaultParseContext() {
 }
 
 namespace {
+
+// The value as exactly a T, read from its type cell without a virtual call; null for any other
+// class, derived ones included. The pool's type of a class is the one the class's CreateType
+// built, so the interfaces the generic operations would find on it are the class's own.
+template <typename T>
+T* ExactlyOf(CKeltorValue* lvValue) {
+  const CKVType* lvType = lvValue ? lvValue->GetType() : nullptr;
+  return lvType && lvType->GetObjTypeData() == T::GetStaticTypeData() ? static_cast<T*>(lvValue) : nullptr;
+}
 
 enum class ECompare { Equals, NotEquals, LessThan, LessThanOrEqual, GreaterThan, GreaterThanOrEqual };
 
@@ -99,10 +109,19 @@ int AskEquality(CKeltorValue* lvA, CKeltorValue* lvB, ECompare eOp) {
 
 // Ordering answers a boolean value, null on a failure, or signals to go on.
 bool AskOrdering(CKeltorValue* lvA, CKeltorValue* lvB, ECompare eOp, CKeltorValue*& rlvResult) {
-  auto* pInterface = lvA->GetInterface<CKeltorComparableInterface>();
-  if (!pInterface) return false;
-  CKeltorValue* lvResult = CallCompare(pInterface, eOp, lvA, lvB);
-  if (KeltorCast<CKVBool>(lvResult)) {
+  CKeltorValue* lvResult;
+  CKVInt* lvInt = ExactlyOf<CKVInt>(lvA);
+  // An int's own less-than answers directly what its comparable interface would.
+  if (lvInt && eOp == ECompare::LessThan) {
+    lvResult = lvInt->LessThanImpl(lvB);
+  } else if (lvInt && eOp == ECompare::LessThanOrEqual) {
+    lvResult = lvInt->LessThanOrEqualImpl(lvB);
+  } else {
+    auto* pInterface = lvA->GetInterface<CKeltorComparableInterface>();
+    if (!pInterface) return false;
+    lvResult = CallCompare(pInterface, eOp, lvA, lvB);
+  }
+  if (ExactlyOf<CKVBool>(lvResult) || KeltorCast<CKVBool>(lvResult)) {
     rlvResult = lvResult;
     return true;
   }
@@ -125,6 +144,17 @@ const char* GetArithName(EArith eOp) {
   return "";
 }
 
+char GetArithOperator(EArith eOp) {
+  switch (eOp) {
+    case EArith::Plus: return '+';
+    case EArith::Minus: return '-';
+    case EArith::Multiply: return '*';
+    case EArith::Divide: return '/';
+    case EArith::Modulus: return '%';
+  }
+  return '\0';
+}
+
 KeltorPtr<CKeltorValue> CallArith(CKeltorArithmeticInterface* pInterface, EArith eOp, bool bReflected,
                                   CKeltorValue* lvA, CKeltorValue* lvB) {
   switch (eOp) {
@@ -143,9 +173,17 @@ KeltorPtr<CKeltorValue> Arithmetic(CKeltorValue* lvValue, CKeltorValue* lvOther,
   // the same expression with the value as its right operand.
   for (int nStep = 0; nStep < 2; ++nStep) {
     CKeltorValue* lvReceiver = nStep == 0 ? lvValue : lvOther;
-    auto* pInterface = lvReceiver->GetInterface<CKeltorArithmeticInterface>();
-    if (!pInterface) continue;
-    KeltorPtr<CKeltorValue> lvResult = CallArith(pInterface, eOp, nStep == 1, lvReceiver, nStep == 0 ? lvOther : lvValue);
+    // Two ints: what the int's arithmetic interface would answer, without looking it up.
+    CKVInt* lvIntA = nStep == 0 ? ExactlyOf<CKVInt>(lvValue) : nullptr;
+    CKVInt* lvIntB = lvIntA ? ExactlyOf<CKVInt>(lvOther) : nullptr;
+    CKeltorArithmeticInterface* pInterface = nullptr;
+    if (!lvIntB) {
+      pInterface = lvReceiver->GetInterface<CKeltorArithmeticInterface>();
+      if (!pInterface) continue;
+    }
+    KeltorPtr<CKeltorValue> lvResult =
+        lvIntB ? lvIntA->ArithmeticWithInt(lvIntB->GetValue(), GetArithOperator(eOp))
+               : CallArith(pInterface, eOp, nStep == 1, lvReceiver, nStep == 0 ? lvOther : lvValue);
     if (!lvResult) {
       if (g_LogSrc_Virizorave.Admits(ZT_LOG_ERROR)) {
         const CZTString strValue = CKeltorValue::SafeToDebugString(lvValue);

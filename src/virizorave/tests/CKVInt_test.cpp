@@ -53,6 +53,17 @@ TEST_F(IntTest, DivisionByZeroLogsAndAnswersNotImplemented) {
   EXPECT_TRUE(capture.Contains("Tried to modulus [int 5] by 0"));
 }
 
+// The generic operation between two ints asks the int once, then the other int's reflected side.
+TEST_F(IntTest, GenericDivisionByZeroLogsOnceAndAnswersNotImplemented) {
+  LogCapture capture;
+  KeltorPtr<CKeltorValue> lvFive = CKVInt::Create(m_pPool, 5);
+  KeltorPtr<CKeltorValue> lvZero = CKVInt::Create(m_pPool, 0);
+  EXPECT_EQ(lvFive->Divide(lvZero.get()).get(), m_pPool->GetNotImplemented());
+  EXPECT_EQ(lvFive->Modulus(lvZero.get()).get(), m_pPool->GetNotImplemented());
+  EXPECT_EQ(capture.Count("Tried to divide [int 5] by 0"), 1u);
+  EXPECT_EQ(capture.Count("Tried to modulus [int 5] by 0"), 1u);
+}
+
 TEST_F(IntTest, ComparesWithIntsInt64sAndFloats) {
   const OpCase arrCases[] = {
       {"i:3", "==", "f:3.0", "true"},
