@@ -105,36 +105,41 @@ TEST_F(RecordBuiltinsTest, TimeDurationComponents) {
 }
 
 TEST_F(RecordBuiltinsTest, Vec2DPropertiesAndQueries) {
-  ExpectMembers(V2(3, 4), {
-                              {"x", EKind::Property, {}, "[float 3.000000]"},
-                              {"y", EKind::Property, {}, "[float 4.000000]"},
-                              {"magnitude", EKind::Property, {}, "[float 5.000000]"},
-                              {"magsqr", EKind::Property, {}, "[float 25.000000]"},
-                              {"scale", EKind::Query, {Int(2)}, "[Vec2D [6, 8]]"},
-                              {"scale", EKind::Query, {}, "Usage: Vec2D.scale(amount) - Got 0 args when expecting exactly 1"},
-                              {"cross", EKind::Query, {V2(1, 2)}, "[float 2.000000]"},
-                              {"dot", EKind::Query, {Str("[1, 2]")}, "[float 11.000000]"},
-                              {"dot", EKind::Query, {Int(1)}, "Usage: Vec2D.dot(otherVec) - [int 1] cannot be converted to a Vec2D."},
-                              {"unitize", EKind::Query, {}, "[Vec2D [0.600000023842, 0.800000011921]]"},
-                              {"unitize", EKind::Query, {Int(1)}, "Usage: Vec2D.unitize() - Takes exactly 0 arguments."},
-                          });
+  ExpectMembers(
+      V2(3, 4),
+      {
+          {"x", EKind::Property, {}, "[float 3.000000]"},
+          {"y", EKind::Property, {}, "[float 4.000000]"},
+          {"magnitude", EKind::Property, {}, "[float 5.000000]"},
+          {"magsqr", EKind::Property, {}, "[float 25.000000]"},
+          {"scale", EKind::Query, {Int(2)}, "[Vec2D [6, 8]]"},
+          {"scale", EKind::Query, {}, "Usage: Vec2D.scale(amount) - Got 0 args when expecting exactly 1"},
+          {"cross", EKind::Query, {V2(1, 2)}, "[float 2.000000]"},
+          {"dot", EKind::Query, {Str("[1, 2]")}, "[float 11.000000]"},
+          {"dot", EKind::Query, {Int(1)}, "Usage: Vec2D.dot(otherVec) - [int 1] cannot be converted to a Vec2D."},
+          {"unitize", EKind::Query, {}, "[Vec2D [0.600000023842, 0.800000011921]]"},
+          {"unitize", EKind::Query, {Int(1)}, "Usage: Vec2D.unitize() - Takes exactly 0 arguments."},
+      });
   EXPECT_EQ(Member(V2(3, 4).get(), "z"), nullptr);
 }
 
 TEST_F(RecordBuiltinsTest, Vec3DPropertiesAndQueries) {
-  ExpectMembers(V3(2, 3, 6), {
-                                 {"x", EKind::Property, {}, "[float 2.000000]"},
-                                 {"y", EKind::Property, {}, "[float 3.000000]"},
-                                 {"z", EKind::Property, {}, "[float 6.000000]"},
-                                 {"magnitude", EKind::Property, {}, "[float 7.000000]"},
-                                 {"magsqr", EKind::Property, {}, "[float 49.000000]"},
-                                 {"scale", EKind::Query, {Float(0.5f)}, "[Vec3D [1, 1.5, 3]]"},
-                                 {"cross", EKind::Query, {V3(1, 0, 0)}, "[Vec3D [0, 6, -3]]"},
-                                 {"dot", EKind::Query, {V2(1, 1)}, "[float 5.000000]"},
-                                 {"dot", EKind::Query, {V3(1, 1, 1), V3(1, 1, 1)},
-                                  "Usage: Vec3D.dot(otherVec) - Got 2 args when expecting exactly 1"},
-                                 {"unitize", EKind::Query, {}, "[Vec3D [0.285714298487, 0.428571432829, 0.857142865658]]"},
-                             });
+  ExpectMembers(V3(2, 3, 6),
+                {
+                    {"x", EKind::Property, {}, "[float 2.000000]"},
+                    {"y", EKind::Property, {}, "[float 3.000000]"},
+                    {"z", EKind::Property, {}, "[float 6.000000]"},
+                    {"magnitude", EKind::Property, {}, "[float 7.000000]"},
+                    {"magsqr", EKind::Property, {}, "[float 49.000000]"},
+                    {"scale", EKind::Query, {Float(0.5f)}, "[Vec3D [1, 1.5, 3]]"},
+                    {"cross", EKind::Query, {V3(1, 0, 0)}, "[Vec3D [0, 6, -3]]"},
+                    {"dot", EKind::Query, {V2(1, 1)}, "[float 5.000000]"},
+                    {"dot",
+                     EKind::Query,
+                     {V3(1, 1, 1), V3(1, 1, 1)},
+                     "Usage: Vec3D.dot(otherVec) - Got 2 args when expecting exactly 1"},
+                    {"unitize", EKind::Query, {}, "[Vec3D [0.285714298487, 0.428571432829, 0.857142865658]]"},
+                });
 }
 
 TEST_F(RecordBuiltinsTest, RandomEngineMethodsDrawFromTheEngine) {
@@ -147,31 +152,39 @@ TEST_F(RecordBuiltinsTest, RandomEngineMethodsDrawFromTheEngine) {
   const float fInRange = lvNative->GetRandomFloatInRangeImpl(2.0f, 4.0f);
   const float fUnit = lvNative->GetRandomFloatImpl();
   auto floatText = [this](float f) { return Describe(Float(f).get()); };
-  ExpectMembers(lvScript, {
-                              {"getRandomIntInRange", EKind::Method, {Int(-50), Int(50)}, strInt},
-                              {"getRandomInt64InRange", EKind::Method, {Int64(-(1LL << 40)), Int64(1LL << 40)}, strInt64},
-                              {"getRandomFloatInRange", EKind::Method, {Float(2), Int(4)}, floatText(fInRange)},
-                              {"getRandomFloat", EKind::Method, {}, floatText(fUnit)},
-                              // Refused calls draw nothing.
-                              {"getRandomFloat", EKind::Method, {Int(1)}, "Usage: Random.getRandomFloat() - Takes no arguments."},
-                              {"getRandomIntInRange", EKind::Method, {Int(1)},
-                               "Usage: Random.getRandomIntInRange(nMin,nMax) - Got 1 args when expecting exactly 2"},
-                              {"getRandomInt64InRange", EKind::Method, {Int(1), V2(1, 2)},
-                               "Usage: Random.getRandomInt64InRange(n64Min,n64Max) - Failed to convert one of the two "
-                               "arguments."},
-                          });
+  ExpectMembers(lvScript,
+                {
+                    {"getRandomIntInRange", EKind::Method, {Int(-50), Int(50)}, strInt},
+                    {"getRandomInt64InRange", EKind::Method, {Int64(-(1LL << 40)), Int64(1LL << 40)}, strInt64},
+                    {"getRandomFloatInRange", EKind::Method, {Float(2), Int(4)}, floatText(fInRange)},
+                    {"getRandomFloat", EKind::Method, {}, floatText(fUnit)},
+                    // Refused calls draw nothing.
+                    {"getRandomFloat", EKind::Method, {Int(1)}, "Usage: Random.getRandomFloat() - Takes no arguments."},
+                    {"getRandomIntInRange",
+                     EKind::Method,
+                     {Int(1)},
+                     "Usage: Random.getRandomIntInRange(nMin,nMax) - Got 1 args when expecting exactly 2"},
+                    {"getRandomInt64InRange",
+                     EKind::Method,
+                     {Int(1), V2(1, 2)},
+                     "Usage: Random.getRandomInt64InRange(n64Min,n64Max) - Failed to convert one of the two "
+                     "arguments."},
+                });
   EXPECT_EQ(lvScript->GetState(), lvNative->GetState());
 }
 
 TEST_F(RecordBuiltinsTest, FloatFormatNumberQuery) {
-  ExpectMembers(Float(-1234.5678f), {
-                                        {"formatNumber", EKind::Query, {}, "[String '-1235']"},
-                                        {"formatNumber", EKind::Query, {Int(2), KeltorPtr<CKeltorValue>(m_pPool->GetTrue())},
-                                         "[String '-1,234.57']"},
-                                        {"formatNumber", EKind::Query, {Str("two")},
-                                         "Usage: number.formatNumber(numDecimals=0, useCommas=false) - Called on "
-                                         "[float -1234.567749] with non-int numDecimals=[String 'two']."},
-                                    });
+  ExpectMembers(
+      Float(-1234.5678f),
+      {
+          {"formatNumber", EKind::Query, {}, "[String '-1235']"},
+          {"formatNumber", EKind::Query, {Int(2), KeltorPtr<CKeltorValue>(m_pPool->GetTrue())}, "[String '-1,234.57']"},
+          {"formatNumber",
+           EKind::Query,
+           {Str("two")},
+           "Usage: number.formatNumber(numDecimals=0, useCommas=false) - Called on "
+           "[float -1234.567749] with non-int numDecimals=[String 'two']."},
+      });
 }
 
 TEST_F(RecordBuiltinsTest, TypePropertiesAreReadOnTheType) {
@@ -244,7 +257,8 @@ TEST_F(RecordBuiltinsTest, BuiltinsCalledOnAValueOfAnotherTypeAreRefused) {
       {Type<CKVVec2D>(), "magnitude", V3(1, 2, 3), strNotImplemented, "Only valid on 2D Vectors."},
       {Type<CKVVec3D>(), "z", V2(1, 2), strNotImplemented, "Only valid on 3D Vectors."},
       {Type<CKVVec3D>(), "dot", V2(1, 2), "Usage: Vec3D.dot(otherVec) - Called with invalid self [Vec2D [1, 2]]", ""},
-      {Type<CKVRandomEngine>(), "getRandomFloat", lvInt, "Usage: Random.getRandomFloat() - Called with invalid self [int 7]", ""},
+      {Type<CKVRandomEngine>(), "getRandomFloat", lvInt,
+       "Usage: Random.getRandomFloat() - Called with invalid self [int 7]", ""},
   };
   for (const WrongSelfCase& rCase : arrCases) {
     SCOPED_TRACE(rCase.szName);
