@@ -3,13 +3,4 @@
 #include "virizorave/CKVType.h"
 #include "ztcommon/ZTLog.h"
 
-const CKeltorTypeData* CKVIterEnumDefPropNames::GetStaticTypeData() {
-  static CTmplKeltorTypeData<CKVIterEnumDefPropNames> s_typeData("IterEnumDefPropNames", CKVIterEnum::GetStaticTypeData());
-  return &s_typeData;
-}
-
-KeltorPtr<CKVType> CKVIterEnumDefPropNames::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
-  return lvType;
-}
+KELTOR_DEFINE_PLAIN_TYPE(CKVIterEnumDefPropNames, "IterEnumDefPropNames", CKVIterEnum::GetStaticTypeData())

@@ -3,13 +3,4 @@
 #include "virizorave/CKVType.h"
 #include "ztcommon/ZTLog.h"
 
-const CKeltorTypeData* CKVIterKOTEntry::GetStaticTypeData() {
-  static CTmplKeltorTypeData<CKVIterKOTEntry> s_typeData("IterKOTEntry", nullptr);
-  return &s_typeData;
-}
-
-KeltorPtr<CKVType> CKVIterKOTEntry::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
-  return lvType;
-}
+KELTOR_DEFINE_PLAIN_TYPE(CKVIterKOTEntry, "IterKOTEntry", nullptr)

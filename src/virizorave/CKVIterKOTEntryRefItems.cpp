@@ -3,13 +3,4 @@
 #include "virizorave/CKVType.h"
 #include "ztcommon/ZTLog.h"
 
-const CKeltorTypeData* CKVIterKOTEntryRefItems::GetStaticTypeData() {
-  static CTmplKeltorTypeData<CKVIterKOTEntryRefItems> s_typeData("IterKOTEntryRefItems", CKVIterKOTEntryRef::GetStaticTypeData());
-  return &s_typeData;
-}
-
-KeltorPtr<CKVType> CKVIterKOTEntryRefItems::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
-  return lvType;
-}
+KELTOR_DEFINE_PLAIN_TYPE(CKVIterKOTEntryRefItems, "IterKOTEntryRefItems", CKVIterKOTEntryRef::GetStaticTypeData())

@@ -3,13 +3,4 @@
 #include "virizorave/CKVType.h"
 #include "ztcommon/ZTLog.h"
 
-const CKeltorTypeData* CKVIterPropListPropItems::GetStaticTypeData() {
-  static CTmplKeltorTypeData<CKVIterPropListPropItems> s_typeData("IterPropListPropItems", CKVIterPropList::GetStaticTypeData());
-  return &s_typeData;
-}
-
-KeltorPtr<CKVType> CKVIterPropListPropItems::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
-  return lvType;
-}
+KELTOR_DEFINE_PLAIN_TYPE(CKVIterPropListPropItems, "IterPropListPropItems", CKVIterPropList::GetStaticTypeData())

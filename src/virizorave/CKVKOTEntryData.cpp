@@ -3,13 +3,4 @@
 #include "virizorave/CKVType.h"
 #include "ztcommon/ZTLog.h"
 
-const CKeltorTypeData* CKVKOTEntryData::GetStaticTypeData() {
-  static CTmplKeltorTypeData<CKVKOTEntryData> s_typeData("KOTEntryData", nullptr);
-  return &s_typeData;
-}
-
-KeltorPtr<CKVType> CKVKOTEntryData::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
-  return lvType;
-}
+KELTOR_DEFINE_PLAIN_TYPE(CKVKOTEntryData, "KOTEntryData", nullptr)

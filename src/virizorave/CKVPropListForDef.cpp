@@ -3,13 +3,4 @@
 #include "virizorave/CKVType.h"
 #include "ztcommon/ZTLog.h"
 
-const CKeltorTypeData* CKVPropListForDef::GetStaticTypeData() {
-  static CTmplKeltorTypeData<CKVPropListForDef> s_typeData("PropListForDef", nullptr);
-  return &s_typeData;
-}
-
-KeltorPtr<CKVType> CKVPropListForDef::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
-  return lvType;
-}
+KELTOR_DEFINE_PLAIN_TYPE(CKVPropListForDef, "PropListForDef", nullptr)

@@ -3,13 +3,4 @@
 #include "virizorave/CKVType.h"
 #include "ztcommon/ZTLog.h"
 
-const CKeltorTypeData* CKVQueryExpr_And::GetStaticTypeData() {
-  static CTmplKeltorTypeData<CKVQueryExpr_And> s_typeData("QueryExpr_And", CKVQueryExpr::GetStaticTypeData());
-  return &s_typeData;
-}
-
-KeltorPtr<CKVType> CKVQueryExpr_And::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
-  return lvType;
-}
+KELTOR_DEFINE_PLAIN_TYPE(CKVQueryExpr_And, "QueryExpr_And", CKVQueryExpr::GetStaticTypeData())

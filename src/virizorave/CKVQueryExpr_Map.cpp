@@ -3,13 +3,4 @@
 #include "virizorave/CKVType.h"
 #include "ztcommon/ZTLog.h"
 
-const CKeltorTypeData* CKVQueryExpr_Map::GetStaticTypeData() {
-  static CTmplKeltorTypeData<CKVQueryExpr_Map> s_typeData("QueryExpr_Map", CKVQueryExpr::GetStaticTypeData());
-  return &s_typeData;
-}
-
-KeltorPtr<CKVType> CKVQueryExpr_Map::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
-  return lvType;
-}
+KELTOR_DEFINE_PLAIN_TYPE(CKVQueryExpr_Map, "QueryExpr_Map", CKVQueryExpr::GetStaticTypeData())

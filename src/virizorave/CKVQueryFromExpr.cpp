@@ -3,13 +3,4 @@
 #include "virizorave/CKVType.h"
 #include "ztcommon/ZTLog.h"
 
-const CKeltorTypeData* CKVQueryFromExpr::GetStaticTypeData() {
-  static CTmplKeltorTypeData<CKVQueryFromExpr> s_typeData("QueryFromExpr", nullptr);
-  return &s_typeData;
-}
-
-KeltorPtr<CKVType> CKVQueryFromExpr::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
-  return lvType;
-}
+KELTOR_DEFINE_PLAIN_TYPE(CKVQueryFromExpr, "QueryFromExpr", nullptr)

@@ -8,6 +8,5 @@
 
 class CKVQueryFromMethodCall : public CKeltorValue {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
-  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  KELTOR_DECLARE_PLAIN_TYPE()
 };

@@ -3,13 +3,4 @@
 #include "virizorave/CKVType.h"
 #include "ztcommon/ZTLog.h"
 
-const CKeltorTypeData* CKVQueryInst_MethodCall::GetStaticTypeData() {
-  static CTmplKeltorTypeData<CKVQueryInst_MethodCall> s_typeData("QueryInst_MethodCall", CKVQueryInstIdempotent::GetStaticTypeData());
-  return &s_typeData;
-}
-
-KeltorPtr<CKVType> CKVQueryInst_MethodCall::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
-  return lvType;
-}
+KELTOR_DEFINE_PLAIN_TYPE(CKVQueryInst_MethodCall, "QueryInst_MethodCall", CKVQueryInstIdempotent::GetStaticTypeData())

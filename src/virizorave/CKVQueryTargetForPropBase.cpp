@@ -3,13 +3,4 @@
 #include "virizorave/CKVType.h"
 #include "ztcommon/ZTLog.h"
 
-const CKeltorTypeData* CKVQueryTargetForPropBase::GetStaticTypeData() {
-  static CTmplKeltorTypeData<CKVQueryTargetForPropBase> s_typeData("QueryTargetForPropBase", nullptr);
-  return &s_typeData;
-}
-
-KeltorPtr<CKVType> CKVQueryTargetForPropBase::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
-  return lvType;
-}
+KELTOR_DEFINE_PLAIN_TYPE(CKVQueryTargetForPropBase, "QueryTargetForPropBase", nullptr)

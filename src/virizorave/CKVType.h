@@ -150,3 +150,16 @@ class CKVType : public CKeltorValue {
   // Filled up to m_nNumPropNameIDs on the first SetPropNameByID.
   std::vector<KeltorPtr<CKVString>> m_arrPropNames;
 };
+
+// Defines what KELTOR_DECLARE_PLAIN_TYPE declares: the static type record under its script name and
+// parent record (null for none), and a type object with no built-ins of its own.
+#define KELTOR_DEFINE_PLAIN_TYPE(Class, szScriptName, pParentTypeData)                      \
+  const CKeltorTypeData* Class::GetStaticTypeData() {                                       \
+    static CTmplKeltorTypeData<Class> s_typeData(szScriptName, pParentTypeData);            \
+    return &s_typeData;                                                                     \
+  }                                                                                         \
+  KeltorPtr<CKVType> Class::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) { \
+    KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);                          \
+    if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");                                 \
+    return lvType;                                                                          \
+  }

@@ -72,3 +72,9 @@ class CTmplBootstrapKeltorTypeData : public CTmplKeltorTypeData<T> {
 #define KELTOR_DECLARE_TYPE_DATA()                       \
   static const CKeltorTypeData* GetStaticTypeData();     \
   const CKeltorTypeData* GetTypeData() const override { return GetStaticTypeData(); }
+
+// A class that has only its type record so far: the record and a type object without built-ins of
+// its own. Define both with KELTOR_DEFINE_PLAIN_TYPE (CKVType.h) in the class's source file.
+#define KELTOR_DECLARE_PLAIN_TYPE() \
+  KELTOR_DECLARE_TYPE_DATA()        \
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
