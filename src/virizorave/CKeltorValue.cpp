@@ -51,7 +51,11 @@ bool CKeltorValue::DataSetPoolIndex(int32_t nIndex) {
   return true;
 }
 
-CKeltorPool* CKeltorValue::GetPool() const { return CKeltorPool::GetPool(DataGetPoolIndex()); }
+CKeltorPool* CKeltorValue::GetPool() const {
+  // A header names pools 0 to 14 or none; only "none" needs the table's checked way, which reports it.
+  const int32_t nPoolIndex = DataGetPoolIndex();
+  return nPoolIndex >= 0 ? CKeltorPool::GetPoolUnchecked(nPoolIndex) : CKeltorPool::GetPool(nPoolIndex);
+}
 
 CObjectManager* CKeltorValue::GetObjectManager() const {
   CKeltorPool* pPool = GetPool();
