@@ -1,17 +1,12 @@
 #include "trelmar/CExtClient.h"
 
 #include "trelmar/CExtension.h"
+#include "trelmar/ExtSlot.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace {
 constexpr int32_t kStatusFailed = 4;
 }  // namespace
-
-// The check reports name the host's handle "teClient".
-#define ZT_HANDED_IN_AS(ptr, text) \
-  ::zt_Checked((ptr) != nullptr, &::zt_LogHandedInNull, (text), __PRETTY_FUNCTION__, __FILE__, __LINE__)
-#define ZT_NOT_NULL_AS(ptr, text) \
-  ::zt_Checked((ptr) != nullptr, &::zt_LogIsNull, (text), __PRETTY_FUNCTION__, __FILE__, __LINE__)
 
 // The two handle checks every slot but the starts make; names the adapter pClient.
 #define ZT_CLIENT_ADAPTER_OR(failure)                                                 \
@@ -47,7 +42,7 @@ bool CExtClient::DestroyClient() {
 bool CExtClient::TE2_StartClient(TE2Client* pTE2Client, const TE2Playable* pPlayable, const char* szServerAddress,
                                  const char* szPocketID, const char* szUserID, const TE2DisplayMode* pResolution,
                                  void*) noexcept {
-  try {
+  return CallSlot(false, [&] {
     if (!ZT_HANDED_IN_AS(pTE2Client, "teClient")) return false;
     if (!ZT_CHECK_HANDED_IN(pPlayable)) return false;
     if (!ZT_CHECK_HANDED_IN(szServerAddress)) return false;
@@ -57,15 +52,13 @@ bool CExtClient::TE2_StartClient(TE2Client* pTE2Client, const TE2Playable* pPlay
     // The application data of a playable come with the playable parser and the engine context.
     ZT_REPORT(zt_LogCreationFailed, "spAppData");
     return false;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CExtClient::TE2_StartHeadlessClient(TE2Client* pTE2Client, const TE2Playable* pPlayable,
                                          const char* szClientController, const char* szServerAddress,
                                          const char* szPocketID, const char* szUserID) noexcept {
-  try {
+  return CallSlot(false, [&] {
     if (!ZT_HANDED_IN_AS(pTE2Client, "teClient")) return false;
     if (!ZT_CHECK_HANDED_IN(pPlayable)) return false;
     if (!ZT_CHECK_HANDED_IN(szClientController)) return false;
@@ -74,101 +67,81 @@ bool CExtClient::TE2_StartHeadlessClient(TE2Client* pTE2Client, const TE2Playabl
     if (!ZT_CHECK_HANDED_IN(szUserID)) return false;
     ZT_REPORT(zt_LogCreationFailed, "spAppData");
     return false;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CExtClient::TE2_StopClient(TE2Client* pTE2Client) noexcept {
-  try {
+  return CallSlot(false, [&] {
     ZT_CLIENT_ADAPTER_OR(false);
     return pClient->StopClient();
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CExtClient::TE2_DestroyClient(TE2Client* pTE2Client) noexcept {
-  try {
+  return CallSlot(false, [&] {
     ZT_CLIENT_ADAPTER_OR(false);
     return pClient->DestroyClient();
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 int32_t CExtClient::TE2_GetClientStatus(TE2Client* pTE2Client) noexcept {
-  try {
+  return CallSlot(kStatusFailed, [&] {
     ZT_CLIENT_ADAPTER_OR(kStatusFailed);
     return pClient->GetClientStatus();
-  } catch (...) {
-    return kStatusFailed;
-  }
+  });
 }
 
 bool CExtClient::TE2_GetClientData(TE2Client* pTE2Client, TE2ClientData* pClientData) noexcept {
-  try {
+  return CallSlot(false, [&] {
     ZT_CLIENT_ADAPTER_OR(false);
     if (!pClientData) return false;
     return pClient->RequireGameClient();
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CExtClient::TE2_GetClientAttrValue(TE2Client* pTE2Client, const char* szAttrName,
                                         TE2AttrValue* pAttrValue) noexcept {
-  try {
+  return CallSlot(false, [&] {
     ZT_CLIENT_ADAPTER_OR(false);
     if (!ZT_CHECK_HANDED_IN(szAttrName)) return false;
     if (!ZT_CHECK_HANDED_IN(pAttrValue)) return false;
     return pClient->RequireGameClient();
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 TR2Operation CExtClient::TE2_SetClientResolution(TE2Client* pTE2Client, const TE2DisplayMode* pResolution) noexcept {
-  try {
+  return CallSlot<TR2Operation>(nullptr, [&] {
     ZT_CLIENT_ADAPTER_OR(nullptr);
     if (!ZT_CHECK_HANDED_IN(pResolution)) return nullptr;
     pClient->RequireGameClient();
     return nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 TR2Operation CExtClient::TE2_SetClientAttrValue(TE2Client* pTE2Client, const char* szAttrName,
                                                 const char* szValue) noexcept {
-  try {
+  return CallSlot<TR2Operation>(nullptr, [&] {
     ZT_CLIENT_ADAPTER_OR(nullptr);
     if (!ZT_CHECK_HANDED_IN(szAttrName)) return nullptr;
     if (!ZT_CHECK_HANDED_IN(szValue)) return nullptr;
     pClient->RequireGameClient();
     return nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 bool CExtClient::TE2_HandleInputEvent(TE2Client* pTE2Client, int32_t nEventKind, void* pInputData) noexcept {
-  try {
+  return CallSlot(false, [&] {
     ZT_CLIENT_ADAPTER_OR(false);
     if (!ZT_CHECK_NOT_NULL(pInputData)) return false;
     return pClient->HandleInputEvent(nEventKind, pInputData);
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CExtClient::TE2_SetFrameRenderedCallbackV7(TE2Client* pTE2Client, TE2FrameRenderedFunc pfCallback,
                                                 void*) noexcept {
-  try {
+  return CallSlot(false, [&] {
     ZT_CLIENT_ADAPTER_OR(false);
     if (!ZT_NOT_NULL_AS(reinterpret_cast<void*>(pfCallback), "pfCallback")) return false;
     return pClient->RequireGameClient();
-  } catch (...) {
-    return false;
-  }
+  });
 }

@@ -1,17 +1,12 @@
 #include "trelmar/CExtServer.h"
 
 #include "trelmar/CExtension.h"
+#include "trelmar/ExtSlot.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace {
 constexpr int32_t kStatusFailed = 4;
 }  // namespace
-
-// The check reports name the host's handle as the host's header does ("TE2Server").
-#define ZT_HANDED_IN_AS(ptr, text) \
-  ::zt_Checked((ptr) != nullptr, &::zt_LogHandedInNull, (text), __PRETTY_FUNCTION__, __FILE__, __LINE__)
-#define ZT_NOT_NULL_AS(ptr, text) \
-  ::zt_Checked((ptr) != nullptr, &::zt_LogIsNull, (text), __PRETTY_FUNCTION__, __FILE__, __LINE__)
 
 // The two handle checks every slot but the start makes; names the adapter pServer.
 #define ZT_SERVER_ADAPTER_OR(failure)                                                   \
@@ -44,7 +39,7 @@ bool CExtServer::DestroyServer() {
 
 bool CExtServer::TE2_StartServer(TE2Server* pTE2Server, const TE2Playable* pPlayable, const char* szServerAddress,
                                  const char* szPocketID) noexcept {
-  try {
+  return CallSlot(false, [&] {
     if (!ZT_HANDED_IN_AS(pTE2Server, "TE2Server")) return false;
     if (!ZT_CHECK_HANDED_IN(pPlayable)) return false;
     if (!ZT_CHECK_HANDED_IN(szServerAddress)) return false;
@@ -53,174 +48,142 @@ bool CExtServer::TE2_StartServer(TE2Server* pTE2Server, const TE2Playable* pPlay
     // The application data of a playable come with the playable parser and the engine context.
     ZT_REPORT(zt_LogCreationFailed, "spAppData");
     return false;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CExtServer::TE2_StopServer(TE2Server* pTE2Server) noexcept {
-  try {
+  return CallSlot(false, [&] {
     ZT_SERVER_ADAPTER_OR(false);
     return pServer->StopServer();
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CExtServer::TE2_DestroyServer(TE2Server* pTE2Server) noexcept {
-  try {
+  return CallSlot(false, [&] {
     ZT_SERVER_ADAPTER_OR(false);
     return pServer->DestroyServer();
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 int32_t CExtServer::TE2_GetServerStatus(TE2Server* pTE2Server) noexcept {
-  try {
+  return CallSlot(kStatusFailed, [&] {
     ZT_SERVER_ADAPTER_OR(kStatusFailed);
     return pServer->GetServerStatus();
-  } catch (...) {
-    return kStatusFailed;
-  }
+  });
 }
 
 bool CExtServer::TE2_GetServerData(TE2Server* pTE2Server, TE2ServerData* pServerData) noexcept {
-  try {
+  return CallSlot(false, [&] {
     ZT_SERVER_ADAPTER_OR(false);
     if (!ZT_CHECK_HANDED_IN(pServerData)) return false;
     return pServer->RequireGameServer();
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CExtServer::TE2_GetServerAttrValue(TE2Server* pTE2Server, const char* szAttrName,
                                         TE2AttrValue* pAttrValue) noexcept {
-  try {
+  return CallSlot(false, [&] {
     ZT_SERVER_ADAPTER_OR(false);
     if (!ZT_CHECK_HANDED_IN(szAttrName)) return false;
     if (!ZT_CHECK_HANDED_IN(pAttrValue)) return false;
     return pServer->RequireGameServer();
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CExtServer::TE2_GetUserAttrValue(TE2Server* pTE2Server, const char* szUserID, const char* szAttrName,
                                       TE2AttrValue* pAttrValue) noexcept {
-  try {
+  return CallSlot(false, [&] {
     ZT_SERVER_ADAPTER_OR(false);
     if (!ZT_CHECK_HANDED_IN(szUserID)) return false;
     if (!ZT_CHECK_HANDED_IN(szAttrName)) return false;
     if (!ZT_CHECK_HANDED_IN(pAttrValue)) return false;
     return pServer->RequireGameServer();
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 TR2Operation CExtServer::TE2_Join(TE2Server* pTE2Server, const char* szUserName, const char* szUserID) noexcept {
-  try {
+  return CallSlot<TR2Operation>(nullptr, [&] {
     ZT_SERVER_ADAPTER_OR(nullptr);
     if (!ZT_CHECK_HANDED_IN(szUserName)) return nullptr;
     if (!ZT_CHECK_HANDED_IN(szUserID)) return nullptr;
     pServer->RequireGameServer();
     return nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 TR2Operation CExtServer::TE2_Leave(TE2Server* pTE2Server, const char* szUserID) noexcept {
-  try {
+  return CallSlot<TR2Operation>(nullptr, [&] {
     ZT_SERVER_ADAPTER_OR(nullptr);
     if (!ZT_CHECK_HANDED_IN(szUserID)) return nullptr;
     pServer->RequireGameServer();
     return nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 TR2Operation CExtServer::TE2_Save(TE2Server* pTE2Server, const char* szLayerDir) noexcept {
-  try {
+  return CallSlot<TR2Operation>(nullptr, [&] {
     ZT_SERVER_ADAPTER_OR(nullptr);
     if (!ZT_CHECK_HANDED_IN(szLayerDir)) return nullptr;
     pServer->RequireGameServer();
     return nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 TR2Operation CExtServer::TE2_SetServerAttrValue(TE2Server* pTE2Server, const char* szAttrName,
                                                 const char* szValue) noexcept {
-  try {
+  return CallSlot<TR2Operation>(nullptr, [&] {
     ZT_SERVER_ADAPTER_OR(nullptr);
     if (!ZT_CHECK_HANDED_IN(szAttrName)) return nullptr;
     if (!ZT_CHECK_HANDED_IN(szValue)) return nullptr;
     pServer->RequireGameServer();
     return nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 TR2Operation CExtServer::TE2_SetUserAttrValue(TE2Server* pTE2Server, const char* szUserID, const char* szAttrName,
                                               const char* szValue) noexcept {
-  try {
+  return CallSlot<TR2Operation>(nullptr, [&] {
     ZT_SERVER_ADAPTER_OR(nullptr);
     if (!ZT_CHECK_HANDED_IN(szUserID)) return nullptr;
     if (!ZT_CHECK_HANDED_IN(szAttrName)) return nullptr;
     if (!ZT_CHECK_HANDED_IN(szValue)) return nullptr;
     pServer->RequireGameServer();
     return nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 bool CExtServer::TE2_NotifySaveFinished(TE2Server* pTE2Server, int32_t, int32_t) noexcept {
-  try {
+  return CallSlot(false, [&] {
     ZT_SERVER_ADAPTER_OR(false);
     return pServer->RequireGameServer();
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 TR2Operation CExtServer::TE2_SetPocketId(TE2Server* pTE2Server, const char* szPocketID) noexcept {
-  try {
+  return CallSlot<TR2Operation>(nullptr, [&] {
     if (!ZT_HANDED_IN_AS(pTE2Server, "TE2Server")) return nullptr;
     if (!ZT_CHECK_HANDED_IN(szPocketID)) return nullptr;
     if (!ZT_NOT_NULL_AS(pTE2Server->m_pvTEData, "TE2Server->m_pvTEData")) return nullptr;
     static_cast<CExtServer*>(pTE2Server->m_pvTEData)->RequireGameServer();
     return nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 char* CExtServer::TE2_GetPocketId(TE2Server* pTE2Server) noexcept {
-  try {
+  return CallSlot<char*>(nullptr, [&] {
     if (!ZT_HANDED_IN_AS(pTE2Server, "TE2Server")) return nullptr;
     if (!ZT_HANDED_IN_AS(pTE2Server->m_pvTEData, "TE2Server->m_pvTEData")) return nullptr;
     static_cast<CExtServer*>(pTE2Server->m_pvTEData)->RequireGameServer();
     return nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 bool CExtServer::TE2_GetSaveResults(TE2Server* pTE2Server, TR2Operation pvOperation,
                                     TE2SaveResults* pResults) noexcept {
-  try {
+  return CallSlot(false, [&] {
     ZT_SERVER_ADAPTER_OR(false);
     if (!ZT_CHECK_HANDED_IN(pvOperation)) return false;
     if (!ZT_CHECK_HANDED_IN(pResults)) return false;
     return pServer->RequireGameServer();
-  } catch (...) {
-    return false;
-  }
+  });
 }
