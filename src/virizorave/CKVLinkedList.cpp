@@ -153,21 +153,30 @@ CKVLinkedListItem* CKVLinkedList::CheckOwnItem(CKeltorValue* lvItem, const char*
   return pItem;
 }
 
-KeltorPtr<CKVLinkedListItem> CKVLinkedList::InsertBeforeLinkedListItemImpl(CKeltorValue* lvItem, CKeltorValue* lvValue) {
-  CKVLinkedListItem* pItem = CheckOwnItem(lvItem, __PRETTY_FUNCTION__);
+KeltorPtr<CKVLinkedListItem> CKVLinkedList::InsertNextTo(CKeltorValue* lvItem, CKeltorValue* lvValue, bool bAfter,
+                                                         const char* szPrettyFunction) {
+  CKVLinkedListItem* pItem = CheckOwnItem(lvItem, szPrettyFunction);
   if (!pItem) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvValue)) return nullptr;
+  if (!lvValue) {
+    LogCheck("Handed in NULL %s to %s", "lvValue", szPrettyFunction, __FILE__, __LINE__);
+    return nullptr;
+  }
   KeltorPtr<CKVLinkedListItem> lvNewItem = CKVLinkedListItem::Create(GetPool(), this, lvValue);
   if (!lvNewItem) {
-    KV_REPORT("Creation of %s failed in %s", "lvNewItem");
+    LogCheck("Creation of %s failed in %s", "lvNewItem", szPrettyFunction, __FILE__, __LINE__);
     return nullptr;
   }
-  if (!pItem->InsertBefore(lvNewItem.get())) {
-    KV_REPORT("Call %s failed in %s", "lvItem->InsertBefore(lvNewItem.get())");
+  if (!(bAfter ? pItem->InsertAfter(lvNewItem.get()) : pItem->InsertBefore(lvNewItem.get()))) {
+    LogCheck("Call %s failed in %s",
+             bAfter ? "lvItem->InsertAfter(lvNewItem.get())" : "lvItem->InsertBefore(lvNewItem.get())",
+             szPrettyFunction, __FILE__, __LINE__);
     return nullptr;
   }
-  if (pItem == m_lvFirstItem.get() && !SetFirstItem(lvNewItem.get())) {
-    KV_REPORT("Call %s failed in %s", "SetFirstItem(lvNewItem)");
+  // A new item next to an end item becomes that end.
+  CKVLinkedListItem* pEnd = bAfter ? m_lvLastItem.get() : m_lvFirstItem.get();
+  if (pItem == pEnd && !(bAfter ? SetLastItem(lvNewItem.get()) : SetFirstItem(lvNewItem.get()))) {
+    LogCheck("Call %s failed in %s", bAfter ? "SetLastItem(lvNewItem)" : "SetFirstItem(lvNewItem)", szPrettyFunction,
+             __FILE__, __LINE__);
     return nullptr;
   }
   ++m_nSize;
@@ -175,26 +184,12 @@ KeltorPtr<CKVLinkedListItem> CKVLinkedList::InsertBeforeLinkedListItemImpl(CKelt
   return lvNewItem;
 }
 
+KeltorPtr<CKVLinkedListItem> CKVLinkedList::InsertBeforeLinkedListItemImpl(CKeltorValue* lvItem, CKeltorValue* lvValue) {
+  return InsertNextTo(lvItem, lvValue, false, __PRETTY_FUNCTION__);
+}
+
 KeltorPtr<CKVLinkedListItem> CKVLinkedList::InsertAfterLinkedListItemImpl(CKeltorValue* lvItem, CKeltorValue* lvValue) {
-  CKVLinkedListItem* pItem = CheckOwnItem(lvItem, __PRETTY_FUNCTION__);
-  if (!pItem) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvValue)) return nullptr;
-  KeltorPtr<CKVLinkedListItem> lvNewItem = CKVLinkedListItem::Create(GetPool(), this, lvValue);
-  if (!lvNewItem) {
-    KV_REPORT("Creation of %s failed in %s", "lvNewItem");
-    return nullptr;
-  }
-  if (!pItem->InsertAfter(lvNewItem.get())) {
-    KV_REPORT("Call %s failed in %s", "lvItem->InsertAfter(lvNewItem.get())");
-    return nullptr;
-  }
-  if (pItem == m_lvLastItem.get() && !SetLastItem(lvNewItem.get())) {
-    KV_REPORT("Call %s failed in %s", "SetLastItem(lvNewItem)");
-    return nullptr;
-  }
-  ++m_nSize;
-  if (!ReportInserted(lvNewItem.get())) return nullptr;
-  return lvNewItem;
+  return InsertNextTo(lvItem, lvValue, true, __PRETTY_FUNCTION__);
 }
 
 bool CKVLinkedList::EraseLinkedListItemImpl(CKeltorValue* lvItem, bool bDispatchSizeChange) {

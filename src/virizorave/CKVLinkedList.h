@@ -75,6 +75,9 @@ class CKVLinkedList : public CKeltorValue, public CDispatcher {
   // The item as one of this list's linked items, else null after a logged check.
   CKVLinkedListItem* CheckOwnItem(CKeltorValue* lvItem, const char* szPrettyFunction);
   bool ReportInserted(CKVLinkedListItem* lvItem);
+  // The insert before (bAfter false) or after an own item; checks report as szPrettyFunction.
+  KeltorPtr<CKVLinkedListItem> InsertNextTo(CKeltorValue* lvItem, CKeltorValue* lvValue, bool bAfter,
+                                            const char* szPrettyFunction);
 
   int32_t m_nSize = 0;
   KeltorPtr<CKVLinkedListItem> m_lvFirstItem;
