@@ -2,11 +2,11 @@
 // receiver's type and called with the receiver as self, beside CPython's call of a method by name.
 #include <benchmark/benchmark.h>
 
+#include "BenchPool.h"
 #include "virizorave/CKVInt.h"
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorArray.h"
 #include "virizorave/CKeltorInterface.h"
-#include "virizorave/CKeltorPool.h"
 
 #ifdef ZT_HAVE_PYTHON3
 #include <Python.h>
@@ -14,20 +14,9 @@
 
 namespace {
 
-CKeltorPool* GetPool() {
-  static CKeltorPool* s_pPool = [] {
-    RegisterValueInterfaceKinds();
-    auto* pPool = new CKeltorPool();
-    pPool->AddRef();
-    pPool->InitPool();
-    return pPool;
-  }();
-  return s_pPool;
-}
-
 // 3.equals(4): the type's built-in found by its interned name, called through the generic entry.
 void BM_CallBuiltinMethod(benchmark::State& state) {
-  CKeltorPool* pPool = GetPool();
+  CKeltorPool* pPool = GetBenchPool();
   KeltorPtr<CKeltorValue> lvSelf = CKVInt::Create(pPool, 3);
   KeltorPtr<CKeltorValue> lvArg = CKVInt::Create(pPool, 4);
   KeltorPtr<CKVString> lvName = pPool->GetPropName("equals");
@@ -42,7 +31,7 @@ BENCHMARK(BM_CallBuiltinMethod);
 
 // The same read as a member first, which binds it to the receiver, then called.
 void BM_CallBoundBuiltinMethod(benchmark::State& state) {
-  CKeltorPool* pPool = GetPool();
+  CKeltorPool* pPool = GetBenchPool();
   KeltorPtr<CKeltorValue> lvSelf = CKVInt::Create(pPool, 3);
   KeltorPtr<CKeltorValue> lvArg = CKVInt::Create(pPool, 4);
   KeltorPtr<CKVString> lvName = pPool->GetPropName("equals");

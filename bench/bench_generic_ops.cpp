@@ -1,27 +1,15 @@
 // The generic operations on scalar values against the same operations of CPython on cached objects.
 #include <benchmark/benchmark.h>
 
+#include "BenchPool.h"
 #include "virizorave/CKVFloat.h"
 #include "virizorave/CKVInt.h"
-#include "virizorave/CKeltorPool.h"
-#include "virizorave/KeltorValueInterfaces.h"
 
 #ifdef ZT_HAVE_PYTHON3
 #include <Python.h>
 #endif
 
 namespace {
-
-CKeltorPool* GetBenchPool() {
-  static CKeltorPool* s_pPool = [] {
-    RegisterValueInterfaceKinds();
-    auto* pPool = new CKeltorPool();
-    pPool->AddRef();
-    pPool->InitPool();
-    return pPool;
-  }();
-  return s_pPool;
-}
 
 void BM_GenericPlusIntInt(benchmark::State& state) {
   CKeltorPool* pPool = GetBenchPool();

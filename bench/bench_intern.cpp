@@ -6,21 +6,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "virizorave/CKeltorPool.h"
-#include "virizorave/KeltorValueInterfaces.h"
+#include "BenchPool.h"
 
 namespace {
-
-CKeltorPool* GetBenchPool() {
-  static CKeltorPool* s_pPool = [] {
-    RegisterValueInterfaceKinds();
-    auto* pPool = new CKeltorPool();
-    pPool->AddRef();
-    pPool->InitPool();
-    return pPool;
-  }();
-  return s_pPool;
-}
 
 // Property-name-like texts, as the engine interns them.
 const std::vector<std::string>& GetTexts() {

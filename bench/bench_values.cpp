@@ -4,9 +4,8 @@
 #include <memory>
 #include <thread>
 
+#include "BenchPool.h"
 #include "virizorave/CKVBool.h"
-#include "virizorave/CKeltorPool.h"
-#include "virizorave/KeltorValueInterfaces.h"
 
 namespace {
 
@@ -18,17 +17,6 @@ void MakeProcessMultiThreaded() {
     return true;
   }();
   (void)s_bDone;
-}
-
-CKeltorPool* GetBenchPool() {
-  static CKeltorPool* s_pPool = [] {
-    RegisterValueInterfaceKinds();
-    auto* pPool = new CKeltorPool();
-    pPool->AddRef();
-    pPool->InitPool();
-    return pPool;
-  }();
-  return s_pPool;
 }
 
 void BM_ValueCreateRelease(benchmark::State& state) {
