@@ -43,6 +43,28 @@ CKeltorValue* TwoOperandArg(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKel
   return lvOther;
 }
 
+// The steps instanceOf, clear and add start with: pool, self and nArgs arguments. True when the
+// call may go on; otherwise rlvEarly holds what the universal answers.
+bool CheckCall(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs, int32_t nArgs,
+               const char* szFunction, KeltorValuePtr& rlvEarly) {
+  if (!pPool) {
+    Report(&zt_LogHandedInNull, "pPool", szFunction, __LINE__);
+    return false;
+  }
+  if (!lvSelf) {
+    Report(&zt_LogHandedInNull, "lvSelf", szFunction, __LINE__);
+    rlvEarly = NotImplemented(pPool);
+    return false;
+  }
+  if (rArrArgs.GetSize() != nArgs) {
+    const CZTString strExpr = StringPrintf("rArrArgs.GetSize() == %d", nArgs);
+    Report(&zt_LogIsFalse, strExpr.c_str(), szFunction, __LINE__);
+    rlvEarly = NotImplemented(pPool);
+    return false;
+  }
+  return true;
+}
+
 enum class EOp { Equals, NotEquals, LessThan, GreaterThan, LessThanOrEqual, GreaterThanOrEqual };
 
 KeltorValuePtr Compare(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs, EOp eOp,
@@ -107,18 +129,8 @@ UV_DEFINE_ARITHMETIC(modulus, Modulus)
 #undef UV_DEFINE_ARITHMETIC
 
 KeltorValuePtr Query_instanceOf(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs) {
-  if (!pPool) {
-    UV_REPORT(zt_LogHandedInNull, "pPool");
-    return nullptr;
-  }
-  if (!lvSelf) {
-    UV_REPORT(zt_LogHandedInNull, "lvSelf");
-    return NotImplemented(pPool);
-  }
-  if (rArrArgs.GetSize() != 1) {
-    UV_REPORT(zt_LogIsFalse, "rArrArgs.GetSize() == 1");
-    return NotImplemented(pPool);
-  }
+  KeltorValuePtr lvEarly;
+  if (!CheckCall(pPool, lvSelf, rArrArgs, 1, __func__, lvEarly)) return lvEarly;
   CKeltorValue* lvTypeArg = rArrArgs[0].get();
   if (!lvTypeArg) {
     UV_REPORT(zt_LogHandedInNull, "lvTypeArg");
@@ -130,18 +142,8 @@ KeltorValuePtr Query_instanceOf(CKeltorPool* pPool, CKeltorValue* lvSelf, const 
 }
 
 KeltorValuePtr Method_clear(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs) {
-  if (!pPool) {
-    UV_REPORT(zt_LogHandedInNull, "pPool");
-    return nullptr;
-  }
-  if (!lvSelf) {
-    UV_REPORT(zt_LogHandedInNull, "lvSelf");
-    return NotImplemented(pPool);
-  }
-  if (rArrArgs.GetSize() != 0) {
-    UV_REPORT(zt_LogIsFalse, "rArrArgs.GetSize() == 0");
-    return NotImplemented(pPool);
-  }
+  KeltorValuePtr lvEarly;
+  if (!CheckCall(pPool, lvSelf, rArrArgs, 0, __func__, lvEarly)) return lvEarly;
   if (!lvSelf->Clear()) {
     UV_REPORT(zt_LogCallFailed, "lvSelf->Clear()");
     return NotImplemented(pPool);
@@ -150,18 +152,8 @@ KeltorValuePtr Method_clear(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKel
 }
 
 KeltorValuePtr Method_add(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs) {
-  if (!pPool) {
-    UV_REPORT(zt_LogHandedInNull, "pPool");
-    return nullptr;
-  }
-  if (!lvSelf) {
-    UV_REPORT(zt_LogHandedInNull, "lvSelf");
-    return NotImplemented(pPool);
-  }
-  if (rArrArgs.GetSize() != 1) {
-    UV_REPORT(zt_LogIsFalse, "rArrArgs.GetSize() == 1");
-    return NotImplemented(pPool);
-  }
+  KeltorValuePtr lvEarly;
+  if (!CheckCall(pPool, lvSelf, rArrArgs, 1, __func__, lvEarly)) return lvEarly;
   CKeltorValue* lvToAdd = rArrArgs[0].get();
   if (!lvToAdd) {
     UV_REPORT(zt_LogHandedInNull, "lvToAdd");
