@@ -15,15 +15,20 @@
 
 namespace {
 
-const std::string& ScratchFile() {
-  static const std::string s_strFile =
-      (std::filesystem::temp_directory_path() / ("fuzz_file_producer_" + std::to_string(getpid()) + ".bin")).string();
-  return s_strFile;
-}
+// The scratch file lives as long as the program and goes with it.
+struct Scratch {
+  Scratch()
+      : strFile((std::filesystem::temp_directory_path() /
+                 ("fuzz_file_producer_" + std::to_string(getpid()) + ".bin"))
+                    .string()) {}
+  ~Scratch() { std::remove(strFile.c_str()); }
+  std::string strFile;
+};
 
-struct RemoveScratch {
-  ~RemoveScratch() { std::remove(ScratchFile().c_str()); }
-} s_removeScratch;
+const std::string& ScratchFile() {
+  static const Scratch s_scratch;
+  return s_scratch.strFile;
+}
 
 // The plan's two bits per step pick the read; a locked buffer asks for the next byte's worth.
 void ReadThrough(CDataProducer& rProducer, uint8_t uPlan, const uint8_t* pData, std::size_t nSize) {

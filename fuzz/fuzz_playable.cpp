@@ -13,28 +13,33 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "trelmar/CExtension.h"
 
 namespace {
 
-const std::string& ScratchRoot() {
-  static const std::string s_strRoot = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / ("fuzz_playable_" + std::to_string(getpid()));
+// The scratch folder lives as long as the program and goes with it.
+struct Scratch {
+  Scratch() {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("fuzz_playable_" + std::to_string(getpid()));
     std::filesystem::create_directories(path / "layer" / "modules");
     std::ofstream(path / "layer" / "save.xml") << "<save/>";
-    return path.string();
-  }();
-  return s_strRoot;
-}
-
-struct RemoveScratch {
-  ~RemoveScratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(ScratchRoot(), ec);
+    strRoot = path.string();
   }
-} s_removeScratch;
+  ~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(strRoot, ec);
+  }
+  std::string strRoot;
+};
+
+const std::string& ScratchRoot() {
+  static const Scratch s_scratch;
+  return s_scratch.strRoot;
+}
 
 }  // namespace
 
