@@ -74,11 +74,15 @@ CZTString CKVDateTime::ToText(int64_t n64) {
   if (n64 == CKVTimeDuration::kNegInfinity) return "-infinity";
   if (n64 == CKVTimeDuration::kNotADateTime) return "not-a-date-time";
   const int64_t n64Days = FloorDiv(n64, kMicrosPerDay);
+  // The time of day from the remainder: multiplying the days back overflows near the lowest
+  // microsecond counts a stream can carry.
+  int64_t n64TimeOfDay = n64 % kMicrosPerDay;
+  if (n64TimeOfDay < 0) n64TimeOfDay += kMicrosPerDay;
   int64_t nYear = 0;
   int32_t nMonth = 0, nDay = 0;
   CivilFromDays(n64Days, nYear, nMonth, nDay);
   return StringPrintf("%lld-%02d-%02d %s", static_cast<long long>(nYear), nMonth, nDay,
-                      CKVTimeDuration::ToText(n64 - n64Days * kMicrosPerDay).c_str());
+                      CKVTimeDuration::ToText(n64TimeOfDay).c_str());
 }
 
 bool CKVDateTime::FromText(const CZTString& str, int64_t& rn64) {

@@ -236,5 +236,13 @@ TEST_F(CalendarTest, DateTimeStreamCountsMicrosecondsFrom1970) {
   EXPECT_EQ(Text(lvBack.get()), "1970-01-01 00:00:01");
 }
 
+TEST_F(CalendarTest, DateTimeFromStreamAtTheLowestCountStillReadsAsText) {
+  // One above the negative infinity: the lowest ordinary count eight stream bytes can carry.
+  CKeltorStream_Read stream(m_pPool, HexBytes({0x01, 0, 0, 0, 0, 0, 0, 0x80}));
+  auto lvLowest = Type<CKVDateTime>()->GetInterface<CKeltorAsymmetricStreamingInterface>()->ReadFromStream(stream);
+  ASSERT_NE(lvLowest, nullptr);
+  EXPECT_EQ(Text(lvLowest.get()), "-290308-12-21 19:59:05.224193");
+}
+
 }  // namespace
 }  // namespace zt::test
