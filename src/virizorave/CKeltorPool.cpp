@@ -217,7 +217,7 @@ bool CKeltorPool::CleanupPool() {
   m_vecBootstrapTypes.clear();
 
   if (!ClearUniversals()) ZT_REPORT(zt_LogCallFailed, "ClearUniversals()");
-  m_mapStrings.clear();
+  m_tableStrings.Clear();
 
   DumpLingerers();
 

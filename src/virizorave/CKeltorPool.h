@@ -27,6 +27,7 @@
 
 #include "virizorave/CKVString.h"
 #include "virizorave/CKVType.h"
+#include "virizorave/CKeltorInternTable.h"
 #include "virizorave/CKeltorStringKey.h"
 #include "virizorave/CKeltorPoolData.h"
 #include "virizorave/CKeltorTypeData.h"
@@ -139,7 +140,7 @@ class CKeltorPool : public CMemPool {
   KeltorPtr<CKVString> GetString(const char* szValue);
   KeltorPtr<CKVString> GetPropName(const char* szValue) { return GetString(szValue); }
   void DestroyString(CKVString* lvString);
-  int32_t GetNumInternedStrings() const { return static_cast<int32_t>(m_mapStrings.size()); }
+  int32_t GetNumInternedStrings() const { return static_cast<int32_t>(m_tableStrings.Size()); }
   // The shared int value of n (-1024 to 1023), without a reference; null outside that range.
   CKVInt* GetInternedInt(int32_t n);
   // The locale module's value, published as the builtin "locale".
@@ -306,7 +307,7 @@ class CKeltorPool : public CMemPool {
   int32_t m_nStringCacheHits = 0;
   int32_t m_nStringCacheMisses = 0;
 
-  std::unordered_map<CKeltorStringKey, CKVString*, CKeltorStringKeyHash> m_mapStrings;
+  CKeltorInternTable<CKVString> m_tableStrings;
   // Slot n + 1024 holds the int n once asked for; one reference per filled slot.
   CKeltorValue** m_arrInternedInts = nullptr;
   std::list<const CKeltorTypeData*> m_listBuiltinTypes;

@@ -11,10 +11,9 @@ KeltorPtr<CKVString> CKeltorPool::GetString(const CKeltorStringKey& rKey) {
     return nullptr;
   }
   if (rKey.GetLength() == 0 && m_lvEmptyString) return m_lvEmptyString;
-  auto it = m_mapStrings.find(rKey);
-  if (it != m_mapStrings.end()) {
+  if (CKVString* lvFound = m_tableStrings.Find(rKey.GetCStr(), rKey.GetLength(), rKey.GetHash())) {
     ++m_nStringCacheHits;
-    return KeltorPtr<CKVString>(it->second);
+    return KeltorPtr<CKVString>(lvFound);
   }
   KeltorPtr<CKVString> lvString = CKVString::CreateInternal(rKey.GetCStr(), rKey.GetLength(), this);
   if (!lvString) {
@@ -23,7 +22,7 @@ KeltorPtr<CKVString> CKeltorPool::GetString(const CKeltorStringKey& rKey) {
     return nullptr;
   }
   // Keyed by the value's own characters, so the entry never outlives its text.
-  m_mapStrings.emplace(CKeltorStringKey(lvString->GetChars(), rKey.GetLength(), rKey.GetHash()), lvString.get());
+  m_tableStrings.Insert(lvString.get(), rKey.GetHash());
   ++m_nStringCacheMisses;
   return lvString;
 }
@@ -44,13 +43,9 @@ void CKeltorPool::DestroyString(CKVString* lvString) {
     return;
   }
   if (lvString->GetLength() == 0) return;
-  const CKeltorStringKey objKey(lvString->GetChars(), lvString->GetLength());
   // Only the value's own entry goes: a second value of the same text (made without interning)
   // must not take the interned value's entry with it.
-  auto it = m_mapStrings.find(objKey);
-  const bool bErased = it != m_mapStrings.end() && it->second == lvString;
-  if (bErased) m_mapStrings.erase(it);
-  if (!bErased)
+  if (!m_tableStrings.Erase(lvString, CKeltorStringKey::Hash(lvString->GetChars(), lvString->GetLength())))
     ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, "CKeltorPool::DestroyString", "CKeltorPool", "%s is false",
               "m_mapStrings.erase(objKey) == 1");
 }

@@ -8,7 +8,7 @@
 //     h ^= c + 0x9E3779B9 + (h << 6) + (h >> 2)          (unsigned 32-bit arithmetic)
 //
 //   CKeltorStringKey objKey("abc");                  // length 3, hash computed here
-//   auto it = m_mapStrings.find(objKey);
+//   KeltorPtr<CKVString> lvAbc = pPool->GetString(objKey);
 //
 // Tables keyed by a value or object address use KeltorAddressHash; tables keyed by an interned
 // name hash the string value's address unchanged (KeltorInternedNameHash), which is sound only
@@ -26,9 +26,9 @@ class CKeltorStringKey {
   static constexpr uint32_t HASH_GOLDEN_RATIO = 0x9E3779B9u;
 
   // REQUIRES: szText is null or NUL-terminated.
-  explicit CKeltorStringKey(const char* szText)
-      : m_szText(szText), m_nLength(szText ? static_cast<int32_t>(std::strlen(szText)) : 0),
-        m_nHash(Hash(szText, m_nLength)) {}
+  explicit CKeltorStringKey(const char* szText) : m_szText(szText), m_nLength(0), m_nHash(0) {
+    if (szText) m_nHash = HashToTerminator(szText, m_nLength);
+  }
   CKeltorStringKey(const char* szText, int32_t nLength)
       : m_szText(szText), m_nLength(szText ? nLength : 0), m_nHash(Hash(szText, m_nLength)) {}
   // A key for text whose hash is already known (the pool re-keys a new value with it).
@@ -37,10 +37,15 @@ class CKeltorStringKey {
 
   static uint32_t Hash(const char* pText, int32_t nLength) {
     uint32_t nHash = 0;
-    for (int32_t i = 0; i < nLength; ++i) {
-      const uint32_t c = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(pText[i])));
-      nHash ^= c + HASH_GOLDEN_RATIO + (nHash << 6) + (nHash >> 2);
-    }
+    for (int32_t i = 0; i < nLength; ++i) nHash = Step(nHash, pText[i]);
+    return nHash;
+  }
+  // The same hash, finding the length on the way: one pass over a text whose length is not known.
+  static uint32_t HashToTerminator(const char* szText, int32_t& rnLength) {
+    uint32_t nHash = 0;
+    const char* p = szText;
+    for (; *p; ++p) nHash = Step(nHash, *p);
+    rnLength = static_cast<int32_t>(p - szText);
     return nHash;
   }
 
@@ -55,6 +60,11 @@ class CKeltorStringKey {
   }
 
  private:
+  static uint32_t Step(uint32_t nHash, char ch) {
+    const uint32_t c = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(ch)));
+    return nHash ^ (c + HASH_GOLDEN_RATIO + (nHash << 6) + (nHash >> 2));
+  }
+
   const char* m_szText;
   int32_t m_nLength;
   uint32_t m_nHash;
