@@ -197,7 +197,10 @@ class CKeltorPool : public CMemPool {
   CKVString* GetFalseString() const { return m_lvStrFalse.get(); }
 
   // Value memory.
-  void* AllocMemory(std::size_t nBytes);
+  void* AllocMemory(std::size_t nBytes) {
+    ++m_nNumAllocs;
+    return Alloc(nBytes);
+  }
   bool DeallocMemory(void* pvBlock);
   bool DestroyValue(CKeltorValue* lvValue);
   // nSize slots each holding one reference to lvInit, then the terminator.

@@ -4,11 +4,6 @@
 
 #include "virizorave/CKeltorPool.h"
 
-void* CKeltorPool::AllocMemory(std::size_t nBytes) {
-  ++m_nNumAllocs;
-  return Alloc(nBytes);
-}
-
 bool CKeltorPool::DeallocMemory(void* pvBlock) {
   ++m_nNumDeallocs;
   if (!Free(pvBlock)) {

@@ -44,11 +44,11 @@ void CKeltorValue::DoDestroyValue() {
   if (!pPool->DestroyValue(this)) ZT_REPORT(zt_LogCallFailed, "pPool->DestroyValue(this)");
 }
 
-bool CKeltorValue::DataSetPoolIndex(int32_t nIndex) {
-  if (!KV_CHECK(nIndex <= DATA_MAX_POOL_INDEX)) return false;
-  const uint32_t nField = nIndex < 0 ? DATA_NO_POOL : static_cast<uint32_t>(nIndex);
-  m_nData = (m_nData & ~DATA_POOL_INDEX_MASK) | (nField << DATA_POOL_INDEX_SHIFT);
-  return true;
+// DataSetPoolIndex's report, which names the setter as the place of the check.
+bool CKeltorValue::RefusePoolIndex() const {
+  LogCheck("%s is false in %s", "nIndex <= DATA_MAX_POOL_INDEX", "bool CKeltorValue::DataSetPoolIndex(int32_t)",
+           __FILE__, __LINE__);
+  return false;
 }
 
 CKeltorPool* CKeltorValue::GetPool() const {

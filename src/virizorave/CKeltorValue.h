@@ -99,7 +99,14 @@ class CKeltorValue {
   }
   bool DataIsBeingDestroyed() const { return (m_nData & DATA_BEING_DESTROYED) != 0; }
   void DataSetBeingDestroyed() { m_nData |= DATA_BEING_DESTROYED; }
-  bool DataSetPoolIndex(int32_t nIndex);
+  // Indexes 0 to 14, or -1 for none; anything above is refused with a check report.
+  bool DataSetPoolIndex(int32_t nIndex) {
+    if (nIndex > DATA_MAX_POOL_INDEX) [[unlikely]]
+      return RefusePoolIndex();
+    const uint32_t nField = nIndex < 0 ? DATA_NO_POOL : static_cast<uint32_t>(nIndex);
+    m_nData = (m_nData & ~DATA_POOL_INDEX_MASK) | (nField << DATA_POOL_INDEX_SHIFT);
+    return true;
+  }
 
   // Type cell: the pool's cell for the value's class, filled when the class is registered there.
   CKVType* const* GetTypeCell() const { return m_ppTypeCell; }
@@ -201,6 +208,9 @@ class CKeltorValue {
  protected:
   void LogInvalidRefCount(int32_t nCount) const;
   void DoDestroyValue();
+
+ private:
+  bool RefusePoolIndex() const;
 
  private:
   uint32_t m_nData = DATA_NO_POOL << DATA_POOL_INDEX_SHIFT;

@@ -100,6 +100,8 @@ TEST_F(CKeltorValueTest, DataSetPoolIndexKeepsTheHeaderOnARefusal) {
   ASSERT_EQ(capture.Texts().size(), 1u);
   EXPECT_EQ(capture.Texts()[0], "nIndex <= DATA_MAX_POOL_INDEX is false in 1");
   EXPECT_EQ(capture.Records()[0].strSource, "Keltor Verification");
+  EXPECT_EQ(capture.Records()[0].strFunction, "CKeltorValue::DataSetPoolIndex");
+  EXPECT_EQ(capture.Records()[0].strFile, "CKeltorValue");
   EXPECT_TRUE(lvInt->DataSetPoolIndex(-7));
   EXPECT_EQ(lvInt->DataGetPoolIndex(), -1);
   EXPECT_TRUE(lvInt->DataSetPoolIndex(14));
