@@ -14,7 +14,11 @@ namespace {
 const std::vector<std::string>& GetTexts() {
   static const std::vector<std::string> s_vecTexts = [] {
     std::vector<std::string> vec;
-    for (int i = 0; i < 1024; ++i) vec.push_back("propertyName" + std::to_string(i * 7919));
+    for (int i = 0; i < 1024; ++i) {
+      std::string strText = "propertyName";
+      strText += std::to_string(i * 7919);
+      vec.push_back(std::move(strText));
+    }
     return vec;
   }();
   return s_vecTexts;
