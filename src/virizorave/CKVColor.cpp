@@ -51,10 +51,7 @@ KeltorPtr<CKeltorValue> CKVColor::Constructor(CKeltorPool* lpObjPool, CKVType* l
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   CKVType* lvSelfType = nullptr;
   KeltorPtr<CKeltorValue> lvSelfConvertResult = KV_ConvertArg(lvType, lvSelfType);
-  if (KeltorIsFailure(lvSelfConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_Verification, "lvSelfConvertResult", lvSelfConvertResult.get());
-    return lvSelfConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_Verification, lvSelfConvertResult)) return lvSelfConvertResult;
   CColor objColor;
   KeltorPtr<CKeltorValue> lvArgsConvertResult;
   if (rArgs.GetSize() == 3) {
@@ -64,10 +61,7 @@ KeltorPtr<CKeltorValue> CKVColor::Constructor(CKeltorPool* lpObjPool, CKVType* l
   } else {
     return keltor::DefaultConstructor(lpObjPool, lvSelfType, rArgs);
   }
-  if (KeltorIsFailure(lvArgsConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_Verification, "lvArgsConvertResult", lvArgsConvertResult.get());
-    return lvArgsConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_Verification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVColor> lvColor = Create(lpObjPool, objColor);
   if (!lvColor) ZT_REPORT(zt_LogCreationFailed, "lvColor");
   return lvColor;

@@ -57,17 +57,11 @@ KeltorPtr<CKeltorValue> CKVDate::Constructor(CKeltorPool* lpObjPool, CKVType* lv
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   CKVType* lvSelfType = nullptr;
   KeltorPtr<CKeltorValue> lvSelfConvertResult = KV_ConvertArg(lvType, lvSelfType);
-  if (KeltorIsFailure(lvSelfConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_Verification, "lvSelfConvertResult", lvSelfConvertResult.get());
-    return lvSelfConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_Verification, lvSelfConvertResult)) return lvSelfConvertResult;
   if (rArgs.GetSize() != 3) return keltor::DefaultConstructor(lpObjPool, lvSelfType, rArgs);
   int32_t nYear = 0, nMonth = 0, nDay = 0;
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, nYear, nMonth, nDay);
-  if (KeltorIsFailure(lvArgsConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_Verification, "lvArgsConvertResult", lvArgsConvertResult.get());
-    return lvArgsConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_Verification, lvArgsConvertResult)) return lvArgsConvertResult;
   CDate objDate;
   if (!CDate::CreateFromYearMonthDay(nYear, nMonth, nDay, &objDate)) {
     ZT_REPORT(zt_LogCallFailed, "CDate::CreateFromYearMonthDay(nYear, nMonth, nDay, &objDate)");

@@ -174,10 +174,7 @@ KeltorPtr<CKeltorValue> CKVDateTime::Constructor(CKeltorPool* pPool, CKVType* lv
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   CKVType* lvSelfType = nullptr;
   KeltorPtr<CKeltorValue> lvSelfConvertResult = KV_ConvertArg(lvType, lvSelfType);
-  if (KeltorIsFailure(lvSelfConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_Verification, "lvSelfConvertResult", lvSelfConvertResult.get());
-    return lvSelfConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_Verification, lvSelfConvertResult)) return lvSelfConvertResult;
   int32_t a[7] = {0, 0, 0, 0, 0, 0, 0};  // year, month, day, hour, minute, second, millisecond
   KeltorPtr<CKeltorValue> lvArgsConvertResult;
   switch (rArgs.GetSize()) {
@@ -188,10 +185,7 @@ KeltorPtr<CKeltorValue> CKVDateTime::Constructor(CKeltorPool* pPool, CKVType* lv
     case 7: lvArgsConvertResult = KV_ConvertArgs(rArgs, a[0], a[1], a[2], a[3], a[4], a[5], a[6]); break;
     default: return keltor::DefaultConstructor(pPool, lvSelfType, rArgs);
   }
-  if (KeltorIsFailure(lvArgsConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_Verification, "lvArgsConvertResult", lvArgsConvertResult.get());
-    return lvArgsConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_Verification, lvArgsConvertResult)) return lvArgsConvertResult;
   // The calendar refuses such parts; a script gets to know why instead of the call failing blindly.
   if (!IsValidDate(a[0], a[1], a[2]))
     return CKVError::CreateF(pPool, "DateTime got an invalid date: year %d, month %d, day %d.", a[0], a[1], a[2]);

@@ -46,17 +46,11 @@ KeltorPtr<CKeltorValue> CKVFrustum::Constructor(CKeltorPool* lpObjPool, CKVType*
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   CKVType* lvSelfType = nullptr;
   KeltorPtr<CKeltorValue> lvSelfConvertResult = KV_ConvertArg(lvType, lvSelfType);
-  if (KeltorIsFailure(lvSelfConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_Verification, "lvSelfConvertResult", lvSelfConvertResult.get());
-    return lvSelfConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_Verification, lvSelfConvertResult)) return lvSelfConvertResult;
   if (rArgs.GetSize() != 6) return keltor::DefaultConstructor(lpObjPool, lvSelfType, rArgs);
   CFrustum f;
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, f.left, f.right, f.top, f.bottom, f.near, f.far);
-  if (KeltorIsFailure(lvArgsConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_Verification, "lvArgsConvertResult", lvArgsConvertResult.get());
-    return lvArgsConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_Verification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVFrustum> lvFrustum = Create(lpObjPool, f);
   if (!lvFrustum) ZT_REPORT(zt_LogCreationFailed, "lvFrustum");
   return lvFrustum;

@@ -63,10 +63,7 @@ KeltorPtr<CKeltorValue> CKVTimeDuration::Constructor(CKeltorPool* pPool, CKVType
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   CKVType* lvSelfType = nullptr;
   KeltorPtr<CKeltorValue> lvSelfConvertResult = KV_ConvertArg(lvType, lvSelfType);
-  if (KeltorIsFailure(lvSelfConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_Verification, "lvSelfConvertResult", lvSelfConvertResult.get());
-    return lvSelfConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_Verification, lvSelfConvertResult)) return lvSelfConvertResult;
   int32_t anParts[4] = {0, 0, 0, 0};  // hours, minutes, seconds, milliseconds
   KeltorPtr<CKeltorValue> lvResult;
   switch (rArgs.GetSize()) {

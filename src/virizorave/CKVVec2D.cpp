@@ -76,17 +76,11 @@ KeltorPtr<CKeltorValue> CKVVec2D::Constructor(CKeltorPool* lpObjPool, CKVType* l
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   CKVType* lvSelfType = nullptr;
   KeltorPtr<CKeltorValue> lvConvertResult = KV_ConvertArg(lvType, lvSelfType);
-  if (KeltorIsFailure(lvConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvConvertResult", lvConvertResult.get());
-    return lvConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvConvertResult)) return lvConvertResult;
   if (rArgs.GetSize() != 2) return keltor::DefaultConstructor(lpObjPool, lvSelfType, rArgs);
   CZTVec2D v;
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, v.x, v.y);
-  if (KeltorIsFailure(lvArgsConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
-    return lvArgsConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVVec2D> lvVec2D = Create(lpObjPool, v);
   if (!lvVec2D) ZT_REPORT(zt_LogCreationFailed, "lvVec2D");
   return lvVec2D;
@@ -133,10 +127,7 @@ KeltorPtr<CKeltorValue> CKVVec2D::CKVVec2D_GetBuiltinPropValueMagsqr(CKeltorPool
 KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_scale(const CKeltorArray& rArgs) {
   float fAmount = 0.0f;
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, fAmount);
-  if (KeltorIsFailure(lvArgsConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
-    return lvArgsConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVVec2D> lvVec2D = Create(GetPool(), CZTVec2D(m_vValue.x * fAmount, m_vValue.y * fAmount));
   if (!lvVec2D) KV_REPORT("Creation of %s failed in %s", "lvVec2D");
   return lvVec2D;
@@ -145,10 +136,7 @@ KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_scale(const CKeltorArray& rArgs) 
 KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_cross(const CKeltorArray& rArgs) {
   CZTVec2D o;
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, o);
-  if (KeltorIsFailure(lvArgsConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
-    return lvArgsConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(GetPool(), m_vValue.x * o.y - m_vValue.y * o.x);
   if (!lvFloat) KV_REPORT("Creation of %s failed in %s", "lvFloat");
   return lvFloat;
@@ -157,10 +145,7 @@ KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_cross(const CKeltorArray& rArgs) 
 KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_dot(const CKeltorArray& rArgs) {
   CZTVec2D o;
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, o);
-  if (KeltorIsFailure(lvArgsConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
-    return lvArgsConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(GetPool(), m_vValue.x * o.x + m_vValue.y * o.y);
   if (!lvFloat) KV_REPORT("Creation of %s failed in %s", "lvFloat");
   return lvFloat;

@@ -54,10 +54,7 @@ KeltorPtr<CKeltorValue> CKVVec3D::Constructor(CKeltorPool* lpObjPool, CKVType* l
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   CKVType* lvSelfType = nullptr;
   KeltorPtr<CKeltorValue> lvConvertResult = KV_ConvertArg(lvType, lvSelfType);
-  if (KeltorIsFailure(lvConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvConvertResult", lvConvertResult.get());
-    return lvConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvConvertResult)) return lvConvertResult;
   CZTVec3D v;
   KeltorPtr<CKeltorValue> lvArgsConvertResult;
   if (rArgs.GetSize() == 2) {
@@ -70,10 +67,7 @@ KeltorPtr<CKeltorValue> CKVVec3D::Constructor(CKeltorPool* lpObjPool, CKVType* l
   } else {
     return keltor::DefaultConstructor(lpObjPool, lvSelfType, rArgs);
   }
-  if (KeltorIsFailure(lvArgsConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
-    return lvArgsConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVVec3D> lvVec3D = Create(lpObjPool, v);
   if (!lvVec3D) ZT_REPORT(zt_LogCreationFailed, "lvVec3D");
   return lvVec3D;
@@ -127,10 +121,7 @@ KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueMagsqr(CKeltorPool
 KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_scale(const CKeltorArray& rArgs) {
   float fAmount = 0.0f;
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, fAmount);
-  if (KeltorIsFailure(lvArgsConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
-    return lvArgsConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVVec3D> lvVec3D =
       Create(GetPool(), CZTVec3D(m_vValue.x * fAmount, m_vValue.y * fAmount, m_vValue.z * fAmount));
   if (!lvVec3D) KV_REPORT("Creation of %s failed in %s", "lvVec3D");
@@ -140,10 +131,7 @@ KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_scale(const CKeltorArray& rArgs) 
 KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_cross(const CKeltorArray& rArgs) {
   CZTVec3D o;
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, o);
-  if (KeltorIsFailure(lvArgsConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
-    return lvArgsConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVVec3D> lvVec3D = Create(GetPool(), Cross(m_vValue, o));
   if (!lvVec3D) KV_REPORT("Creation of %s failed in %s", "lvVec3D");
   return lvVec3D;
@@ -152,10 +140,7 @@ KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_cross(const CKeltorArray& rArgs) 
 KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_dot(const CKeltorArray& rArgs) {
   CZTVec3D o;
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, o);
-  if (KeltorIsFailure(lvArgsConvertResult)) {
-    KV_LOG_ERROR_VALUE(g_LogSrc_KeltorVerification, "lvArgsConvertResult", lvArgsConvertResult.get());
-    return lvArgsConvertResult;
-  }
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(GetPool(), Dot(m_vValue, o));
   if (!lvFloat) KV_REPORT("Creation of %s failed in %s", "lvFloat");
   return lvFloat;

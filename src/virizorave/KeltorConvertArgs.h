@@ -52,6 +52,23 @@ KeltorPtr<CKeltorValue> DefaultConstructor(CKeltorPool* pPool, CKVType* lvType, 
 #define KV_LOG_ERROR_VALUE(source, exprText, lvFailure) \
   keltor::LogErrorValue((source), (exprText), (lvFailure), __PRETTY_FUNCTION__, __FILE__, __LINE__)
 
+namespace keltor {
+
+inline bool IsLoggedFailure(CLogSource& rSource, const char* szExpr, const CKeltorValue* lvResult,
+                            const char* szPrettyFunction, const char* szPath, int32_t nLine) {
+  if (!KeltorIsFailure(lvResult)) return false;
+  LogErrorValue(rSource, szExpr, lvResult, szPrettyFunction, szPath, nLine);
+  return true;
+}
+
+}  // namespace keltor
+
+// Whether a conversion result is a failure, logged first as KV_LOG_ERROR_VALUE does under the
+// variable's name and the caller's names:
+//   if (KV_IS_LOGGED_FAILURE(g_LogSrc_Verification, lvArgsConvertResult)) return lvArgsConvertResult;
+#define KV_IS_LOGGED_FAILURE(source, lvResult) \
+  keltor::IsLoggedFailure((source), #lvResult, (lvResult).get(), __PRETTY_FUNCTION__, __FILE__, __LINE__)
+
 // All arguments at once, exactly as many as outputs; outputs are written only when every argument
 // converts.
 template <typename... TOut>
