@@ -9,6 +9,7 @@
 #include "virizorave/CKeltorStream.h"
 #include "virizorave/CParseContext.h"
 #include "virizorave/KeltorConvertArgs.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -37,13 +38,8 @@ KeltorPtr<CKVType> CKVColor::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
 }
 
 KeltorPtr<CKVColor> CKVColor::Create(CKeltorPool* lpObjPool, const CColor& objColor) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVColor> lvColor = lpObjPool->CreateValue<CKVColor>();
-  if (!lvColor) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
-  lvColor->m_objValue = objColor;
+  KeltorPtr<CKVColor> lvColor = KV_NEW_POOL_VALUE(CKVColor, lpObjPool);
+  if (lvColor) lvColor->m_objValue = objColor;
   return lvColor;
 }
 

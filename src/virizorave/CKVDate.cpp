@@ -7,6 +7,7 @@
 #include "virizorave/CKeltorStream.h"
 #include "virizorave/CParseContext.h"
 #include "virizorave/KeltorConvertArgs.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorNumberOperands.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
@@ -44,12 +45,8 @@ KeltorPtr<CKVType> CKVDate::CreateType(CKeltorPool* pPool, const CKeltorTypeData
 KeltorPtr<CKVDate> CKVDate::Create(CKeltorPool* lpObjPool, const CDate& rObjDate) {
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   if (!ZT_CHECK(rObjDate.IsValid())) return nullptr;
-  KeltorPtr<CKVDate> lvDate = lpObjPool->CreateValue<CKVDate>();
-  if (!lvDate) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
-  lvDate->m_objDate = rObjDate;
+  KeltorPtr<CKVDate> lvDate = KV_NEW_POOL_VALUE(CKVDate, lpObjPool);
+  if (lvDate) lvDate->m_objDate = rObjDate;
   return lvDate;
 }
 
@@ -222,11 +219,8 @@ KeltorPtr<CKeltorValue> CKVDate::FromValueStringImpl(const CParseContext& rConte
 int32_t CKVDate::GetHashCodeImpl() { return m_objDate.GetDaysSince1400(); }
 
 KeltorPtr<CKeltorValue> CKVDate::CreateEmptyValueImpl(CKeltorPool* pPool) {
-  if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   // The one date that may be invalid: the stream fills it.
-  KeltorPtr<CKVDate> lvDate = pPool->CreateValue<CKVDate>();
-  if (!lvDate) ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-  return lvDate;
+  return KV_NEW_POOL_VALUE(CKVDate, pPool);
 }
 
 bool CKVDate::ApplyStreamImpl(CKeltorStream& rStream) {

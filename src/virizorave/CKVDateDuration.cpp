@@ -5,6 +5,7 @@
 #include "virizorave/CKeltorPool.h"
 #include "virizorave/CKeltorStream.h"
 #include "virizorave/CParseContext.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorNumberOperands.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
@@ -48,13 +49,8 @@ KeltorPtr<CKVType> CKVDateDuration::CreateType(CKeltorPool* pPool, const CKeltor
 }
 
 KeltorPtr<CKVDateDuration> CKVDateDuration::Create(CKeltorPool* lpObjPool, const CDateDuration& objDuration) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVDateDuration> lvDuration = lpObjPool->CreateValue<CKVDateDuration>();
-  if (!lvDuration) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
-  lvDuration->m_objDuration = objDuration;
+  KeltorPtr<CKVDateDuration> lvDuration = KV_NEW_POOL_VALUE(CKVDateDuration, lpObjPool);
+  if (lvDuration) lvDuration->m_objDuration = objDuration;
   return lvDuration;
 }
 

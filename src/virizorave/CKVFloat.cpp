@@ -9,6 +9,7 @@
 #include "virizorave/CKeltorPool.h"
 #include "virizorave/CKeltorStream.h"
 #include "virizorave/CParseContext.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorNumberFormat.h"
 #include "virizorave/KeltorNumberOperands.h"
 #include "virizorave/KeltorValueInterfaces.h"
@@ -43,13 +44,8 @@ KeltorPtr<CKVType> CKVFloat::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
 }
 
 KeltorPtr<CKVFloat> CKVFloat::Create(CKeltorPool* lpObjPool, float fValue) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVFloat> lvFloat = lpObjPool->CreateValue<CKVFloat>();
-  if (!lvFloat) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
-  lvFloat->m_fValue = fValue;
+  KeltorPtr<CKVFloat> lvFloat = KV_NEW_POOL_VALUE(CKVFloat, lpObjPool);
+  if (lvFloat) lvFloat->m_fValue = fValue;
   return lvFloat;
 }
 

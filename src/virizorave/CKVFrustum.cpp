@@ -8,6 +8,7 @@
 #include "virizorave/CKeltorStream.h"
 #include "virizorave/CParseContext.h"
 #include "virizorave/KeltorConvertArgs.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -32,13 +33,8 @@ KeltorPtr<CKVType> CKVFrustum::CreateType(CKeltorPool* pPool, const CKeltorTypeD
 }
 
 KeltorPtr<CKVFrustum> CKVFrustum::Create(CKeltorPool* lpObjPool, const CFrustum& objValue) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVFrustum> lvFrustum = lpObjPool->CreateValue<CKVFrustum>();
-  if (!lvFrustum) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
-  lvFrustum->m_objValue = objValue;
+  KeltorPtr<CKVFrustum> lvFrustum = KV_NEW_POOL_VALUE(CKVFrustum, lpObjPool);
+  if (lvFrustum) lvFrustum->m_objValue = objValue;
   return lvFrustum;
 }
 

@@ -13,6 +13,7 @@
 #include "virizorave/CKeltorStream.h"
 #include "virizorave/CParseContext.h"
 #include "virizorave/KeltorConvertArgs.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -62,13 +63,8 @@ KeltorPtr<CKVType> CKVVec2D::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
 }
 
 KeltorPtr<CKVVec2D> CKVVec2D::Create(CKeltorPool* lpObjPool, const CZTVec2D& vValue) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVVec2D> lvVec = lpObjPool->CreateValue<CKVVec2D>();
-  if (!lvVec) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
-  lvVec->m_vValue = vValue;
+  KeltorPtr<CKVVec2D> lvVec = KV_NEW_POOL_VALUE(CKVVec2D, lpObjPool);
+  if (lvVec) lvVec->m_vValue = vValue;
   return lvVec;
 }
 

@@ -11,6 +11,7 @@
 #include "virizorave/CKeltorStream.h"
 #include "virizorave/CParseContext.h"
 #include "virizorave/KeltorConvertArgs.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -40,13 +41,8 @@ KeltorPtr<CKVType> CKVVec3D::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
 }
 
 KeltorPtr<CKVVec3D> CKVVec3D::Create(CKeltorPool* lpObjPool, const CZTVec3D& vValue) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVVec3D> lvVec = lpObjPool->CreateValue<CKVVec3D>();
-  if (!lvVec) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
-  lvVec->m_vValue = vValue;
+  KeltorPtr<CKVVec3D> lvVec = KV_NEW_POOL_VALUE(CKVVec3D, lpObjPool);
+  if (lvVec) lvVec->m_vValue = vValue;
   return lvVec;
 }
 
