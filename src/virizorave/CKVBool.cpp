@@ -4,6 +4,7 @@
 #include "virizorave/CKeltorPool.h"
 #include "virizorave/CKeltorStream.h"
 #include "virizorave/CParseContext.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -26,12 +27,8 @@ KeltorPtr<CKVType> CKVBool::CreateType(CKeltorPool* pPool, const CKeltorTypeData
 }
 
 KeltorPtr<CKVBool> CKVBool::Create(CKeltorPool* lpObjPool, bool bValue) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVBool> lvBool = lpObjPool->CreateValue<CKVBool>();
-  if (!lvBool) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVBool> lvBool = KV_NEW_POOL_VALUE(CKVBool, lpObjPool);
+  if (!lvBool) return nullptr;
   lvBool->m_bValue = bValue ? 1 : 0;
   return lvBool;
 }

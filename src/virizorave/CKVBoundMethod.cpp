@@ -2,6 +2,7 @@
 
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 
 const CKeltorTypeData* CKVBoundMethod::GetStaticTypeData() {
@@ -24,11 +25,8 @@ KeltorPtr<CKVBoundMethod> CKVBoundMethod::Create(CKeltorPool* lpObjPool, CKeltor
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvSelf)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvMethod)) return nullptr;
-  KeltorPtr<CKVBoundMethod> lvValue = lpObjPool->CreateValue<CKVBoundMethod>();
-  if (!lvValue) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVBoundMethod> lvValue = KV_NEW_POOL_VALUE(CKVBoundMethod, lpObjPool);
+  if (!lvValue) return nullptr;
   lvValue->m_lvSelf = lvSelf;
   lvValue->m_lvVarNameSpace = lvVarNameSpace;
   lvValue->m_lvMethod = lvMethod;

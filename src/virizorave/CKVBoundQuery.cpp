@@ -3,6 +3,7 @@
 #include "virizorave/CKVQueryInst.h"
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 
 const CKeltorTypeData* CKVBoundQuery::GetStaticTypeData() {
@@ -26,11 +27,8 @@ KeltorPtr<CKVBoundQuery> CKVBoundQuery::Create(CKeltorPool* lpObjPool, CKeltorVa
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvSelf)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvQuery)) return nullptr;
-  KeltorPtr<CKVBoundQuery> lvValue = lpObjPool->CreateValue<CKVBoundQuery>();
-  if (!lvValue) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVBoundQuery> lvValue = KV_NEW_POOL_VALUE(CKVBoundQuery, lpObjPool);
+  if (!lvValue) return nullptr;
   lvValue->m_lvSelf = lvSelf;
   lvValue->m_lvVarNameSpace = lvVarNameSpace;
   lvValue->m_lvQuery = lvQuery;

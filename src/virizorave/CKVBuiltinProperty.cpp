@@ -2,6 +2,7 @@
 
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 
 const CKeltorTypeData* CKVBuiltinProperty::GetStaticTypeData() {
@@ -23,11 +24,8 @@ KeltorPtr<CKVBuiltinProperty> CKVBuiltinProperty::Create(CKeltorPool* lpObjPool,
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvStrName)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(pfGetPropValue)) return nullptr;
-  KeltorPtr<CKVBuiltinProperty> lvValue = lpObjPool->CreateValue<CKVBuiltinProperty>();
-  if (!lvValue) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVBuiltinProperty> lvValue = KV_NEW_POOL_VALUE(CKVBuiltinProperty, lpObjPool);
+  if (!lvValue) return nullptr;
   lvValue->m_lvStrName = lvStrName;
   lvValue->m_pfGetPropValue = pfGetPropValue;
   return lvValue;

@@ -3,6 +3,7 @@
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
 #include "virizorave/CParseContext.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -24,11 +25,8 @@ KeltorPtr<CKVType> CKVError::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
 KeltorPtr<CKVError> CKVError::Create(CKeltorPool* pPool, CKVString* lvStrMessage) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvStrMessage)) return nullptr;
-  KeltorPtr<CKVError> lvError = pPool->CreateValue<CKVError>();
-  if (!lvError) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVError> lvError = KV_NEW_POOL_VALUE(CKVError, pPool);
+  if (!lvError) return nullptr;
   lvError->m_lvMessage = lvStrMessage;
   return lvError;
 }

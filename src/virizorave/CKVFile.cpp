@@ -7,6 +7,7 @@
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
 #include "virizorave/CParseContext.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 
 const CKeltorTypeData* CKVFile::GetStaticTypeData() {
@@ -30,11 +31,8 @@ KeltorPtr<CKVFile> CKVFile::Create(CKeltorPool* pPool, CKVString* lvStrDirectory
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvStrDirectory)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvStrRelativePath)) return nullptr;
-  KeltorPtr<CKVFile> lvFile = pPool->CreateValue<CKVFile>();
-  if (!lvFile) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVFile> lvFile = KV_NEW_POOL_VALUE(CKVFile, pPool);
+  if (!lvFile) return nullptr;
   lvFile->m_lvStrDirectory = lvStrDirectory;
   lvFile->m_lvStrRelativePath = lvStrRelativePath;
   // Paths are UTF-8 text; joining follows the path library (an absolute relative path wins).

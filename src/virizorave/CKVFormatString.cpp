@@ -12,6 +12,7 @@
 #include "virizorave/CKeltorStream.h"
 #include "virizorave/CKeltorStringKey.h"
 #include "virizorave/CParseContext.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -107,10 +108,7 @@ KeltorPtr<CKVFormatString> CKVFormatString::Create(CKeltorPool* lpObjPool, CForm
 }
 
 KeltorPtr<CKVFormatString> CKVFormatString::Create(CKeltorPool* lpObjPool) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVFormatString> lvFormatString = lpObjPool->CreateValue<CKVFormatString>();
-  if (!lvFormatString) ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-  return lvFormatString;
+  return KV_NEW_POOL_VALUE(CKVFormatString, lpObjPool);
 }
 
 CZTString CKVFormatString::ToDebugString() const {

@@ -7,6 +7,7 @@
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
 #include "virizorave/KeltorMessages_IndexedContainers.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -36,12 +37,8 @@ KeltorPtr<CKVType> CKVIndexedList::CreateType(CKeltorPool* pPool, const CKeltorT
 }
 
 KeltorPtr<CKVIndexedList> CKVIndexedList::Create(CKeltorPool* lpObjPool) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVIndexedList> lvValue = lpObjPool->CreateValue<CKVIndexedList>();
-  if (!lvValue) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVIndexedList> lvValue = KV_NEW_POOL_VALUE(CKVIndexedList, lpObjPool);
+  if (!lvValue) return nullptr;
   lvValue->m_vecValues = decltype(m_vecValues)(CKeltorPoolAllocator<KeltorValuePtr>(lpObjPool));
   return lvValue;
 }

@@ -9,6 +9,7 @@
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
 #include "virizorave/KeltorMessages_IndexedContainers.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -39,12 +40,8 @@ KeltorPtr<CKVType> CKVIndexedSet::CreateType(CKeltorPool* pPool, const CKeltorTy
 }
 
 KeltorPtr<CKVIndexedSet> CKVIndexedSet::Create(CKeltorPool* lpObjPool) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVIndexedSet> lvValue = lpObjPool->CreateValue<CKVIndexedSet>();
-  if (!lvValue) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVIndexedSet> lvValue = KV_NEW_POOL_VALUE(CKVIndexedSet, lpObjPool);
+  if (!lvValue) return nullptr;
   if (!lvValue->CreateElements(lpObjPool)) {
     ZT_REPORT(zt_LogCallFailed, "lvValue->CreateElements(lpObjPool)");
     return nullptr;

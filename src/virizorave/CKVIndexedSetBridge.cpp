@@ -6,6 +6,7 @@
 #include "virizorave/CKeltorMessageTargetImpl.h"
 #include "virizorave/CKeltorPool.h"
 #include "virizorave/KeltorMessages_IndexedContainers.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -30,11 +31,8 @@ KeltorPtr<CKVIndexedSetBridge> CKVIndexedSetBridge::Create(CKeltorPool* lpObjPoo
   if (!ZT_CHECK_AS(lvInput->Implements<CKeltorIndexedSetInterface>(),
                    "lvInput->Implements<CKeltorIndexedSetInterface>()"))
     return nullptr;
-  KeltorPtr<CKVIndexedSetBridge> lvBridge = lpObjPool->CreateValue<CKVIndexedSetBridge>();
-  if (!lvBridge) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVIndexedSetBridge> lvBridge = KV_NEW_POOL_VALUE(CKVIndexedSetBridge, lpObjPool);
+  if (!lvBridge) return nullptr;
   lvBridge->m_mapIndices = IndexMap(0, std::hash<int32_t>(), std::equal_to<int32_t>(), IndexMap::allocator_type(lpObjPool));
   lvBridge->m_lvInput = lvInput;
   return lvBridge;

@@ -3,6 +3,7 @@
 #include "virizorave/CKVIndexedSet.h"
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -26,10 +27,7 @@ KeltorPtr<CKVType> CKVIndexedSetProxy::CreateType(CKeltorPool* pPool, const CKel
 }
 
 KeltorPtr<CKVIndexedSetProxy> CKVIndexedSetProxy::Create(CKeltorPool* lpObjPool) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVIndexedSetProxy> lvProxy = lpObjPool->CreateValue<CKVIndexedSetProxy>();
-  if (!lvProxy) ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-  return lvProxy;
+  return KV_NEW_POOL_VALUE(CKVIndexedSetProxy, lpObjPool);
 }
 
 CZTString CKVIndexedSetProxy::ToDebugString() const {

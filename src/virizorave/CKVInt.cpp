@@ -7,6 +7,7 @@
 #include "virizorave/CKeltorPool.h"
 #include "virizorave/CKeltorStream.h"
 #include "virizorave/CParseContext.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/CInt.h"
 #include "ztcommon/ZTLogSources.h"
@@ -36,11 +37,8 @@ KeltorPtr<CKVInt> CKVInt::Create(CKeltorPool* lpObjPool, int32_t nValue) {
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   if (nValue >= MIN_INTERNED_INT && nValue < MIN_INTERNED_INT + NUM_INTERNED_INTS) [[likely]]
     return KeltorPtr<CKVInt>(lpObjPool->GetInternedInt(nValue));
-  KeltorPtr<CKVInt> lvInt = lpObjPool->CreateValue<CKVInt>();
-  if (!lvInt) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVInt> lvInt = KV_NEW_POOL_VALUE(CKVInt, lpObjPool);
+  if (!lvInt) return nullptr;
   lvInt->m_nValue = nValue;
   return lvInt;
 }

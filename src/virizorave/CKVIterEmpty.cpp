@@ -2,6 +2,7 @@
 
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 
 const CKeltorTypeData* CKVIterEmpty::GetStaticTypeData() {
@@ -21,8 +22,5 @@ KeltorPtr<CKVType> CKVIterEmpty::CreateType(CKeltorPool* pPool, const CKeltorTyp
 }
 
 KeltorPtr<CKVIterEmpty> CKVIterEmpty::Create(CKeltorPool* lpObjPool) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVIterEmpty> lvIter = lpObjPool->CreateValue<CKVIterEmpty>();
-  if (!lvIter) ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-  return lvIter;
+  return KV_NEW_POOL_VALUE(CKVIterEmpty, lpObjPool);
 }

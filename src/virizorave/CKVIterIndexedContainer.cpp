@@ -2,6 +2,7 @@
 
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 
 const CKeltorTypeData* CKVIterIndexedContainer::GetStaticTypeData() {
@@ -29,11 +30,8 @@ KeltorPtr<CKVIterIndexedContainer> CKVIterIndexedContainer::Create(CKeltorPool* 
                                                                    CKeltorValue* lvIndexedContainer) {
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvIndexedContainer)) return nullptr;
-  KeltorPtr<CKVIterIndexedContainer> lvIter = lpObjPool->CreateValue<CKVIterIndexedContainer>();
-  if (!lvIter) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVIterIndexedContainer> lvIter = KV_NEW_POOL_VALUE(CKVIterIndexedContainer, lpObjPool);
+  if (!lvIter) return nullptr;
   lvIter->m_lvIndexedContainer = lvIndexedContainer;
   lvIter->m_nLastIndex = -1;
   lvIter->m_nInitialSize = lvIndexedContainer->GetSize();

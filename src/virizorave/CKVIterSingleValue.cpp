@@ -2,6 +2,7 @@
 
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 
 const CKeltorTypeData* CKVIterSingleValue::GetStaticTypeData() {
@@ -21,12 +22,8 @@ KeltorPtr<CKVType> CKVIterSingleValue::CreateType(CKeltorPool* pPool, const CKel
 }
 
 KeltorPtr<CKVIterSingleValue> CKVIterSingleValue::Create(CKeltorPool* lpObjPool, CKeltorValue* lvValue) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVIterSingleValue> lvIter = lpObjPool->CreateValue<CKVIterSingleValue>();
-  if (!lvIter) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVIterSingleValue> lvIter = KV_NEW_POOL_VALUE(CKVIterSingleValue, lpObjPool);
+  if (!lvIter) return nullptr;
   lvIter->m_lvValue = lvValue;
   return lvIter;
 }

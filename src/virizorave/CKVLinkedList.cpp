@@ -5,6 +5,7 @@
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
 #include "virizorave/KeltorMessages_IndexedContainers.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -34,10 +35,7 @@ KeltorPtr<CKVType> CKVLinkedList::CreateType(CKeltorPool* pPool, const CKeltorTy
 }
 
 KeltorPtr<CKVLinkedList> CKVLinkedList::Create(CKeltorPool* lpObjPool) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVLinkedList> lvList = lpObjPool->CreateValue<CKVLinkedList>();
-  if (!lvList) ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-  return lvList;
+  return KV_NEW_POOL_VALUE(CKVLinkedList, lpObjPool);
 }
 
 void CKVLinkedList::DestroyValue() {
@@ -351,11 +349,8 @@ KeltorPtr<CKVType> CKVIterLinkedList::CreateType(CKeltorPool* pPool, const CKelt
 KeltorPtr<CKVIterLinkedList> CKVIterLinkedList::Create(CKeltorPool* lpObjPool, CKVLinkedList* lvLinkedList) {
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvLinkedList)) return nullptr;
-  KeltorPtr<CKVIterLinkedList> lvIter = lpObjPool->CreateValue<CKVIterLinkedList>();
-  if (!lvIter) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVIterLinkedList> lvIter = KV_NEW_POOL_VALUE(CKVIterLinkedList, lpObjPool);
+  if (!lvIter) return nullptr;
   lvIter->m_lvNextItem = lvLinkedList->GetFirstLinkedListItemImpl();
   return lvIter;
 }

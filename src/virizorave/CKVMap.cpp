@@ -6,6 +6,7 @@
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
 #include "virizorave/KeltorMessages_IndexedContainers.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -41,12 +42,8 @@ KeltorPtr<CKVType> CKVMap::CreateType(CKeltorPool* pPool, const CKeltorTypeData*
 }
 
 KeltorPtr<CKVMap> CKVMap::Create(CKeltorPool* lpObjPool) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVMap> lvValue = lpObjPool->CreateValue<CKVMap>();
-  if (!lvValue) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVMap> lvValue = KV_NEW_POOL_VALUE(CKVMap, lpObjPool);
+  if (!lvValue) return nullptr;
   if (!lvValue->InitMap()) {
     ZT_REPORT(zt_LogCallFailed, "lvValue->InitMap()");
     return nullptr;
@@ -179,11 +176,8 @@ template <typename T>
 KeltorPtr<T> CreateMapIterator(CKeltorPool* lpObjPool, CKVMap* lvMap) {
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvMap)) return nullptr;
-  KeltorPtr<T> lvIter = lpObjPool->CreateValue<T>();
-  if (!lvIter) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<T> lvIter = KV_NEW_POOL_VALUE(T, lpObjPool);
+  if (!lvIter) return nullptr;
   if (!lvIter->Init(lvMap)) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to initialize iterator %s.", lvIter->ToSafeDebugCStr());
     return nullptr;

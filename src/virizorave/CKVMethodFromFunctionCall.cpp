@@ -3,6 +3,7 @@
 #include "virizorave/CKVQueryFromFunctionCall.h"
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 
 const CKeltorTypeData* CKVMethodFromFunctionCall::GetStaticTypeData() {
@@ -26,11 +27,8 @@ KeltorPtr<CKVMethodFromFunctionCall> CKVMethodFromFunctionCall::Create(CKeltorPo
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvStrName)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(pfCall)) return nullptr;
-  KeltorPtr<CKVMethodFromFunctionCall> lvValue = lpObjPool->CreateValue<CKVMethodFromFunctionCall>();
-  if (!lvValue) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVMethodFromFunctionCall> lvValue = KV_NEW_POOL_VALUE(CKVMethodFromFunctionCall, lpObjPool);
+  if (!lvValue) return nullptr;
   lvValue->m_lvStrName = lvStrName;
   lvValue->m_pfCall = pfCall;
   lvValue->m_bCanCallToOptimizeQuery = bCanCallToOptimizeQuery ? 1 : 0;

@@ -4,6 +4,7 @@
 #include "virizorave/CKVQueryFromFunctionCall.h"
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 
 const CKeltorTypeData* CKVMethodFromMemberFunction::GetStaticTypeData() {
@@ -26,11 +27,8 @@ KeltorPtr<CKVMethodFromMemberFunction> CKVMethodFromMemberFunction::Create(CKelt
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvStrName)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(spMemberFunction)) return nullptr;
-  KeltorPtr<CKVMethodFromMemberFunction> lvValue = lpObjPool->CreateValue<CKVMethodFromMemberFunction>();
-  if (!lvValue) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVMethodFromMemberFunction> lvValue = KV_NEW_POOL_VALUE(CKVMethodFromMemberFunction, lpObjPool);
+  if (!lvValue) return nullptr;
   lvValue->m_lvStrName = lvStrName;
   lvValue->m_strUsage = spMemberFunction->GetClassName() + "." + lvStrName->GetChars() + "(" +
                         spMemberFunction->GetParams() + ")";

@@ -3,6 +3,7 @@
 #include "virizorave/CKVQueryFromFunctionCall.h"
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 
 const CKeltorTypeData* CKVQueryFromCode::GetStaticTypeData() {
@@ -28,11 +29,8 @@ KeltorPtr<CKVQueryFromCode> CKVQueryFromCode::Create(CKeltorPool* pPool, CKVStri
   if (!ZT_CHECK_HANDED_IN(lvStrName)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(pfCreateInst)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(pfCall)) return nullptr;
-  KeltorPtr<CKVQueryFromCode> lvValue = pPool->CreateValue<CKVQueryFromCode>();
-  if (!lvValue) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVQueryFromCode> lvValue = KV_NEW_POOL_VALUE(CKVQueryFromCode, pPool);
+  if (!lvValue) return nullptr;
   lvValue->m_lvStrName = lvStrName;
   lvValue->m_pfCreateInst = pfCreateInst;
   lvValue->m_pfCall = pfCall;

@@ -4,6 +4,7 @@
 #include "virizorave/CKVTypeWrapper.h"
 #include "virizorave/CKeltorArray.h"
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 
 namespace keltor {
@@ -51,11 +52,8 @@ KeltorPtr<CKVQueryFromFunctionCall> CKVQueryFromFunctionCall::Create(CKeltorPool
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(pfCall)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvStrName)) return nullptr;
-  KeltorPtr<CKVQueryFromFunctionCall> lvValue = lpObjPool->CreateValue<CKVQueryFromFunctionCall>();
-  if (!lvValue) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVQueryFromFunctionCall> lvValue = KV_NEW_POOL_VALUE(CKVQueryFromFunctionCall, lpObjPool);
+  if (!lvValue) return nullptr;
   lvValue->m_lvStrName = lvStrName;
   lvValue->m_pfCall = pfCall;
   return lvValue;

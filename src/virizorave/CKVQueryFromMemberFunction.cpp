@@ -4,6 +4,7 @@
 #include "virizorave/CKVQueryFromFunctionCall.h"
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 
 const CKeltorTypeData* CKVQueryFromMemberFunction::GetStaticTypeData() {
@@ -28,11 +29,8 @@ KeltorPtr<CKVQueryFromMemberFunction> CKVQueryFromMemberFunction::Create(CKeltor
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvStrName)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(spMemberFunction)) return nullptr;
-  KeltorPtr<CKVQueryFromMemberFunction> lvValue = lpObjPool->CreateValue<CKVQueryFromMemberFunction>();
-  if (!lvValue) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVQueryFromMemberFunction> lvValue = KV_NEW_POOL_VALUE(CKVQueryFromMemberFunction, lpObjPool);
+  if (!lvValue) return nullptr;
   lvValue->m_lvStrName = lvStrName;
   lvValue->m_strUsage = spMemberFunction->GetClassName() + "." + lvStrName->GetChars() + "(" +
                         spMemberFunction->GetParams() + ")";

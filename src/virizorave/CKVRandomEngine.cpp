@@ -12,6 +12,7 @@
 #include "virizorave/CKeltorStream.h"
 #include "virizorave/CParseContext.h"
 #include "virizorave/KeltorConvertArgs.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorNumberOperands.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/CInt.h"
@@ -44,12 +45,8 @@ void CKVRandomEngine::Seed(int32_t nSeed) {
 }
 
 KeltorPtr<CKVRandomEngine> CKVRandomEngine::Create(CKeltorPool* lpObjPool, int32_t nSeed) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVRandomEngine> lvRandom = lpObjPool->CreateValue<CKVRandomEngine>();
-  if (!lvRandom) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVRandomEngine> lvRandom = KV_NEW_POOL_VALUE(CKVRandomEngine, lpObjPool);
+  if (!lvRandom) return nullptr;
   lvRandom->Seed(nSeed);
   return lvRandom;
 }
@@ -63,12 +60,8 @@ KeltorPtr<CKVRandomEngine> CKVRandomEngine::Create(CKeltorPool* lpObjPool) {
 }
 
 KeltorPtr<CKVRandomEngine> CKVRandomEngine::CreateFromStateText(CKeltorPool* lpObjPool, const char* szState) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  KeltorPtr<CKVRandomEngine> lvRandom = lpObjPool->CreateValue<CKVRandomEngine>();
-  if (!lvRandom) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVRandomEngine> lvRandom = KV_NEW_POOL_VALUE(CKVRandomEngine, lpObjPool);
+  if (!lvRandom) return nullptr;
   lvRandom->m_uState = 1;
   const char* p = szState ? szState : "";
   while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;

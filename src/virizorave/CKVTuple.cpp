@@ -6,6 +6,7 @@
 #include "virizorave/CKVString.h"
 #include "virizorave/CKVType.h"
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorNumberOperands.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
@@ -49,11 +50,8 @@ KeltorPtr<CKVTuple> CKVTuple::Create(CKeltorPool* lpObjPool, int32_t nNumValues)
   if (nNumValues == 0) {
     if (CKVTuple* lvEmpty = KeltorCast<CKVTuple>(lpObjPool->GetEmptyTuple())) return KeltorPtr<CKVTuple>(lvEmpty);
   }
-  KeltorPtr<CKVTuple> lvValue = lpObjPool->CreateValue<CKVTuple>();
-  if (!lvValue) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVTuple> lvValue = KV_NEW_POOL_VALUE(CKVTuple, lpObjPool);
+  if (!lvValue) return nullptr;
   if (nNumValues > 0) {
     lvValue->m_arrValues = lpObjPool->AllocPointerArray(nNumValues, lpObjPool->GetNull());
     if (!lvValue->m_arrValues) {

@@ -1,6 +1,7 @@
 #include "virizorave/CKVType.h"
 
 #include "virizorave/CKeltorPool.h"
+#include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -14,11 +15,8 @@ KeltorPtr<CKVType> CKVType::CreateWithPropsAndCtor(CKeltorPool* pPool, const CKe
                                                    PFCreateQueryInst pfCreateQueryInst) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lpObjTypeData)) return nullptr;
-  KeltorPtr<CKVType> lvType = pPool->CreateValue<CKVType>();
-  if (!lvType) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to allocate a keltor value.");
-    return nullptr;
-  }
+  KeltorPtr<CKVType> lvType = KV_NEW_POOL_VALUE(CKVType, pPool);
+  if (!lvType) return nullptr;
   lvType->m_pTypeData = lpObjTypeData;
   lvType->m_lvName = pPool->GetString(lpObjTypeData->GetName());
   lvType->m_pfConstructor = pfConstructor;
