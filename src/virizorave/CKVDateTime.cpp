@@ -256,12 +256,7 @@ KeltorPtr<CKeltorValue> CKVDateTime::MinusImpl(CKeltorValue* lvOther) {
     return CKVTimeDuration::Create(GetPool(), CKVTimeDuration::Add(m_n64Micros, n64Negated));
   }
   if (CKVTimeDuration* lvDuration = KeltorCast<CKVTimeDuration>(lvOther)) {
-    const int64_t n = lvDuration->GetMicroseconds();
-    const int64_t n64Negated = n == CKVTimeDuration::kPosInfinity   ? CKVTimeDuration::kNegInfinity
-                               : n == CKVTimeDuration::kNegInfinity ? CKVTimeDuration::kPosInfinity
-                               : n == CKVTimeDuration::kNotADateTime ? n
-                                                                      : static_cast<int64_t>(0 - static_cast<uint64_t>(n));
-    return Create(GetPool(), CKVTimeDuration::Add(m_n64Micros, n64Negated));
+    return Create(GetPool(), CKVTimeDuration::Add(m_n64Micros, CKVTimeDuration::Negate(lvDuration->GetMicroseconds())));
   }
   return keltor::CountedNotImplemented(this);
 }

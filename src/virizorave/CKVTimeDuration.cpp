@@ -149,16 +149,12 @@ int64_t CKVTimeDuration::Add(int64_t a, int64_t b) {
   return WrapAdd(a, b);
 }
 
-namespace {
-
-int64_t Negate(int64_t n64) {
-  if (n64 == CKVTimeDuration::kPosInfinity) return CKVTimeDuration::kNegInfinity;
-  if (n64 == CKVTimeDuration::kNegInfinity) return CKVTimeDuration::kPosInfinity;
-  if (n64 == CKVTimeDuration::kNotADateTime) return n64;
+int64_t CKVTimeDuration::Negate(int64_t n64) {
+  if (n64 == kPosInfinity) return kNegInfinity;
+  if (n64 == kNegInfinity) return kPosInfinity;
+  if (n64 == kNotADateTime) return n64;
   return static_cast<int64_t>(0 - static_cast<uint64_t>(n64));
 }
-
-}  // namespace
 
 KeltorPtr<CKVTimeDuration> CKVTimeDuration::FromSimpleString(CKeltorPool* pPool, const CZTString& rStrDuration) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;

@@ -38,6 +38,8 @@ class CKVTimeDuration : public CKeltorValue {
   static bool FromText(const CZTString& str, int64_t& rn64Microseconds);
   // Sum and difference with the special values' rules; finite results wrap in 64 bits.
   static int64_t Add(int64_t a, int64_t b);
+  // The infinities swap, not-a-date-time stays; a finite count wraps in 64 bits.
+  static int64_t Negate(int64_t n64);
 
   int64_t GetMicroseconds() const { return m_n64Microseconds; }
   CZTString ToDebugString() const override;
