@@ -256,6 +256,29 @@ TEST_F(ProxyProviderTest, AUserNameWithoutPasswordFreesBothStringsAndFails) {
   EXPECT_EQ(m_host.LiveBlocks(), 0u);
 }
 
+// The host answers with a user name of its own and no password: the name it gave is taken, the
+// provider still fails, and the copies it sent as well as the host's answer are freed.
+TEST_F(ProxyProviderTest, ANewUserNameWithoutPasswordIsTakenAndEveryHostStringFreed) {
+  for (const char* szCurrentUser : {"old-user", ""}) {
+    SCOPED_TRACE(szCurrentUser);
+    m_strUser = szCurrentUser;
+    m_strPassword = "old-pass";
+    m_host.fnCredentials = [&](const char*, const char*, TR2ProxyCredentials* p) {
+      // The copies stay where they are for the library to free; the answer replaces them.
+      p->m_szUserName = m_host.HostString("carol");
+      p->m_szPassword = nullptr;
+      return true;
+    };
+    LogCapture capture;
+    EXPECT_FALSE(m_spProvider->GetProxyCredentials("proxy", "corp", &m_strUser, &m_strPassword));
+    EXPECT_EQ(m_strUser, "carol");
+    EXPECT_EQ(m_strPassword, "old-pass");
+    EXPECT_EQ(capture.Texts(),
+              (Calls{"Missing either username or password from credentials passed back from Trelmar."}));
+    EXPECT_EQ(m_host.LiveBlocks(), 0u);
+  }
+}
+
 TEST_F(ProxyProviderTest, AFailedHostCallChangesNothingAndStillFreesTheCopies) {
   m_strUser = "bob";
   m_strPassword = "pw";
