@@ -5,6 +5,7 @@
 #include <utf8.h>
 
 #include "ztcommon/ZTLogSources.h"
+#include "ztcommon/ZTTextForms.h"
 
 namespace {
 // The end of the valid UTF-8 prefix of [pBegin, pEnd).
@@ -127,10 +128,14 @@ CZTString StringPrintf(const char* szFormat, ...) {
 
 CZTString zt_FormatByteSize(uint64_t nBytes) {
   constexpr uint64_t kKB = 1024, kMB = kKB * 1024, kGB = kMB * 1024;
-  // Single precision, as the sizes have always been shown.
-  if (nBytes >= kGB) return StringPrintf("%.2fGB", static_cast<double>(static_cast<float>(nBytes) / float(kGB)));
-  if (nBytes >= kMB) return StringPrintf("%.2fMB", static_cast<double>(static_cast<float>(nBytes) / float(kMB)));
-  if (nBytes >= kKB) return StringPrintf("%.2fKB", static_cast<double>(static_cast<float>(nBytes) / float(kKB)));
+  // Single precision, as the sizes have always been shown; the decimal point never follows the
+  // process locale, so that the text reads the same in every log.
+  const auto Scaled = [nBytes](uint64_t nUnit, const char* szUnit) {
+    return zt_FormatFixed(static_cast<double>(static_cast<float>(nBytes) / static_cast<float>(nUnit)), 0, 2) + szUnit;
+  };
+  if (nBytes >= kGB) return Scaled(kGB, "GB");
+  if (nBytes >= kMB) return Scaled(kMB, "MB");
+  if (nBytes >= kKB) return Scaled(kKB, "KB");
   return StringPrintf("%lluB", static_cast<unsigned long long>(nBytes));
 }
 
