@@ -249,11 +249,8 @@ KeltorPtr<CKeltorValue> CKVDateTime::ReflectedPlusImpl(CKeltorValue* lvOther) { 
 
 KeltorPtr<CKeltorValue> CKVDateTime::MinusImpl(CKeltorValue* lvOther) {
   if (CKVDateTime* lvDateTime = KeltorCast<CKVDateTime>(lvOther)) {
-    const int64_t n64Other = lvDateTime->m_n64Micros;
-    const int64_t n64Negated = n64Other == CKVTimeDuration::kPosInfinity   ? CKVTimeDuration::kNegInfinity
-                               : n64Other == CKVTimeDuration::kNegInfinity ? CKVTimeDuration::kPosInfinity
-                                                                           : -n64Other;
-    return CKVTimeDuration::Create(GetPool(), CKVTimeDuration::Add(m_n64Micros, n64Negated));
+    return CKVTimeDuration::Create(
+        GetPool(), CKVTimeDuration::Add(m_n64Micros, CKVTimeDuration::Negate(lvDateTime->m_n64Micros)));
   }
   if (CKVTimeDuration* lvDuration = KeltorCast<CKVTimeDuration>(lvOther)) {
     return Create(GetPool(), CKVTimeDuration::Add(m_n64Micros, CKVTimeDuration::Negate(lvDuration->GetMicroseconds())));

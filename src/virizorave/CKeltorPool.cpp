@@ -189,8 +189,6 @@ bool CKeltorPool::CleanupPool() {
   FreePointerArray(m_arrInternedInts);
   m_arrInternedInts = nullptr;
 
-  m_lvBuiltins = nullptr;
-  m_lvUnknownTypeWrapper = nullptr;
   m_lvNull = nullptr;
   m_lvNotImplemented = nullptr;
   m_lvEndOfIter = nullptr;
@@ -199,6 +197,7 @@ bool CKeltorPool::CleanupPool() {
   m_lvEmptyTuple = nullptr;
   m_lvEmptyString = nullptr;
   m_lvPlatformString = nullptr;
+  m_lvUnknownTypeWrapper = nullptr;
   m_lvStrNull = nullptr;
   m_lvStrNotImplemented = nullptr;
   m_lvStrEndOfIter = nullptr;
@@ -210,6 +209,7 @@ bool CKeltorPool::CleanupPool() {
   m_lvPropNameTiedTo = nullptr;
   m_lvPropNameLocale = nullptr;
   m_lvPropNameIsZombie = nullptr;
+  m_lvBuiltins = nullptr;
 
   for (const CKeltorTypeData* pTypeData : m_listBuiltinTypes) UnregisterType(pTypeData, nullptr);
   m_listBuiltinTypes.clear();

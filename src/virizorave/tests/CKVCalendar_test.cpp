@@ -116,8 +116,16 @@ TEST_F(CalendarTest, DurationDivisionByZeroIsRefusedWithAMessage) {
   EXPECT_TRUE(IsNotImplemented(Days(7)->Modulus(Int(0).get()).get()));
   EXPECT_TRUE(capture.Contains("Tried to modulus [DateDuration 7 days] by 0"));
   EXPECT_EQ(Describe(Days(INT32_MIN)->Divide(Int(-1).get()).get()), "[DateDuration -2147483648 days]");
-  EXPECT_TRUE(IsNotImplemented(Micros(7000000)->Divide(Micros(0).get()).get()));
-  EXPECT_TRUE(IsNotImplemented(Micros(7000000)->Divide(Int(0).get()).get()));
+  const std::pair<KeltorPtr<CKeltorValue>, const char*> arrTimeCases[] = {
+      {Micros(0), "Tried to divide [TimeDuration 00:00:07] by [TimeDuration 00:00:00]"},
+      {Int(0), "Tried to divide [TimeDuration 00:00:07] by 0"},
+  };
+  for (const auto& [lvZero, szMessage] : arrTimeCases) {
+    SCOPED_TRACE(szMessage);
+    LogCapture timeCapture;
+    EXPECT_TRUE(IsNotImplemented(Micros(7000000)->Divide(lvZero.get()).get()));
+    EXPECT_TRUE(timeCapture.Contains(szMessage));
+  }
 }
 
 TEST_F(CalendarTest, TimeDurationTexts) {
@@ -225,6 +233,37 @@ TEST_F(CalendarTest, DateTimeConstructorAndArithmetic) {
   EXPECT_TRUE(IsNotImplemented(lvA->LessThan(Int(1).get())));
   EXPECT_TRUE(IsTrue(lvB->LessThan(lvA.get())));
   EXPECT_EQ(Describe(lvA->ToQueryString(CParseContext(m_pPool)).get()), "[String 'DateTime('2013-05-07 14:03:09')']");
+}
+
+TEST_F(CalendarTest, DateTimeDifferenceKeepsTheSpecialValueRules) {
+  const int64_t kPos = CKVTimeDuration::kPosInfinity;
+  const int64_t kNeg = CKVTimeDuration::kNegInfinity;
+  const int64_t n64Noon = 1000000;
+  struct Case {
+    int64_t n64Left, n64Right;
+    const char* szExpected;
+  };
+  const Case arrCases[] = {
+      {kPos, n64Noon, "[TimeDuration +infinity]"},
+      {n64Noon, kPos, "[TimeDuration -infinity]"},
+      {n64Noon, kNeg, "[TimeDuration +infinity]"},
+      {kNeg, kPos, "[TimeDuration -infinity]"},
+      {kPos, kPos, "[TimeDuration not-a-date-time]"},
+      {kNeg, kNeg, "[TimeDuration not-a-date-time]"},
+      {n64Noon, -n64Noon, "[TimeDuration 00:00:02]"},
+  };
+  for (const Case& c : arrCases) {
+    SCOPED_TRACE(std::to_string(c.n64Left) + " - " + std::to_string(c.n64Right));
+    auto lvLeft = CKVDateTime::Create(m_pPool, c.n64Left);
+    auto lvRight = CKVDateTime::Create(m_pPool, c.n64Right);
+    ASSERT_NE(lvLeft, nullptr);
+    ASSERT_NE(lvRight, nullptr);
+    EXPECT_EQ(Describe(lvLeft->Minus(lvRight.get()).get()), c.szExpected);
+  }
+  // A date-time never holds not-a-date-time, so no difference can start from one.
+  LogCapture capture;
+  EXPECT_EQ(CKVDateTime::Create(m_pPool, CKVTimeDuration::kNotADateTime), nullptr);
+  EXPECT_TRUE(capture.Contains("!rDateTime.is_not_a_date_time() is false"));
 }
 
 TEST_F(CalendarTest, DateTimeStreamCountsMicrosecondsFrom1970) {
