@@ -177,6 +177,25 @@ TEST_F(BuiltinFunctionsTest, QuitAsksTheHostForTheExitCode) {
   m_pPool->SetCallbackQuit(nullptr);
 }
 
+TEST_F(BuiltinFunctionsTest, AnExitCodeThatDoesNotConvertIsLoggedAndQuitsNothing) {
+  zt::IntrusivePtr<TQuitRecorder> spQuit(new TQuitRecorder());
+  ASSERT_TRUE(m_pPool->SetCallbackQuit(spQuit.get()));
+  ScopedLogLevel level(g_LogSrc_Virizorave, ZT_LOG_INFO);
+  const std::string strError = "[String 'a'] cannot be converted to an int.";
+  for (const char* szName : {"quit", "testQuit"}) {
+    SCOPED_TRACE(szName);
+    LogCapture capture;
+    EXPECT_EQ(Describe(Call(szName, {Str("a")})), "error: " + strError);
+    EXPECT_TRUE(capture.Contains("ERROR (lvArgResult): " + strError));
+    // testQuit announces itself before it looks at the exit code.
+    EXPECT_EQ(capture.Contains("KELTOR_TEST: Quitting"), std::string(szName) == "testQuit");
+  }
+  EXPECT_TRUE(spQuit->m_vecCodes.empty());
+  EXPECT_EQ(Call("testQuit", {Int(4)}).get(), m_pPool->GetNull());
+  EXPECT_EQ(spQuit->m_vecCodes, (std::vector<int32_t>{4}));
+  m_pPool->SetCallbackQuit(nullptr);
+}
+
 TEST_F(BuiltinFunctionsTest, QuitWithoutAHostCallbackFails) {
   LogCapture capture;
   EXPECT_EQ(Call("quit", {Int(2)}), nullptr);
