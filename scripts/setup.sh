@@ -11,6 +11,7 @@ packages=(
   libxml2-dev libexpat1-dev zlib1g-dev
   python3-dev
   binutils
+  locales  # the sources a test compiles a comma-decimal locale from
 )
 
 missing=()
