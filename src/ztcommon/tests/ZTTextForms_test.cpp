@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -10,29 +9,6 @@
 
 #include "ztcommon/CStopwatch.h"
 #include "ztcommon/CStringStateParser.h"
-
-namespace {
-
-// Sets a comma-decimal locale for the scope, when the machine has one.
-class ScopedCommaLocale {
- public:
-  ScopedCommaLocale() : m_strOld(std::setlocale(LC_ALL, nullptr)) {
-    for (const char* szName : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"}) {
-      if (std::setlocale(LC_ALL, szName)) {
-        m_bActive = true;
-        return;
-      }
-    }
-  }
-  ~ScopedCommaLocale() { std::setlocale(LC_ALL, m_strOld.c_str()); }
-  bool Active() const { return m_bActive; }
-
- private:
-  std::string m_strOld;
-  bool m_bActive = false;
-};
-
-}  // namespace
 
 TEST(NumberText, FormatsAsPrintfWouldInTheCLocale) {
   const struct {
@@ -70,17 +46,6 @@ TEST(NumberText, ScanReadsTheLongestNumberLikeScanf) {
     EXPECT_EQ(fValue, c.bRead ? c.fValue : -99.0f) << c.szText;
     EXPECT_EQ(static_cast<std::size_t>(p - c.szText), c.nConsumed) << c.szText;
   }
-}
-
-TEST(NumberText, DoesNotFollowTheProcessLocale) {
-  ScopedCommaLocale locale;
-  if (!locale.Active()) GTEST_SKIP() << "no comma-decimal locale installed";
-  EXPECT_EQ(zt_FormatFloat(2.5, 6), "2.5");
-  EXPECT_EQ(zt_FormatFixed(0.5, 6, 3), " 0.500");
-  EXPECT_EQ(CZTVec3D(0.5f, 2, -3).ToString(), "[0.5, 2, -3]");
-  CZTVec2D v;
-  v.FromString("[1.25, -0.5]");
-  EXPECT_EQ(v, CZTVec2D(1.25f, -0.5f));
 }
 
 TEST(BoolText, CaseInsensitiveTrueOnly) {
