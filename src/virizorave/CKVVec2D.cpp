@@ -1,7 +1,9 @@
 #include "virizorave/CKVVec2D.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
+#include <functional>
 
 #include "virizorave/CKMF_KeltorValue.h"
 #include "virizorave/CKVError.h"
@@ -15,6 +17,7 @@
 #include "virizorave/KeltorConvertArgs.h"
 #include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
+#include "virizorave/KeltorVecValue.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace keltor {
@@ -88,43 +91,28 @@ CZTString CKVVec2D::ToDebugString() const {
 
 namespace {
 
-template <typename F>
-KeltorPtr<CKeltorValue> Vec2DProperty(CKeltorPool* lpObjPool, CKeltorValue* lvSelf, F fnGet) {
-  if (!ZT_CHECK_NOT_NULL(lpObjPool)) return nullptr;
-  if (!ZT_CHECK_NOT_NULL(lvSelf)) return KeltorPtr<CKeltorValue>(lpObjPool->GetNotImplemented());
-  CKVVec2D* lvVec = KeltorCast<CKVVec2D>(lvSelf);
-  if (!lvVec) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Only valid on 2D Vectors.");
-    return KeltorPtr<CKeltorValue>(lpObjPool->GetNotImplemented());
-  }
-  KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(lpObjPool, fnGet(lvVec->GetValue()));
-  if (!ZT_CHECK_NOT_NULL(lvFloat)) return nullptr;
-  return lvFloat;
-}
-
-float MagSqr(const CZTVec2D& v) { return v.x * v.x + v.y * v.y; }
+constexpr const char* kNotAVec2D = "Only valid on 2D Vectors.";
 
 }  // namespace
 
 KeltorPtr<CKeltorValue> CKVVec2D::CKVVec2D_GetBuiltinPropValueX(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return Vec2DProperty(lpObjPool, lvSelf, [](const CZTVec2D& v) { return v.x; });
+  return KV_VEC_PROPERTY(CKVVec2D, lpObjPool, lvSelf, kNotAVec2D, [](const CZTVec2D& v) { return v.x; });
 }
 KeltorPtr<CKeltorValue> CKVVec2D::CKVVec2D_GetBuiltinPropValueY(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return Vec2DProperty(lpObjPool, lvSelf, [](const CZTVec2D& v) { return v.y; });
+  return KV_VEC_PROPERTY(CKVVec2D, lpObjPool, lvSelf, kNotAVec2D, [](const CZTVec2D& v) { return v.y; });
 }
 KeltorPtr<CKeltorValue> CKVVec2D::CKVVec2D_GetBuiltinPropValueMagnitude(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return Vec2DProperty(lpObjPool, lvSelf,
-                       [](const CZTVec2D& v) { return static_cast<float>(std::sqrt(static_cast<double>(MagSqr(v)))); });
+  return KV_VEC_PROPERTY(CKVVec2D, lpObjPool, lvSelf, kNotAVec2D, keltor::VecMagnitude<CZTVec2D>);
 }
 KeltorPtr<CKeltorValue> CKVVec2D::CKVVec2D_GetBuiltinPropValueMagsqr(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return Vec2DProperty(lpObjPool, lvSelf, [](const CZTVec2D& v) { return MagSqr(v); });
+  return KV_VEC_PROPERTY(CKVVec2D, lpObjPool, lvSelf, kNotAVec2D, keltor::VecMagSqr<CZTVec2D>);
 }
 
 KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_scale(const CKeltorArray& rArgs) {
   float fAmount = 0.0f;
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, fAmount);
   if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
-  KeltorPtr<CKVVec2D> lvVec2D = Create(GetPool(), CZTVec2D(m_vValue.x * fAmount, m_vValue.y * fAmount));
+  KeltorPtr<CKVVec2D> lvVec2D = Create(GetPool(), keltor::VecMap(m_vValue, [fAmount](float c) { return c * fAmount; }));
   if (!lvVec2D) KV_REPORT("Creation of %s failed in %s", "lvVec2D");
   return lvVec2D;
 }
@@ -142,15 +130,16 @@ KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_dot(const CKeltorArray& rArgs) {
   CZTVec2D o;
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, o);
   if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
-  KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(GetPool(), m_vValue.x * o.x + m_vValue.y * o.y);
+  KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(GetPool(), keltor::VecDot(m_vValue, o));
   if (!lvFloat) KV_REPORT("Creation of %s failed in %s", "lvFloat");
   return lvFloat;
 }
 
 KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_unitize(const CKeltorArray& rArgs) {
   if (rArgs.GetSize() != 0) return CKVError::CreateF(GetPool(), "Takes exactly 0 arguments.");
-  const float fLength = std::sqrt(MagSqr(m_vValue));
-  KeltorPtr<CKVVec2D> lvResultVec2D = Create(GetPool(), CZTVec2D(m_vValue.x / fLength, m_vValue.y / fLength));
+  const float fLength = std::sqrt(keltor::VecMagSqr(m_vValue));
+  KeltorPtr<CKVVec2D> lvResultVec2D =
+      Create(GetPool(), keltor::VecMap(m_vValue, [fLength](float c) { return c / fLength; }));
   if (!KV_CHECK_NOT_NULL(lvResultVec2D)) return nullptr;
   return lvResultVec2D;
 }
@@ -177,23 +166,23 @@ KeltorPtr<CKeltorValue> CKVVec2D::ConvertFromImpl(CKeltorValue* lvValue, CKeltor
 CKeltorValue* CKVVec2D::EqualsImpl(CKeltorValue* lvOther) {
   CKVVec2D* lvVec = KeltorCast<CKVVec2D>(lvOther);
   if (!lvVec) return GetNotImplementedValue();
-  return GetBoolValue(m_vValue.x == lvVec->m_vValue.x && m_vValue.y == lvVec->m_vValue.y);
+  return GetBoolValue(m_vValue == lvVec->m_vValue);
 }
 
 KeltorPtr<CKeltorValue> CKVVec2D::NegativeImpl() {
-  return Create(GetPool(), CZTVec2D(keltor::FlipSign(m_vValue.x), keltor::FlipSign(m_vValue.y)));
+  return Create(GetPool(), keltor::VecMap(m_vValue, keltor::FlipSign));
 }
 
 KeltorPtr<CKeltorValue> CKVVec2D::PlusImpl(CKeltorValue* lvOther) {
   CKVVec2D* lvVec = KeltorCast<CKVVec2D>(lvOther);
   if (!lvVec) return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), CZTVec2D(m_vValue.x + lvVec->m_vValue.x, m_vValue.y + lvVec->m_vValue.y));
+  return Create(GetPool(), keltor::VecZip(m_vValue, lvVec->m_vValue, std::plus<float>()));
 }
 
 KeltorPtr<CKeltorValue> CKVVec2D::MinusImpl(CKeltorValue* lvOther) {
   CKVVec2D* lvVec = KeltorCast<CKVVec2D>(lvOther);
   if (!lvVec) return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), CZTVec2D(m_vValue.x - lvVec->m_vValue.x, m_vValue.y - lvVec->m_vValue.y));
+  return Create(GetPool(), keltor::VecZip(m_vValue, lvVec->m_vValue, std::minus<float>()));
 }
 
 KeltorPtr<CKeltorValue> CKVVec2D::MultiplyImpl(CKeltorValue* lvOther) {
@@ -201,7 +190,7 @@ KeltorPtr<CKeltorValue> CKVVec2D::MultiplyImpl(CKeltorValue* lvOther) {
     return CKVFloat::Create(GetPool(), m_vValue.x * lvVec->m_vValue.y - m_vValue.y * lvVec->m_vValue.x);
   float f = 0.0f;
   if (!keltor::ConvertToFloatOperand(this, lvOther, f)) return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), CZTVec2D(m_vValue.x * f, m_vValue.y * f));
+  return Create(GetPool(), keltor::VecMap(m_vValue, [f](float c) { return c * f; }));
 }
 
 KeltorPtr<CKeltorValue> CKVVec2D::DivideImpl(CKeltorValue* lvOther) {
@@ -213,14 +202,14 @@ KeltorPtr<CKeltorValue> CKVVec2D::DivideImpl(CKeltorValue* lvOther) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_WARN, "Tried to divide %s by 0", ToSafeDebugCStr());
     return Create(GetPool(), CZTVec2D::ZERO);
   }
-  return Create(GetPool(), CZTVec2D(m_vValue.x / f, m_vValue.y / f));
+  return Create(GetPool(), keltor::VecMap(m_vValue, [f](float c) { return c / f; }));
 }
 
 KeltorPtr<CKeltorValue> CKVVec2D::ReflectedMultiplyImpl(CKeltorValue* lvOther) {
   float f = 0.0f;
   if (KeltorCast<CKVVec2D>(lvOther) || !keltor::ConvertToFloatOperand(this, lvOther, f))
     return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), CZTVec2D(f * m_vValue.x, f * m_vValue.y));
+  return Create(GetPool(), keltor::VecMap(m_vValue, [f](float c) { return f * c; }));
 }
 
 KeltorPtr<CKeltorValue> CKVVec2D::GetDefaultValueImpl(CKeltorPool* pPool, CKeltorValue* /*lvRestriction*/) {
@@ -232,9 +221,9 @@ KeltorPtr<CKVString> CKVVec2D::ToValueStringImpl(const CParseContext& /*rContext
 }
 
 bool CKVVec2D::ParseText(const CZTString& str, CZTVec2D& rvOut) {
-  float af[2];
-  if (!CKVFloat::ParseNumberList(str, 2, af)) return false;
-  rvOut = CZTVec2D(af[0], af[1]);
+  std::array<float, 2> af;
+  if (!CKVFloat::ParseNumberList(str, 2, af.data())) return false;
+  rvOut = keltor::VecFromComponents(af);
   return true;
 }
 
@@ -253,7 +242,7 @@ KeltorPtr<CKeltorValue> CKVVec2D::FromValueStringImpl(const CParseContext& rCont
 }
 
 int32_t CKVVec2D::GetHashCodeImpl() {
-  return static_cast<int32_t>(keltor::FloatBits(m_vValue.x) + keltor::FloatBits(m_vValue.y));
+  return static_cast<int32_t>(keltor::VecBitsSum(m_vValue));
 }
 
 KeltorPtr<CKeltorValue> CKVVec2D::CreateEmptyValueImpl(CKeltorPool* pPool) {

@@ -1,6 +1,8 @@
 #include "virizorave/CKVVec3D.h"
 
+#include <array>
 #include <cmath>
+#include <functional>
 
 #include "virizorave/CKMF_KeltorValue.h"
 #include "virizorave/CKVError.h"
@@ -13,6 +15,7 @@
 #include "virizorave/KeltorConvertArgs.h"
 #include "virizorave/KeltorNewValue.h"
 #include "virizorave/KeltorValueInterfaces.h"
+#include "virizorave/KeltorVecValue.h"
 #include "ztcommon/ZTLogSources.h"
 
 const CKeltorTypeData* CKVVec3D::GetStaticTypeData() {
@@ -75,22 +78,7 @@ CZTString CKVVec3D::ToDebugString() const {
 
 namespace {
 
-template <typename F>
-KeltorPtr<CKeltorValue> Vec3DProperty(CKeltorPool* lpObjPool, CKeltorValue* lvSelf, F fnGet) {
-  if (!ZT_CHECK_NOT_NULL(lpObjPool)) return nullptr;
-  if (!ZT_CHECK_NOT_NULL(lvSelf)) return KeltorPtr<CKeltorValue>(lpObjPool->GetNotImplemented());
-  CKVVec3D* lvVec = KeltorCast<CKVVec3D>(lvSelf);
-  if (!lvVec) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Only valid on 3D Vectors.");
-    return KeltorPtr<CKeltorValue>(lpObjPool->GetNotImplemented());
-  }
-  KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(lpObjPool, fnGet(lvVec->GetValue()));
-  if (!ZT_CHECK_NOT_NULL(lvFloat)) return nullptr;
-  return lvFloat;
-}
-
-float MagSqr(const CZTVec3D& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
-float Dot(const CZTVec3D& a, const CZTVec3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr const char* kNotAVec3D = "Only valid on 3D Vectors.";
 CZTVec3D Cross(const CZTVec3D& a, const CZTVec3D& b) {
   return CZTVec3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
@@ -98,28 +86,26 @@ CZTVec3D Cross(const CZTVec3D& a, const CZTVec3D& b) {
 }  // namespace
 
 KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueX(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return Vec3DProperty(lpObjPool, lvSelf, [](const CZTVec3D& v) { return v.x; });
+  return KV_VEC_PROPERTY(CKVVec3D, lpObjPool, lvSelf, kNotAVec3D, [](const CZTVec3D& v) { return v.x; });
 }
 KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueY(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return Vec3DProperty(lpObjPool, lvSelf, [](const CZTVec3D& v) { return v.y; });
+  return KV_VEC_PROPERTY(CKVVec3D, lpObjPool, lvSelf, kNotAVec3D, [](const CZTVec3D& v) { return v.y; });
 }
 KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueZ(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return Vec3DProperty(lpObjPool, lvSelf, [](const CZTVec3D& v) { return v.z; });
+  return KV_VEC_PROPERTY(CKVVec3D, lpObjPool, lvSelf, kNotAVec3D, [](const CZTVec3D& v) { return v.z; });
 }
 KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueMagnitude(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return Vec3DProperty(lpObjPool, lvSelf,
-                       [](const CZTVec3D& v) { return static_cast<float>(std::sqrt(static_cast<double>(MagSqr(v)))); });
+  return KV_VEC_PROPERTY(CKVVec3D, lpObjPool, lvSelf, kNotAVec3D, keltor::VecMagnitude<CZTVec3D>);
 }
 KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueMagsqr(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return Vec3DProperty(lpObjPool, lvSelf, [](const CZTVec3D& v) { return MagSqr(v); });
+  return KV_VEC_PROPERTY(CKVVec3D, lpObjPool, lvSelf, kNotAVec3D, keltor::VecMagSqr<CZTVec3D>);
 }
 
 KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_scale(const CKeltorArray& rArgs) {
   float fAmount = 0.0f;
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, fAmount);
   if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
-  KeltorPtr<CKVVec3D> lvVec3D =
-      Create(GetPool(), CZTVec3D(m_vValue.x * fAmount, m_vValue.y * fAmount, m_vValue.z * fAmount));
+  KeltorPtr<CKVVec3D> lvVec3D = Create(GetPool(), keltor::VecMap(m_vValue, [fAmount](float c) { return c * fAmount; }));
   if (!lvVec3D) KV_REPORT("Creation of %s failed in %s", "lvVec3D");
   return lvVec3D;
 }
@@ -137,15 +123,15 @@ KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_dot(const CKeltorArray& rArgs) {
   CZTVec3D o;
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, o);
   if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
-  KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(GetPool(), Dot(m_vValue, o));
+  KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(GetPool(), keltor::VecDot(m_vValue, o));
   if (!lvFloat) KV_REPORT("Creation of %s failed in %s", "lvFloat");
   return lvFloat;
 }
 
 KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_unitize(const CKeltorArray& rArgs) {
   if (rArgs.GetSize() != 0) return CKVError::CreateF(GetPool(), "Takes exactly 0 arguments.");
-  const float fLength = std::sqrt(MagSqr(m_vValue));
-  const CZTVec3D v = fLength == 0.0f ? m_vValue : CZTVec3D(m_vValue.x / fLength, m_vValue.y / fLength, m_vValue.z / fLength);
+  const float fLength = std::sqrt(keltor::VecMagSqr(m_vValue));
+  const CZTVec3D v = fLength == 0.0f ? m_vValue : keltor::VecMap(m_vValue, [fLength](float c) { return c / fLength; });
   KeltorPtr<CKVVec3D> lvResultVec3D = Create(GetPool(), v);
   if (!KV_CHECK_NOT_NULL(lvResultVec3D)) return nullptr;
   return lvResultVec3D;
@@ -169,27 +155,23 @@ KeltorPtr<CKeltorValue> CKVVec3D::ConvertFromImpl(CKeltorValue* lvValue, CKeltor
 CKeltorValue* CKVVec3D::EqualsImpl(CKeltorValue* lvOther) {
   CKVVec3D* lvVec = KeltorCast<CKVVec3D>(lvOther);
   if (!lvVec) return GetNotImplementedValue();
-  const CZTVec3D& o = lvVec->m_vValue;
-  return GetBoolValue(m_vValue.x == o.x && m_vValue.y == o.y && m_vValue.z == o.z);
+  return GetBoolValue(m_vValue == lvVec->m_vValue);
 }
 
 KeltorPtr<CKeltorValue> CKVVec3D::NegativeImpl() {
-  return Create(GetPool(), CZTVec3D(keltor::FlipSign(m_vValue.x), keltor::FlipSign(m_vValue.y),
-                                    keltor::FlipSign(m_vValue.z)));
+  return Create(GetPool(), keltor::VecMap(m_vValue, keltor::FlipSign));
 }
 
 KeltorPtr<CKeltorValue> CKVVec3D::PlusImpl(CKeltorValue* lvOther) {
   CKVVec3D* lvVec = KeltorCast<CKVVec3D>(lvOther);
   if (!lvVec) return keltor::CountedNotImplemented(this);
-  const CZTVec3D& o = lvVec->m_vValue;
-  return Create(GetPool(), CZTVec3D(m_vValue.x + o.x, m_vValue.y + o.y, m_vValue.z + o.z));
+  return Create(GetPool(), keltor::VecZip(m_vValue, lvVec->m_vValue, std::plus<float>()));
 }
 
 KeltorPtr<CKeltorValue> CKVVec3D::MinusImpl(CKeltorValue* lvOther) {
   CKVVec3D* lvVec = KeltorCast<CKVVec3D>(lvOther);
   if (!lvVec) return keltor::CountedNotImplemented(this);
-  const CZTVec3D& o = lvVec->m_vValue;
-  return Create(GetPool(), CZTVec3D(m_vValue.x - o.x, m_vValue.y - o.y, m_vValue.z - o.z));
+  return Create(GetPool(), keltor::VecZip(m_vValue, lvVec->m_vValue, std::minus<float>()));
 }
 
 KeltorPtr<CKeltorValue> CKVVec3D::MultiplyImpl(CKeltorValue* lvOther) {
@@ -197,7 +179,7 @@ KeltorPtr<CKeltorValue> CKVVec3D::MultiplyImpl(CKeltorValue* lvOther) {
   float f = 0.0f;
   if (KeltorCast<CKVVec2D>(lvOther) || !keltor::ConvertToFloatOperand(this, lvOther, f))
     return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), CZTVec3D(m_vValue.x * f, m_vValue.y * f, m_vValue.z * f));
+  return Create(GetPool(), keltor::VecMap(m_vValue, [f](float c) { return c * f; }));
 }
 
 KeltorPtr<CKeltorValue> CKVVec3D::DivideImpl(CKeltorValue* lvOther) {
@@ -210,7 +192,7 @@ KeltorPtr<CKeltorValue> CKVVec3D::DivideImpl(CKeltorValue* lvOther) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_WARN, "Tried to divide %s by 0", ToSafeDebugCStr());
     return Create(GetPool(), CZTVec3D::ZERO);
   }
-  return Create(GetPool(), CZTVec3D(m_vValue.x / f, m_vValue.y / f, m_vValue.z / f));
+  return Create(GetPool(), keltor::VecMap(m_vValue, [f](float c) { return c / f; }));
 }
 
 KeltorPtr<CKeltorValue> CKVVec3D::ReflectedMultiplyImpl(CKeltorValue* lvOther) {
@@ -218,7 +200,7 @@ KeltorPtr<CKeltorValue> CKVVec3D::ReflectedMultiplyImpl(CKeltorValue* lvOther) {
   if (KeltorCast<CKVVec3D>(lvOther) || KeltorCast<CKVVec2D>(lvOther) ||
       !keltor::ConvertToFloatOperand(this, lvOther, f))
     return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), CZTVec3D(f * m_vValue.x, f * m_vValue.y, f * m_vValue.z));
+  return Create(GetPool(), keltor::VecMap(m_vValue, [f](float c) { return f * c; }));
 }
 
 KeltorPtr<CKeltorValue> CKVVec3D::GetDefaultValueImpl(CKeltorPool* pPool, CKeltorValue* /*lvRestriction*/) {
@@ -230,9 +212,9 @@ KeltorPtr<CKVString> CKVVec3D::ToValueStringImpl(const CParseContext& /*rContext
 }
 
 bool CKVVec3D::ParseText(const CZTString& str, CZTVec3D& rvOut) {
-  float af[3];
-  if (!CKVFloat::ParseNumberList(str, 3, af)) return false;
-  rvOut = CZTVec3D(af[0], af[1], af[2]);
+  std::array<float, 3> af;
+  if (!CKVFloat::ParseNumberList(str, 3, af.data())) return false;
+  rvOut = keltor::VecFromComponents(af);
   return true;
 }
 
@@ -251,8 +233,7 @@ KeltorPtr<CKeltorValue> CKVVec3D::FromValueStringImpl(const CParseContext& rCont
 }
 
 int32_t CKVVec3D::GetHashCodeImpl() {
-  return static_cast<int32_t>(keltor::FloatBits(m_vValue.x) + keltor::FloatBits(m_vValue.y) +
-                              keltor::FloatBits(m_vValue.z));
+  return static_cast<int32_t>(keltor::VecBitsSum(m_vValue));
 }
 
 KeltorPtr<CKeltorValue> CKVVec3D::CreateEmptyValueImpl(CKeltorPool* pPool) {

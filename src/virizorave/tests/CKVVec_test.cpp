@@ -144,6 +144,30 @@ TEST_F(VectorTest, PropertiesAndTheirRefusals) {
   EXPECT_TRUE(capture.Contains("Only valid on 3D Vectors."));
 }
 
+TEST_F(VectorTest, PropertyRefusalsNameTheGetterThatRefused) {
+  struct Case {
+    KeltorPtr<CKeltorValue> (*pfnGet)(CKeltorPool*, CKeltorValue*);
+    const char* szFunction;
+    const char* szFile;
+  };
+  const Case arrCases[] = {
+      {&CKVVec2D::CKVVec2D_GetBuiltinPropValueMagsqr, "CKVVec2D::CKVVec2D_GetBuiltinPropValueMagsqr", "CKVVec2D"},
+      {&CKVVec3D::CKVVec3D_GetBuiltinPropValueY, "CKVVec3D::CKVVec3D_GetBuiltinPropValueY", "CKVVec3D"},
+  };
+  for (const Case& c : arrCases) {
+    SCOPED_TRACE(c.szFunction);
+    LogCapture capture;
+    EXPECT_TRUE(IsNotImplemented(c.pfnGet(m_pPool, Int(1).get()).get()));
+    EXPECT_EQ(c.pfnGet(nullptr, Int(1).get()), nullptr);
+    const std::vector<LogRecord> records = capture.Records();
+    ASSERT_EQ(records.size(), 2u);
+    for (const LogRecord& record : records) {
+      EXPECT_EQ(record.strFunction, c.szFunction) << record.strText;
+      EXPECT_EQ(record.strFile, c.szFile) << record.strText;
+    }
+  }
+}
+
 TEST_F(VectorTest, EqualityHashAndConversions) {
   EXPECT_TRUE(V2(0, 0)->Equals(V2(-0.0f, 0).get()));
   EXPECT_EQ(V2(0, 0)->GetHashCode(), 0);
