@@ -34,6 +34,23 @@ const M* KeltorMessageCast(const CKeltorMessage* pMsg) {
   static const char* GetStaticMessageType();                                     \
   const char* GetMessageType() const override { return GetStaticMessageType(); }
 
+// Base of the messages for a value that came or went at a place: a map's key, a list's index or a
+// linked list's item. Each kind names the place with its own getter.
+template <typename TPlace>
+class CKVPlacedValueMessage : public CKVSenderMessage {
+ public:
+  CKVPlacedValueMessage(CKeltorValue* lvContainer, TPlace place, CKeltorValue* lvValue)
+      : CKVSenderMessage(lvContainer), m_place(place), m_lvValue(lvValue) {}
+  CKeltorValue* GetValue() const { return m_lvValue; }
+
+ protected:
+  TPlace GetPlace() const { return m_place; }
+
+ private:
+  TPlace m_place;
+  CKeltorValue* m_lvValue;
+};
+
 // A change of a builtin property ("length", "size", "first", "last"): the owner, the property's
 // interned name, the old and the new value.
 class CKMsg_PropValueChanged : public CKVSenderMessage {
@@ -61,30 +78,18 @@ bool DispatchPropValueChanged(CKeltorValue* lvOwner, const char* szPropName, CKe
 }  // namespace keltor
 
 // ---- Map: the key is the one passed to the changing call.
-class CKMsg_KeyedValueAdded : public CKVSenderMessage {
+class CKMsg_KeyedValueAdded : public CKVPlacedValueMessage<CKeltorValue*> {
  public:
   KELTOR_MESSAGE_KIND()
-  CKMsg_KeyedValueAdded(CKeltorValue* lvMap, CKeltorValue* lvKey, CKeltorValue* lvValue)
-      : CKVSenderMessage(lvMap), m_lvKey(lvKey), m_lvValue(lvValue) {}
-  CKeltorValue* GetKey() const { return m_lvKey; }
-  CKeltorValue* GetValue() const { return m_lvValue; }
-
- private:
-  CKeltorValue* m_lvKey;
-  CKeltorValue* m_lvValue;
+  using CKVPlacedValueMessage::CKVPlacedValueMessage;
+  CKeltorValue* GetKey() const { return GetPlace(); }
 };
 
-class CKMsg_KeyedValueRemoved : public CKVSenderMessage {
+class CKMsg_KeyedValueRemoved : public CKVPlacedValueMessage<CKeltorValue*> {
  public:
   KELTOR_MESSAGE_KIND()
-  CKMsg_KeyedValueRemoved(CKeltorValue* lvMap, CKeltorValue* lvKey, CKeltorValue* lvValue)
-      : CKVSenderMessage(lvMap), m_lvKey(lvKey), m_lvValue(lvValue) {}
-  CKeltorValue* GetKey() const { return m_lvKey; }
-  CKeltorValue* GetValue() const { return m_lvValue; }
-
- private:
-  CKeltorValue* m_lvKey;
-  CKeltorValue* m_lvValue;
+  using CKVPlacedValueMessage::CKVPlacedValueMessage;
+  CKeltorValue* GetKey() const { return GetPlace(); }
 };
 
 class CKMsg_KeyedValueSet : public CKVSenderMessage {
@@ -156,57 +161,33 @@ class CKMsg_IndexedValueSet : public CKVSenderMessage {
 };
 
 // ---- Indexed list: the index is the item's position after an insertion, before an erasure.
-class CKMsg_IndexedListItemInserted : public CKVSenderMessage {
+class CKMsg_IndexedListItemInserted : public CKVPlacedValueMessage<int32_t> {
  public:
   KELTOR_MESSAGE_KIND()
-  CKMsg_IndexedListItemInserted(CKeltorValue* lvList, int32_t nIndex, CKeltorValue* lvValue)
-      : CKVSenderMessage(lvList), m_nIndex(nIndex), m_lvValue(lvValue) {}
-  int32_t GetIndex() const { return m_nIndex; }
-  CKeltorValue* GetValue() const { return m_lvValue; }
-
- private:
-  int32_t m_nIndex;
-  CKeltorValue* m_lvValue;
+  using CKVPlacedValueMessage::CKVPlacedValueMessage;
+  int32_t GetIndex() const { return GetPlace(); }
 };
 
-class CKMsg_IndexedListItemErased : public CKVSenderMessage {
+class CKMsg_IndexedListItemErased : public CKVPlacedValueMessage<int32_t> {
  public:
   KELTOR_MESSAGE_KIND()
-  CKMsg_IndexedListItemErased(CKeltorValue* lvList, int32_t nIndex, CKeltorValue* lvValue)
-      : CKVSenderMessage(lvList), m_nIndex(nIndex), m_lvValue(lvValue) {}
-  int32_t GetIndex() const { return m_nIndex; }
-  CKeltorValue* GetValue() const { return m_lvValue; }
-
- private:
-  int32_t m_nIndex;
-  CKeltorValue* m_lvValue;
+  using CKVPlacedValueMessage::CKVPlacedValueMessage;
+  int32_t GetIndex() const { return GetPlace(); }
 };
 
 // ---- Linked list: the item is the list's item value, stable while the list changes.
-class CKMsg_LinkedListItemInserted : public CKVSenderMessage {
+class CKMsg_LinkedListItemInserted : public CKVPlacedValueMessage<CKeltorValue*> {
  public:
   KELTOR_MESSAGE_KIND()
-  CKMsg_LinkedListItemInserted(CKeltorValue* lvList, CKeltorValue* lvItem, CKeltorValue* lvValue)
-      : CKVSenderMessage(lvList), m_lvItem(lvItem), m_lvValue(lvValue) {}
-  CKeltorValue* GetItem() const { return m_lvItem; }
-  CKeltorValue* GetValue() const { return m_lvValue; }
-
- private:
-  CKeltorValue* m_lvItem;
-  CKeltorValue* m_lvValue;
+  using CKVPlacedValueMessage::CKVPlacedValueMessage;
+  CKeltorValue* GetItem() const { return GetPlace(); }
 };
 
-class CKMsg_LinkedListItemErased : public CKVSenderMessage {
+class CKMsg_LinkedListItemErased : public CKVPlacedValueMessage<CKeltorValue*> {
  public:
   KELTOR_MESSAGE_KIND()
-  CKMsg_LinkedListItemErased(CKeltorValue* lvList, CKeltorValue* lvItem, CKeltorValue* lvValue)
-      : CKVSenderMessage(lvList), m_lvItem(lvItem), m_lvValue(lvValue) {}
-  CKeltorValue* GetItem() const { return m_lvItem; }
-  CKeltorValue* GetValue() const { return m_lvValue; }
-
- private:
-  CKeltorValue* m_lvItem;
-  CKeltorValue* m_lvValue;
+  using CKVPlacedValueMessage::CKVPlacedValueMessage;
+  CKeltorValue* GetItem() const { return GetPlace(); }
 };
 
 class CKMsg_LinkedListItemValueSet : public CKVSenderMessage {
