@@ -29,15 +29,13 @@ KELTOR_DEFINE_MESSAGE_KIND(CKMsg_LinkedListItemValueSet, "LinkedListItemValueSet
 // A null property name leaves the sender empty: such a message cannot be taken for a property's.
 CKMsg_IndexedValueAdded::CKMsg_IndexedValueAdded(CKeltorValue* lvSender, CKVString* lvPropertyName, int32_t nIndex,
                                                  CKeltorValue* lvValue)
-    : CKVSenderMessage(lvPropertyName ? lvSender : nullptr), m_lvPropertyName(lvPropertyName), m_nIndex(nIndex),
-      m_lvValue(lvValue) {
+    : CKVPlacedValueMessage(lvPropertyName ? lvSender : nullptr, nIndex, lvValue), m_lvPropertyName(lvPropertyName) {
   if (!lvPropertyName) ZT_REPORT(zt_LogIsNull, "lvPropertyName");
 }
 
 CKMsg_IndexedValueRemoved::CKMsg_IndexedValueRemoved(CKeltorValue* lvSender, CKVString* lvPropertyName,
                                                      int32_t nIndex, CKeltorValue* lvValue)
-    : CKVSenderMessage(lvPropertyName ? lvSender : nullptr), m_lvPropertyName(lvPropertyName), m_nIndex(nIndex),
-      m_lvValue(lvValue) {
+    : CKVPlacedValueMessage(lvPropertyName ? lvSender : nullptr, nIndex, lvValue), m_lvPropertyName(lvPropertyName) {
   if (!lvPropertyName) ZT_REPORT(zt_LogIsNull, "lvPropertyName");
 }
 

@@ -109,36 +109,28 @@ class CKMsg_KeyedValueSet : public CKVSenderMessage {
 
 // ---- Indexed containers. The property name is empty except for a property's storage, whose
 // sender is then the object owning the property.
-class CKMsg_IndexedValueAdded : public CKVSenderMessage {
+class CKMsg_IndexedValueAdded : public CKVPlacedValueMessage<int32_t> {
  public:
   KELTOR_MESSAGE_KIND()
-  CKMsg_IndexedValueAdded(CKeltorValue* lvSender, int32_t nIndex, CKeltorValue* lvValue)
-      : CKVSenderMessage(lvSender), m_nIndex(nIndex), m_lvValue(lvValue) {}
+  using CKVPlacedValueMessage::CKVPlacedValueMessage;
   CKMsg_IndexedValueAdded(CKeltorValue* lvSender, CKVString* lvPropertyName, int32_t nIndex, CKeltorValue* lvValue);
   CKVString* GetPropertyName() const { return m_lvPropertyName; }
-  int32_t GetIndex() const { return m_nIndex; }
-  CKeltorValue* GetValue() const { return m_lvValue; }
+  int32_t GetIndex() const { return GetPlace(); }
 
  private:
   CKVString* m_lvPropertyName = nullptr;
-  int32_t m_nIndex;
-  CKeltorValue* m_lvValue;
 };
 
-class CKMsg_IndexedValueRemoved : public CKVSenderMessage {
+class CKMsg_IndexedValueRemoved : public CKVPlacedValueMessage<int32_t> {
  public:
   KELTOR_MESSAGE_KIND()
-  CKMsg_IndexedValueRemoved(CKeltorValue* lvSender, int32_t nIndex, CKeltorValue* lvValue)
-      : CKVSenderMessage(lvSender), m_nIndex(nIndex), m_lvValue(lvValue) {}
+  using CKVPlacedValueMessage::CKVPlacedValueMessage;
   CKMsg_IndexedValueRemoved(CKeltorValue* lvSender, CKVString* lvPropertyName, int32_t nIndex, CKeltorValue* lvValue);
   CKVString* GetPropertyName() const { return m_lvPropertyName; }
-  int32_t GetIndex() const { return m_nIndex; }
-  CKeltorValue* GetValue() const { return m_lvValue; }
+  int32_t GetIndex() const { return GetPlace(); }
 
  private:
   CKVString* m_lvPropertyName = nullptr;
-  int32_t m_nIndex;
-  CKeltorValue* m_lvValue;
 };
 
 class CKMsg_IndexedValueSet : public CKVSenderMessage {
