@@ -41,8 +41,8 @@ CKMsg_IndexedValueRemoved::CKMsg_IndexedValueRemoved(CKeltorValue* lvSender, CKV
 
 CKMsg_IndexedValueSet::CKMsg_IndexedValueSet(CKeltorValue* lvSender, CKVString* lvPropertyName, int32_t nIndex,
                                              CKeltorValue* lvOldValue, CKeltorValue* lvNewValue)
-    : CKVSenderMessage(lvPropertyName ? lvSender : nullptr), m_lvPropertyName(lvPropertyName), m_nIndex(nIndex),
-      m_lvOldValue(lvOldValue), m_lvNewValue(lvNewValue) {
+    : CKVPlacedChangeMessage(lvPropertyName ? lvSender : nullptr, nIndex, lvOldValue, lvNewValue),
+      m_lvPropertyName(lvPropertyName) {
   if (!lvPropertyName) ZT_REPORT(zt_LogIsNull, "lvPropertyName");
 }
 

@@ -51,23 +51,34 @@ class CKVPlacedValueMessage : public CKVSenderMessage {
   CKeltorValue* m_lvValue;
 };
 
+// Base of the messages for a value replaced by another at a place.
+template <typename TPlace>
+class CKVPlacedChangeMessage : public CKVSenderMessage {
+ public:
+  CKVPlacedChangeMessage(CKeltorValue* lvContainer, TPlace place, CKeltorValue* lvOldValue, CKeltorValue* lvNewValue)
+      : CKVSenderMessage(lvContainer), m_place(place), m_lvOldValue(lvOldValue), m_lvNewValue(lvNewValue) {}
+  CKeltorValue* GetOldValue() const { return m_lvOldValue; }
+  CKeltorValue* GetNewValue() const { return m_lvNewValue; }
+
+ protected:
+  TPlace GetPlace() const { return m_place; }
+
+ private:
+  TPlace m_place;
+  CKeltorValue* m_lvOldValue;
+  CKeltorValue* m_lvNewValue;
+};
+
 // A change of a builtin property ("length", "size", "first", "last"): the owner, the property's
 // interned name, the old and the new value.
-class CKMsg_PropValueChanged : public CKVSenderMessage {
+class CKMsg_PropValueChanged : public CKVPlacedChangeMessage<CKVString*> {
  public:
   KELTOR_MESSAGE_KIND()
   CKMsg_PropValueChanged(CKeltorValue* lvOwner, CKVString* lvPropName, CKeltorValue* lvOldValue,
                          CKeltorValue* lvNewValue)
-      : CKVSenderMessage(lvOwner), m_lvPropName(lvPropName), m_lvOldValue(lvOldValue), m_lvNewValue(lvNewValue) {}
+      : CKVPlacedChangeMessage(lvOwner, lvPropName, lvOldValue, lvNewValue) {}
   bool IsPropChange() const override { return true; }
-  CKVString* GetPropName() const { return m_lvPropName; }
-  CKeltorValue* GetOldValue() const { return m_lvOldValue; }
-  CKeltorValue* GetNewValue() const { return m_lvNewValue; }
-
- private:
-  CKVString* m_lvPropName;
-  CKeltorValue* m_lvOldValue;
-  CKeltorValue* m_lvNewValue;
+  CKVString* GetPropName() const { return GetPlace(); }
 };
 
 namespace keltor {
@@ -92,19 +103,11 @@ class CKMsg_KeyedValueRemoved : public CKVPlacedValueMessage<CKeltorValue*> {
   CKeltorValue* GetKey() const { return GetPlace(); }
 };
 
-class CKMsg_KeyedValueSet : public CKVSenderMessage {
+class CKMsg_KeyedValueSet : public CKVPlacedChangeMessage<CKeltorValue*> {
  public:
   KELTOR_MESSAGE_KIND()
-  CKMsg_KeyedValueSet(CKeltorValue* lvMap, CKeltorValue* lvKey, CKeltorValue* lvOldValue, CKeltorValue* lvNewValue)
-      : CKVSenderMessage(lvMap), m_lvKey(lvKey), m_lvOldValue(lvOldValue), m_lvNewValue(lvNewValue) {}
-  CKeltorValue* GetKey() const { return m_lvKey; }
-  CKeltorValue* GetOldValue() const { return m_lvOldValue; }
-  CKeltorValue* GetNewValue() const { return m_lvNewValue; }
-
- private:
-  CKeltorValue* m_lvKey;
-  CKeltorValue* m_lvOldValue;
-  CKeltorValue* m_lvNewValue;
+  using CKVPlacedChangeMessage::CKVPlacedChangeMessage;
+  CKeltorValue* GetKey() const { return GetPlace(); }
 };
 
 // ---- Indexed containers. The property name is empty except for a property's storage, whose
@@ -133,23 +136,17 @@ class CKMsg_IndexedValueRemoved : public CKVPlacedValueMessage<int32_t> {
   CKVString* m_lvPropertyName = nullptr;
 };
 
-class CKMsg_IndexedValueSet : public CKVSenderMessage {
+class CKMsg_IndexedValueSet : public CKVPlacedChangeMessage<int32_t> {
  public:
   KELTOR_MESSAGE_KIND()
-  CKMsg_IndexedValueSet(CKeltorValue* lvSender, int32_t nIndex, CKeltorValue* lvOldValue, CKeltorValue* lvNewValue)
-      : CKVSenderMessage(lvSender), m_nIndex(nIndex), m_lvOldValue(lvOldValue), m_lvNewValue(lvNewValue) {}
+  using CKVPlacedChangeMessage::CKVPlacedChangeMessage;
   CKMsg_IndexedValueSet(CKeltorValue* lvSender, CKVString* lvPropertyName, int32_t nIndex, CKeltorValue* lvOldValue,
                         CKeltorValue* lvNewValue);
   CKVString* GetPropertyName() const { return m_lvPropertyName; }
-  int32_t GetIndex() const { return m_nIndex; }
-  CKeltorValue* GetOldValue() const { return m_lvOldValue; }
-  CKeltorValue* GetNewValue() const { return m_lvNewValue; }
+  int32_t GetIndex() const { return GetPlace(); }
 
  private:
   CKVString* m_lvPropertyName = nullptr;
-  int32_t m_nIndex;
-  CKeltorValue* m_lvOldValue;
-  CKeltorValue* m_lvNewValue;
 };
 
 // ---- Indexed list: the index is the item's position after an insertion, before an erasure.
@@ -182,18 +179,9 @@ class CKMsg_LinkedListItemErased : public CKVPlacedValueMessage<CKeltorValue*> {
   CKeltorValue* GetItem() const { return GetPlace(); }
 };
 
-class CKMsg_LinkedListItemValueSet : public CKVSenderMessage {
+class CKMsg_LinkedListItemValueSet : public CKVPlacedChangeMessage<CKeltorValue*> {
  public:
   KELTOR_MESSAGE_KIND()
-  CKMsg_LinkedListItemValueSet(CKeltorValue* lvList, CKeltorValue* lvItem, CKeltorValue* lvOldValue,
-                               CKeltorValue* lvNewValue)
-      : CKVSenderMessage(lvList), m_lvItem(lvItem), m_lvOldValue(lvOldValue), m_lvNewValue(lvNewValue) {}
-  CKeltorValue* GetItem() const { return m_lvItem; }
-  CKeltorValue* GetOldValue() const { return m_lvOldValue; }
-  CKeltorValue* GetNewValue() const { return m_lvNewValue; }
-
- private:
-  CKeltorValue* m_lvItem;
-  CKeltorValue* m_lvOldValue;
-  CKeltorValue* m_lvNewValue;
+  using CKVPlacedChangeMessage::CKVPlacedChangeMessage;
+  CKeltorValue* GetItem() const { return GetPlace(); }
 };

@@ -69,5 +69,48 @@ TEST_F(IndexedMessagesTest, PlacedValueKindsKeepTheirPlaceAndKind) {
   EXPECT_STREQ(linked.GetMessageType(), "LinkedListItemErased");
 }
 
+TEST_F(IndexedMessagesTest, ChangeKindsKeepTheirPlaceOldAndNewValue) {
+  auto lvOwner = Int(1);
+  auto lvPlace = Int(2);
+  auto lvOld = Int(3);
+  auto lvNew = Int(4);
+  KeltorPtr<CKeltorValue> lvName = Str("size");
+  CKVString* lvNameString = KeltorCast<CKVString>(lvName.get());
+  ASSERT_NE(lvNameString, nullptr);
+
+  CKMsg_KeyedValueSet keyed(lvOwner.get(), lvPlace.get(), lvOld.get(), lvNew.get());
+  CKMsg_LinkedListItemValueSet linked(lvOwner.get(), lvPlace.get(), lvOld.get(), lvNew.get());
+  CKMsg_PropValueChanged prop(lvOwner.get(), lvNameString, lvOld.get(), lvNew.get());
+  CKMsg_IndexedValueSet indexed(lvOwner.get(), 6, lvOld.get(), lvNew.get());
+  CKMsg_IndexedValueSet named(lvOwner.get(), lvNameString, 7, lvOld.get(), lvNew.get());
+  EXPECT_EQ(keyed.GetKey(), lvPlace.get());
+  EXPECT_EQ(linked.GetItem(), lvPlace.get());
+  EXPECT_EQ(prop.GetPropName(), lvNameString);
+  EXPECT_TRUE(prop.IsPropChange());
+  EXPECT_FALSE(keyed.IsPropChange());
+  EXPECT_EQ(indexed.GetIndex(), 6);
+  EXPECT_EQ(indexed.GetPropertyName(), nullptr);
+  EXPECT_EQ(named.GetIndex(), 7);
+  EXPECT_EQ(named.GetPropertyName(), lvNameString);
+  const CKVSenderMessage* arrMsgs[] = {&keyed, &linked, &prop, &indexed, &named};
+  const CKeltorValue* arrOld[] = {keyed.GetOldValue(), linked.GetOldValue(), prop.GetOldValue(),
+                                  indexed.GetOldValue(), named.GetOldValue()};
+  const CKeltorValue* arrNew[] = {keyed.GetNewValue(), linked.GetNewValue(), prop.GetNewValue(),
+                                  indexed.GetNewValue(), named.GetNewValue()};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(arrMsgs[i]->GetMessageType());
+    EXPECT_EQ(arrMsgs[i]->GetSender(), lvOwner.get());
+    EXPECT_EQ(arrOld[i], lvOld.get());
+    EXPECT_EQ(arrNew[i], lvNew.get());
+  }
+
+  LogCapture capture;
+  CKMsg_IndexedValueSet unnamed(lvOwner.get(), static_cast<CKVString*>(nullptr), 8, lvOld.get(), lvNew.get());
+  EXPECT_EQ(unnamed.GetSender(), nullptr);
+  EXPECT_EQ(unnamed.GetNewValue(), lvNew.get());
+  ASSERT_EQ(capture.Records().size(), 1u);
+  EXPECT_EQ(capture.Records()[0].strFunction, "CKMsg_IndexedValueSet::CKMsg_IndexedValueSet");
+}
+
 }  // namespace
 }  // namespace zt::test
