@@ -1,5 +1,5 @@
-// Test support for the scalar values: a value from a short spec and the answer of an operation as
-// text, so that cases read as rows of a table.
+// Test support for the scalar values: a value from a short description such as "i:7" and the
+// answer of an operation as text, so that cases read as rows of a table.
 #pragma once
 
 #include <cmath>
