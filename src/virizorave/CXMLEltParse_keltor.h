@@ -7,59 +7,19 @@
 //   auto* pRecord = CXMLEltParse_keltor::GetChildParserRegistry().at("string");
 #pragma once
 
-#include <memory>
-#include <string>
-#include <unordered_map>
-
+#include "virizorave/CXMLChildParserRegistry.h"
 #include "virizorave/CXMLEltParse.h"
 
-class CXMLEltParse_keltor : public CXMLEltParse {
+class CXMLEltParse_keltor : public CXMLEltParse,
+                            public CXMLChildParserRegistry<CXMLEltParse_keltor> {
  public:
   using CXMLEltParse::CXMLEltParse;
-
-  class CChildParserRegData {
-   public:
-    virtual ~CChildParserRegData() = default;
-    virtual std::shared_ptr<CXMLEltParse> CreateChildParser(std::shared_ptr<CXMLEltParse> spParent,
-                                                            CNameSpace* pNameSpace) = 0;
-  };
-
-  // The static record of one child parser class T; it lives as long as the library.
-  template <typename T>
-  class CRegData : public CChildParserRegData {
-   public:
-    explicit CRegData(const char* szElementName) : m_strElementName(szElementName) {}
-    std::shared_ptr<CXMLEltParse> CreateChildParser(std::shared_ptr<CXMLEltParse> spParent,
-                                                    CNameSpace* pNameSpace) override {
-      return std::make_shared<T>(std::move(spParent), pNameSpace);
-    }
-    bool Register() { return CXMLEltParse_keltor::RegisterChildParser(m_strElementName, this); }
-    const std::string& GetElementName() const { return m_strElementName; }
-
-   private:
-    std::string m_strElementName;
-  };
-
-  // Element names compare exactly, letter case included. The map does not own the records.
-  using ChildParserRegistry = std::unordered_map<std::string, CChildParserRegData*>;
-  static ChildParserRegistry& GetChildParserRegistry();
-  // Refuses a null record and a name already registered; the earlier record stays.
-  static bool RegisterChildParser(const std::string& strElementName, CChildParserRegData* pRegData);
-  static bool ClearChildParsers();
+  static constexpr const char* kRegistryName = "CXMLEltParse_keltor";
 };
 
-#define ZT_DECLARE_KELTOR_CHILD_PARSER(Class)                \
-  class Class : public CXMLEltParse {                        \
-   public:                                                   \
-    using CXMLEltParse::CXMLEltParse;                        \
-    static CXMLEltParse_keltor::CRegData<Class> REGDATA;     \
-  }
-
-ZT_DECLARE_KELTOR_CHILD_PARSER(CXMLEltParse_keltor_enumDef);
-ZT_DECLARE_KELTOR_CHILD_PARSER(CXMLEltParse_keltor_formatString);
-ZT_DECLARE_KELTOR_CHILD_PARSER(CXMLEltParse_keltor_object);
-ZT_DECLARE_KELTOR_CHILD_PARSER(CXMLEltParse_keltor_script);
-ZT_DECLARE_KELTOR_CHILD_PARSER(CXMLEltParse_keltor_string);
-ZT_DECLARE_KELTOR_CHILD_PARSER(CXMLEltParse_keltor_template);
-
-#undef ZT_DECLARE_KELTOR_CHILD_PARSER
+ZT_DECLARE_CHILD_PARSER(CXMLEltParse_keltor, CXMLEltParse_keltor_enumDef);
+ZT_DECLARE_CHILD_PARSER(CXMLEltParse_keltor, CXMLEltParse_keltor_formatString);
+ZT_DECLARE_CHILD_PARSER(CXMLEltParse_keltor, CXMLEltParse_keltor_object);
+ZT_DECLARE_CHILD_PARSER(CXMLEltParse_keltor, CXMLEltParse_keltor_script);
+ZT_DECLARE_CHILD_PARSER(CXMLEltParse_keltor, CXMLEltParse_keltor_string);
+ZT_DECLARE_CHILD_PARSER(CXMLEltParse_keltor, CXMLEltParse_keltor_template);

@@ -55,6 +55,8 @@ TEST_F(VirizoraveLibraryTest, SecondInitStopsAtTheFirstRowAndKeepsTheRegistries)
   ASSERT_EQ(vecRecords.size(), 2u);
   EXPECT_EQ(vecRecords[0].strText, "Tried to register a second child parser for element enumDef");
   EXPECT_EQ(vecRecords[0].strSource, "Virizorave");
+  EXPECT_EQ(vecRecords[0].strFunction, "CXMLEltParse_keltor::RegisterChildParser");
+  EXPECT_EQ(vecRecords[0].strFile, "CXMLEltParse_keltor");
   EXPECT_EQ(vecRecords[1].strText, "Call CXMLEltParse_keltor_enumDef::REGDATA.Register() failed");
   EXPECT_EQ(vecRecords[1].strSource, "Verification");
   EXPECT_EQ(vecRecords[1].strFunction, "keltor::virizorave::InitLibrary");
