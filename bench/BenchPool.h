@@ -2,8 +2,8 @@
 // and kept for the life of the program, so that no benchmark times the pool's start-up.
 #pragma once
 
-#include "virizorave/CKeltorPool.h"
-#include "virizorave/KeltorValueInterfaces.h"
+#include "virizorave/context/CKeltorPool.h"
+#include "virizorave/core/KeltorValueInterfaces.h"
 
 inline CKeltorPool* GetBenchPool() {
   static CKeltorPool* s_pPool = [] {

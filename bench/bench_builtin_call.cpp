@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchPool.h"
-#include "virizorave/CKVInt.h"
-#include "virizorave/CKVType.h"
-#include "virizorave/CKeltorArray.h"
-#include "virizorave/CKeltorInterface.h"
+#include "virizorave/values/CKVInt.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/core/CKeltorArray.h"
+#include "virizorave/core/CKeltorInterface.h"
 
 #ifdef ZT_HAVE_PYTHON3
 #include <Python.h>

@@ -6,16 +6,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "virizorave/CDispatchTargetLink.h"
-#include "virizorave/CKVIndexedSet.h"
-#include "virizorave/CKVInt.h"
-#include "virizorave/CKVMap.h"
-#include "virizorave/CKVString.h"
-#include "virizorave/CKVTuple.h"
-#include "virizorave/CKVType.h"
-#include "virizorave/CKeltorMessageTargetImpl.h"
-#include "virizorave/CKeltorPool.h"
-#include "virizorave/KeltorValueInterfaces.h"
+#include "virizorave/dispatch/CDispatchTargetLink.h"
+#include "virizorave/containers/CKVIndexedSet.h"
+#include "virizorave/values/CKVInt.h"
+#include "virizorave/containers/CKVMap.h"
+#include "virizorave/values/CKVString.h"
+#include "virizorave/values/CKVTuple.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/dispatch/CKeltorMessageTargetImpl.h"
+#include "virizorave/context/CKeltorPool.h"
+#include "virizorave/core/KeltorValueInterfaces.h"
 
 namespace {
 

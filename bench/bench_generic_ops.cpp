@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchPool.h"
-#include "virizorave/CKVFloat.h"
-#include "virizorave/CKVInt.h"
+#include "virizorave/values/CKVFloat.h"
+#include "virizorave/values/CKVInt.h"
 
 #ifdef ZT_HAVE_PYTHON3
 #include <Python.h>

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "BenchPool.h"
-#include "virizorave/CKVBool.h"
+#include "virizorave/values/CKVBool.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "virizorave/CKVType.h"
-#include "virizorave/CKeltorInterface.h"
-#include "virizorave/CKeltorPool.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/core/CKeltorInterface.h"
+#include "virizorave/context/CKeltorPool.h"
 
 namespace zt::fuzz {
 

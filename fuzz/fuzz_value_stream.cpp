@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "FuzzPool.h"
-#include "virizorave/CKeltorStream.h"
-#include "virizorave/CKeltorValue.h"
-#include "virizorave/KeltorValueInterfaces.h"
+#include "virizorave/io/CKeltorStream.h"
+#include "virizorave/core/CKeltorValue.h"
+#include "virizorave/core/KeltorValueInterfaces.h"
 
 namespace {
 

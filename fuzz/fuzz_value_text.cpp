@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "FuzzPool.h"
-#include "virizorave/CKVString.h"
-#include "virizorave/CKeltorValue.h"
-#include "virizorave/CParseContext.h"
-#include "virizorave/KeltorValueInterfaces.h"
+#include "virizorave/values/CKVString.h"
+#include "virizorave/core/CKeltorValue.h"
+#include "virizorave/modules/CParseContext.h"
+#include "virizorave/core/KeltorValueInterfaces.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "trelmar/CExtClient.h"
 #include "trelmar/CExtServer.h"
 #include "trelmar/CExtension.h"
-#include "virizorave/CKVDateTime.h"
-#include "virizorave/CKVString.h"
-#include "virizorave/CKeltorValue.h"
+#include "virizorave/values/CKVDateTime.h"
+#include "virizorave/values/CKVString.h"
+#include "virizorave/core/CKeltorValue.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
 

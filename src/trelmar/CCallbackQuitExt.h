@@ -14,7 +14,7 @@
 #include <atomic>
 
 #include "trelmar/TR2Interface.h"
-#include "virizorave/KeltorHostCallbacks.h"
+#include "virizorave/context/KeltorHostCallbacks.h"
 #include "ztcommon/IntrusivePtr.h"
 
 class CExtClient;

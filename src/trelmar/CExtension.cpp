@@ -6,9 +6,9 @@
 #include "appengine/CAppOperation.h"
 #include "trelmar/CExtClient.h"
 #include "trelmar/CExtServer.h"
-#include "virizorave/CKeltorInterface.h"
-#include "virizorave/CModuleItemsList.h"
-#include "virizorave/virizorave_library.h"
+#include "virizorave/core/CKeltorInterface.h"
+#include "virizorave/modules/CModuleItemsList.h"
+#include "virizorave/context/virizorave_library.h"
 #include "ztcommon/ZTLogSources.h"
 
 std::atomic<TRFuncs*> CExtension::ms_pTRFuncs{nullptr};

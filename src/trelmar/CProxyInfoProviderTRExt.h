@@ -7,7 +7,7 @@
 // Called on connection and transfer threads; it keeps no state. Credentials are never logged.
 #pragma once
 
-#include "virizorave/KeltorHostCallbacks.h"
+#include "virizorave/context/KeltorHostCallbacks.h"
 #include "ztcommon/IntrusivePtr.h"
 
 class CProxyInfoProviderTRExt : public CProxyInfoProvider {

@@ -6,8 +6,8 @@
 #include "trelmar/CCallbackQuitExt.h"
 #include "trelmar/CProxyInfoProviderTRExt.h"
 #include "trelmar/tests/ServiceHost.h"
-#include "virizorave/CKVString.h"
-#include "virizorave/CKeltorPool.h"
+#include "virizorave/values/CKVString.h"
+#include "virizorave/context/CKeltorPool.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace zt::test {

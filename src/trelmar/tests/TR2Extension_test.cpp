@@ -12,9 +12,9 @@
 #include "trelmar/CExtension.h"
 #include "trelmar/CLogOutput_Extension.h"
 #include "trelmar/tests/RecordingHost.h"
-#include "virizorave/CKeltorInterface.h"
-#include "virizorave/CModuleItemsList.h"
-#include "virizorave/CXMLEltParse_keltor.h"
+#include "virizorave/core/CKeltorInterface.h"
+#include "virizorave/modules/CModuleItemsList.h"
+#include "virizorave/modules/CXMLEltParse_keltor.h"
 #include "ztcommon/ZTLogSources.h"
 
 using keltor::trelmar::CleanupExtension;

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "testsupport/LogCapture.h"
-#include "virizorave/CKVBool.h"
-#include "virizorave/CKVError.h"
-#include "virizorave/CKVString.h"
-#include "virizorave/CKVType.h"
-#include "virizorave/CKeltorPool.h"
-#include "virizorave/CParseContext.h"
-#include "virizorave/KeltorValueInterfaces.h"
+#include "virizorave/values/CKVBool.h"
+#include "virizorave/core/CKVError.h"
+#include "virizorave/values/CKVString.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/context/CKeltorPool.h"
+#include "virizorave/modules/CParseContext.h"
+#include "virizorave/core/KeltorValueInterfaces.h"
 
 namespace zt::test {
 

@@ -1,6 +1,0 @@
-#include "virizorave/CKVQueryExprInst_KOTFilter.h"
-
-#include "virizorave/CKVType.h"
-#include "ztcommon/ZTLog.h"
-
-KELTOR_DEFINE_PLAIN_TYPE(CKVQueryExprInst_KOTFilter, "QueryExprInst_KOTFilter", CKVQueryExprInst::GetStaticTypeData())

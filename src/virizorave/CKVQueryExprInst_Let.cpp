@@ -1,6 +1,0 @@
-#include "virizorave/CKVQueryExprInst_Let.h"
-
-#include "virizorave/CKVType.h"
-#include "ztcommon/ZTLog.h"
-
-KELTOR_DEFINE_PLAIN_TYPE(CKVQueryExprInst_Let, "QueryExprInst_Let", CKVQueryExprInst::GetStaticTypeData())

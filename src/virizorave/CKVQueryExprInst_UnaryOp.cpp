@@ -1,6 +1,0 @@
-#include "virizorave/CKVQueryExprInst_UnaryOp.h"
-
-#include "virizorave/CKVType.h"
-#include "ztcommon/ZTLog.h"
-
-KELTOR_DEFINE_PLAIN_TYPE(CKVQueryExprInst_UnaryOp, "QueryExprInst_UnaryOp", CKVQueryExprInst::GetStaticTypeData())

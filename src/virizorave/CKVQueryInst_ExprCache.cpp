@@ -1,6 +1,0 @@
-#include "virizorave/CKVQueryInst_ExprCache.h"
-
-#include "virizorave/CKVType.h"
-#include "ztcommon/ZTLog.h"
-
-KELTOR_DEFINE_PLAIN_TYPE(CKVQueryInst_ExprCache, "QueryInst_ExprCache", CKVQueryInst::GetStaticTypeData())

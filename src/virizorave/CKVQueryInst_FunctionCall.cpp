@@ -1,6 +1,0 @@
-#include "virizorave/CKVQueryInst_FunctionCall.h"
-
-#include "virizorave/CKVType.h"
-#include "ztcommon/ZTLog.h"
-
-KELTOR_DEFINE_PLAIN_TYPE(CKVQueryInst_FunctionCall, "QueryInst_FunctionCall", CKVQueryInstIdempotent::GetStaticTypeData())

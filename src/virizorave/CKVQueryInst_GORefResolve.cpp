@@ -1,6 +1,0 @@
-#include "virizorave/CKVQueryInst_GORefResolve.h"
-
-#include "virizorave/CKVType.h"
-#include "ztcommon/ZTLog.h"
-
-KELTOR_DEFINE_PLAIN_TYPE(CKVQueryInst_GORefResolve, "QueryInst_GORefResolve", CKVQueryInst::GetStaticTypeData())

@@ -1,6 +1,0 @@
-#include "virizorave/CKVQueryInst_GetGOExtension.h"
-
-#include "virizorave/CKVType.h"
-#include "ztcommon/ZTLog.h"
-
-KELTOR_DEFINE_PLAIN_TYPE(CKVQueryInst_GetGOExtension, "QueryInst_GetGOExtension", CKVQueryInst::GetStaticTypeData())

@@ -1,6 +1,0 @@
-#include "virizorave/CKVQueryInst_IndexedSetContains.h"
-
-#include "virizorave/CKVType.h"
-#include "ztcommon/ZTLog.h"
-
-KELTOR_DEFINE_PLAIN_TYPE(CKVQueryInst_IndexedSetContains, "QueryInst_IndexedSetContains", CKVQueryInst::GetStaticTypeData())

@@ -1,0 +1,42 @@
+#include "virizorave/callables/CKVBuiltinProperty.h"
+
+#include "virizorave/core/CKVType.h"
+#include "virizorave/context/CKeltorPool.h"
+#include "virizorave/core/KeltorNewValue.h"
+#include "virizorave/core/KeltorValueInterfaces.h"
+
+const CKeltorTypeData* CKVBuiltinProperty::GetStaticTypeData() {
+  static CTmplBootstrapKeltorTypeData<CKVBuiltinProperty> s_typeData("BuiltinProperty", nullptr);
+  return &s_typeData;
+}
+
+KeltorPtr<CKVType> CKVBuiltinProperty::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
+  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
+  if (!lvType) {
+    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    return nullptr;
+  }
+  lvType->AddInterface<CKeltorMethodImpl<CKVBuiltinProperty>>();
+  return lvType;
+}
+
+KeltorPtr<CKVBuiltinProperty> CKVBuiltinProperty::Create(CKeltorPool* lpObjPool, CKVString* lvStrName, PFKeltorGetPropValue pfGetPropValue) {
+  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
+  if (!ZT_CHECK_HANDED_IN(lvStrName)) return nullptr;
+  if (!ZT_CHECK_HANDED_IN(pfGetPropValue)) return nullptr;
+  KeltorPtr<CKVBuiltinProperty> lvValue = KV_NEW_POOL_VALUE(CKVBuiltinProperty, lpObjPool);
+  if (!lvValue) return nullptr;
+  lvValue->m_lvStrName = lvStrName;
+  lvValue->m_pfGetPropValue = pfGetPropValue;
+  return lvValue;
+}
+
+CZTString CKVBuiltinProperty::ToDebugString() const {
+  return StringPrintf("[%s name=%s]", GetTypeData()->GetName(), m_lvStrName ? m_lvStrName->GetChars() : "");
+}
+
+KeltorValuePtr CKVBuiltinProperty::CallImpl(CKeltorValue* lvSelf, CKeltorValue*, const CKeltorArray&) {
+  if (!KV_CHECK_HANDED_IN(lvSelf)) return KeltorValuePtr(GetNotImplementedValue());
+  if (!KV_CHECK_NOT_NULL(m_pfGetPropValue)) return nullptr;
+  return m_pfGetPropValue(GetPool(), lvSelf);
+}

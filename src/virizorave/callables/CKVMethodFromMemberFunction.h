@@ -1,0 +1,42 @@
+// CKVMethodFromMemberFunction: a method value ("MethodFromMemberFunction") that calls a bound member
+// function (CKeltorMemberFunction) on the self value it is called with. It is reached through a
+// bound method, which supplies the self; a failure of the member comes back as a usage error:
+//
+//   "Usage: String.toUpper([start=0, [end=-1]]) - Invalid start position 9 is past end of string."
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "virizorave/values/CKVString.h"
+#include "virizorave/callables/CKeltorMemberFunction.h"
+#include "virizorave/core/CKeltorTypeData.h"
+#include "virizorave/core/CKeltorValue.h"
+
+class CQueryOptimizer;
+class CParseContext;
+
+class CKVMethodFromMemberFunction : public CKeltorValue {
+ public:
+  KELTOR_DECLARE_TYPE_DATA()
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  // Takes over the share handed in, whatever the outcome.
+  static KeltorPtr<CKVMethodFromMemberFunction> Create(CKeltorPool* lpObjPool, CKVString* lvStrName,
+                              std::shared_ptr<CKeltorMemberFunction> spMemberFunction);
+
+  CKVString* GetName() const { return m_lvStrName.get(); }
+  // "Class.name(params)".
+  const std::string& GetUsage() const { return m_strUsage; }
+  const std::shared_ptr<CKeltorMemberFunction>& GetMemberFunction() const { return m_spMemberFunction; }
+  CZTString ToDebugString() const override;
+  void DestroyValue() override;
+
+  KeltorValuePtr CallImpl(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace, const CKeltorArray& rArgs);
+  bool CanCallToOptimizeQueryImpl();
+  bool IsCallableOnReplicantImpl();
+
+ private:
+  KeltorPtr<CKVString> m_lvStrName;
+  std::string m_strUsage;
+  std::shared_ptr<CKeltorMemberFunction> m_spMemberFunction;
+};

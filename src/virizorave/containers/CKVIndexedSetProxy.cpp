@@ -1,0 +1,205 @@
+#include "virizorave/containers/CKVIndexedSetProxy.h"
+
+#include "virizorave/containers/CKVIndexedSet.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/context/CKeltorPool.h"
+#include "virizorave/core/KeltorNewValue.h"
+#include "virizorave/core/KeltorValueInterfaces.h"
+#include "ztcommon/ZTLogSources.h"
+
+const CKeltorTypeData* CKVIndexedSetProxy::GetStaticTypeData() {
+  static CTmplKeltorTypeData<CKVIndexedSetProxy> s_typeData("IndexedSetProxy", nullptr);
+  return &s_typeData;
+}
+
+KeltorPtr<CKVType> CKVIndexedSetProxy::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
+  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
+  if (!lvType) {
+    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    return nullptr;
+  }
+  lvType->AddInterface<CKeltorIterableImpl<CKVIndexedSetProxy>>();
+  lvType->AddInterface<CKeltorContainerImpl<CKVIndexedSetProxy>>();
+  lvType->AddInterface<CKeltorIndexedContainerImpl<CKVIndexedSetProxy>>();
+  lvType->AddInterface<CKeltorIndexedSetImpl<CKVIndexedSetProxy>>();
+  lvType->AddInterface<CKeltorPropListImpl<CKVIndexedSetProxy>>();
+  return lvType;
+}
+
+KeltorPtr<CKVIndexedSetProxy> CKVIndexedSetProxy::Create(CKeltorPool* lpObjPool) {
+  return KV_NEW_POOL_VALUE(CKVIndexedSetProxy, lpObjPool);
+}
+
+CZTString CKVIndexedSetProxy::ToDebugString() const {
+  const CZTString strProxied = SafeToDebugString(m_lvProxiedContainer.get());
+  return StringPrintf("[%s proxied_count=%d proxied=%s]", GetTypeNameCStr(this), m_nProxiedCount, strProxied.c_str());
+}
+
+bool CKVIndexedSetProxy::SetProxiedContainer(CKeltorValue* lvContainer) {
+  if (!KV_CHECK_HANDED_IN(lvContainer)) return false;
+  m_lvProxiedContainer = lvContainer;
+  return true;
+}
+
+bool CKVIndexedSetProxy::ClearProxiedContainer() {
+  if (!KV_CHECK_NOT_NULL(m_lvProxiedContainer)) return false;
+  m_lvProxiedContainer = nullptr;
+  return true;
+}
+
+CKeltorValue* CKVIndexedSetProxy::GetOrCreateProxiedContainer() {
+  if (!m_lvProxiedContainer) {
+    m_lvProxiedContainer = CKVIndexedSet::Create(GetPool());
+    if (!KV_CHECK_NOT_NULL(m_lvProxiedContainer)) return nullptr;
+  }
+  return m_lvProxiedContainer.get();
+}
+
+CKeltorValue* CKVIndexedSetProxy::Proxied(const char* szPrettyFunction) {
+  CKeltorValue* lvProxy = GetOrCreateProxiedContainer();
+  if (!lvProxy) LogCheck("%s is NULL in %s", "lvProxy", szPrettyFunction, __FILE__, __LINE__);
+  return lvProxy;
+}
+
+// The container is held for the call: code it runs may replace or clear it on this proxy.
+#define KV_PROXIED_OR(failure)                                       \
+  KeltorValuePtr lvProxy = Proxied(__PRETTY_FUNCTION__);             \
+  if (!lvProxy) return failure
+
+KeltorValuePtr CKVIndexedSetProxy::GetIteratorImpl() {
+  KV_PROXIED_OR(nullptr);
+  return lvProxy->GetIterator();
+}
+
+int32_t CKVIndexedSetProxy::GetSizeImpl() {
+  KV_PROXIED_OR(0);
+  return lvProxy->GetSize();
+}
+
+int32_t CKVIndexedSetProxy::GetCountImpl(CKeltorValue* lvValue) {
+  KV_PROXIED_OR(0);
+  return lvProxy->GetCount(lvValue);
+}
+
+bool CKVIndexedSetProxy::ContainsImpl(CKeltorValue* lvValue) {
+  KV_PROXIED_OR(false);
+  return lvProxy->Contains(lvValue);
+}
+
+bool CKVIndexedSetProxy::ContainsValueOfTypeImpl(CKVType* lvType) {
+  KV_PROXIED_OR(false);
+  return lvProxy->ContainsValueOfType(lvType);
+}
+
+bool CKVIndexedSetProxy::ClearImpl() {
+  KV_PROXIED_OR(false);
+  m_nProxiedCount = 0;
+  return lvProxy->Clear();
+}
+
+int32_t CKVIndexedSetProxy::GetIndexUpperBoundImpl() {
+  KV_PROXIED_OR(0);
+  return lvProxy->GetIndexUpperBound();
+}
+
+bool CKVIndexedSetProxy::IsValidIndexImpl(int32_t nIndex) {
+  KV_PROXIED_OR(false);
+  return lvProxy->IsValidIndex(nIndex);
+}
+
+KeltorValuePtr CKVIndexedSetProxy::GetIndexedValueImpl(int32_t nIndex) {
+  KV_PROXIED_OR(nullptr);
+  return lvProxy->GetIndexedValue(nIndex);
+}
+
+bool CKVIndexedSetProxy::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* lvValue) {
+  KV_PROXIED_OR(false);
+  if (!lvProxy->IsValidIndex(nIndex)) ++m_nProxiedCount;
+  return lvProxy->SetIndexedValue(nIndex, lvValue);
+}
+
+int32_t CKVIndexedSetProxy::GetIndexImpl(CKeltorValue* lvValue, int32_t nStart, int32_t nEnd) {
+  KV_PROXIED_OR(-1);
+  return lvProxy->GetIndex(lvValue, nStart, nEnd);
+}
+
+int32_t CKVIndexedSetProxy::AddIndexedValueImpl(CKeltorValue* lvValue) {
+  KV_PROXIED_OR(-1);
+  ++m_nProxiedCount;
+  return lvProxy->AddIndexedValue(lvValue);
+}
+
+bool CKVIndexedSetProxy::RemoveIndexedValueImpl(int32_t nIndex) {
+  KV_PROXIED_OR(false);
+  --m_nProxiedCount;
+  return lvProxy->RemoveIndexedValue(nIndex);
+}
+
+int32_t CKVIndexedSetProxy::ReserveIndexImpl() {
+  KV_PROXIED_OR(-1);
+  return lvProxy->ReserveIndex();
+}
+
+bool CKVIndexedSetProxy::ReturnReservedIndexImpl(int32_t nIndex) {
+  KV_PROXIED_OR(false);
+  return lvProxy->ReturnReservedIndex(nIndex);
+}
+
+bool CKVIndexedSetProxy::FillReservedIndexImpl(int32_t nIndex, CKeltorValue* lvValue) {
+  KV_PROXIED_OR(false);
+  ++m_nProxiedCount;
+  return lvProxy->FillReservedIndex(nIndex, lvValue);
+}
+
+bool CKVIndexedSetProxy::UnfillReservedIndexImpl(int32_t nIndex) {
+  KV_PROXIED_OR(false);
+  --m_nProxiedCount;
+  return lvProxy->UnfillReservedIndex(nIndex);
+}
+
+CDispatcher* CKVIndexedSetProxy::GetPropDispatcherImpl(CKVString* lvPropName, void* pvArg) {
+  // Asking without the flag never makes a container just to answer.
+  if (!pvArg && !m_lvProxiedContainer) return nullptr;
+  KV_PROXIED_OR(nullptr);
+  return lvProxy->GetPropDispatcher(lvPropName, pvArg);
+}
+
+bool CKVIndexedSetProxy::HasPropValueImpl(CKVString* lvPropName) {
+  KV_PROXIED_OR(false);
+  return lvProxy->HasPropValue(lvPropName);
+}
+
+KeltorValuePtr CKVIndexedSetProxy::GetPropValueImpl(CKVString* lvPropName) {
+  KV_PROXIED_OR(nullptr);
+  return lvProxy->GetPropValue(lvPropName);
+}
+
+bool CKVIndexedSetProxy::SetPropValueImpl(CKVString* lvPropName, CKeltorValue* lvValue) {
+  KV_PROXIED_OR(false);
+  return lvProxy->SetPropValue(lvPropName, lvValue);
+}
+
+bool CKVIndexedSetProxy::AddPropValueImpl(CKVString* lvPropName, CKeltorValue* lvValue) {
+  KV_PROXIED_OR(false);
+  return lvProxy->AddPropValue(lvPropName, lvValue);
+}
+
+bool CKVIndexedSetProxy::RemovePropValueImpl(CKVString* lvPropName) {
+  KV_PROXIED_OR(false);
+  return lvProxy->RemovePropValue(lvPropName);
+}
+
+KeltorValuePtr CKVIndexedSetProxy::IterPropNamesImpl() {
+  KV_PROXIED_OR(nullptr);
+  return lvProxy->IterPropNames();
+}
+
+KeltorValuePtr CKVIndexedSetProxy::IterPropValuesImpl() {
+  KV_PROXIED_OR(nullptr);
+  return lvProxy->IterPropValues();
+}
+
+KeltorValuePtr CKVIndexedSetProxy::IterPropItemsImpl() {
+  KV_PROXIED_OR(nullptr);
+  return lvProxy->IterPropItems();
+}

@@ -1,0 +1,15 @@
+// CKVIterEmpty: the iterator over nothing; its first step already gives end-of-iteration.
+#pragma once
+
+#include "virizorave/core/CKeltorTypeData.h"
+#include "virizorave/core/CKeltorValue.h"
+
+class CKVIterEmpty : public CKeltorValue {
+ public:
+  KELTOR_DECLARE_TYPE_DATA()
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  static KeltorPtr<CKVIterEmpty> Create(CKeltorPool* lpObjPool);
+
+  KeltorValuePtr GetIteratorImpl() { return KeltorValuePtr(this); }
+  KeltorValuePtr GetNextImpl() { return KeltorValuePtr(GetEndOfIterValue()); }
+};

@@ -1,0 +1,368 @@
+#include "virizorave/containers/CKVLinkedList.h"
+
+#include "virizorave/values/CKVInt.h"
+#include "virizorave/values/CKVString.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/context/CKeltorPool.h"
+#include "virizorave/containers/KeltorMessages_IndexedContainers.h"
+#include "virizorave/core/KeltorNewValue.h"
+#include "virizorave/core/KeltorValueInterfaces.h"
+#include "ztcommon/ZTLogSources.h"
+
+namespace {
+constexpr const char* PROP_NAME_SIZE = "size";
+constexpr const char* PROP_NAME_FIRST = "first";
+constexpr const char* PROP_NAME_LAST = "last";
+}  // namespace
+
+const CKeltorTypeData* CKVLinkedList::GetStaticTypeData() {
+  static CTmplKeltorTypeData<CKVLinkedList> s_typeData("LinkedList", nullptr);
+  return &s_typeData;
+}
+
+KeltorPtr<CKVType> CKVLinkedList::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
+  KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 3, nullptr, nullptr);
+  if (!lvType) {
+    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    return nullptr;
+  }
+  lvType->AddInterface<CKeltorIterableImpl<CKVLinkedList>>();
+  lvType->AddInterface<CKeltorContainerImpl<CKVLinkedList>>();
+  lvType->AddInterface<CKeltorListImpl<CKVLinkedList>>();
+  lvType->AddInterface<CKeltorLinkedListImpl<CKVLinkedList>>();
+  lvType->AddInterface<CKeltorPropListImpl<CKVLinkedList>>();
+  return lvType;
+}
+
+KeltorPtr<CKVLinkedList> CKVLinkedList::Create(CKeltorPool* lpObjPool) {
+  return KV_NEW_POOL_VALUE(CKVLinkedList, lpObjPool);
+}
+
+void CKVLinkedList::DestroyValue() {
+  // Items that outlive the list must not name it any more: they then belong to no list.
+  for (CKVLinkedListItem* pItem = m_lvFirstItem.get(); pItem; pItem = pItem->m_lvNext.get()) {
+    pItem->m_lvList = nullptr;
+    pItem->m_bLinked = false;
+  }
+  m_lvLastItem = nullptr;
+  m_lvFirstItem = nullptr;
+  m_nSize = 0;
+}
+
+CZTString CKVLinkedList::ToDebugString() const {
+  CZTString strValues;
+  for (CKVLinkedListItem* pItem = m_lvFirstItem.get(); pItem; pItem = pItem->m_lvNext.get()) {
+    if (pItem != m_lvFirstItem.get()) strValues += ", ";
+    const char* szValue = CKeltorValue::ToSafeDebugCStr(pItem->GetValue());
+    strValues += szValue ? szValue : "";
+  }
+  return StringPrintf("[%s @ " KV_PTR_FMT " size=%d values=[%s]]", GetTypeNameCStr(this), KV_PTR_ARG(this), m_nSize,
+                      strValues.c_str());
+}
+
+KeltorValuePtr CKVLinkedList::GetIteratorImpl() { return CKVIterLinkedList::Create(GetPool(), this); }
+
+bool CKVLinkedList::SetEndItem(KeltorPtr<CKVLinkedListItem>& rlvEnd, CKVLinkedListItem* lvItem, const char* szPropName,
+                               const char* szExpr) {
+  const bool bObserved = HasMsgTargets();
+  KeltorValuePtr lvOldValue, lvNewValue;
+  if (bObserved) {
+    lvNewValue = lvItem ? lvItem->GetValue() : GetNullValue();
+    if (!KV_CHECK_NOT_NULL(lvNewValue)) return false;
+    lvOldValue = rlvEnd ? rlvEnd->GetValue() : GetNullValue();
+    if (!KV_CHECK_NOT_NULL(lvOldValue)) return false;
+  }
+  rlvEnd = lvItem;
+  if (bObserved && lvOldValue->NotEquals(lvNewValue.get()) &&
+      !keltor::DispatchPropValueChanged(this, szPropName, lvOldValue.get(), lvNewValue.get())) {
+    KV_REPORT("Call %s failed in %s", szExpr);
+    return false;
+  }
+  return true;
+}
+
+bool CKVLinkedList::SetFirstItem(CKVLinkedListItem* lvItem) {
+  return SetEndItem(m_lvFirstItem, lvItem, PROP_NAME_FIRST, "DispatchPropValueChanged(PROP_NAME_FIRST, lvOldValue, lvNewValue)");
+}
+
+bool CKVLinkedList::SetLastItem(CKVLinkedListItem* lvItem) {
+  return SetEndItem(m_lvLastItem, lvItem, PROP_NAME_LAST, "DispatchPropValueChanged(PROP_NAME_LAST, lvOldValue, lvNewValue)");
+}
+
+bool CKVLinkedList::ReportInserted(CKVLinkedListItem* lvItem) {
+  if (!HasMsgTargets()) return true;
+  CKMsg_LinkedListItemInserted msg(this, lvItem, lvItem->GetValue());
+  if (!DispatchMessage(&msg)) {
+    KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
+    return false;
+  }
+  CKeltorPool* pPool = GetPool();
+  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, m_nSize - 1).get(),
+                                CKVInt::Create(pPool, m_nSize).get())) {
+    KV_REPORT("Call %s failed in %s", "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(m_nSize - 1), WrapInt(m_nSize))");
+    return false;
+  }
+  return true;
+}
+
+bool CKVLinkedList::AppendListItemImpl(CKeltorValue* lvValue) {
+  if (!KV_CHECK_HANDED_IN(lvValue)) return false;
+  KeltorPtr<CKVLinkedListItem> lvNewItem = CKVLinkedListItem::Create(GetPool(), this, lvValue);
+  if (!lvNewItem) {
+    KV_REPORT("Creation of %s failed in %s", "lvNewItem");
+    return false;
+  }
+  if (m_lvLastItem) {
+    if (!m_lvLastItem->InsertAfter(lvNewItem.get())) {
+      KV_REPORT("Call %s failed in %s", "m_lvLastItem->InsertAfter(lvNewItem.get())");
+      return false;
+    }
+  } else {
+    lvNewItem->m_bLinked = true;
+    if (!SetFirstItem(lvNewItem.get())) {
+      KV_REPORT("Call %s failed in %s", "SetFirstItem(lvNewItem)");
+      return false;
+    }
+  }
+  if (!SetLastItem(lvNewItem.get())) {
+    KV_REPORT("Call %s failed in %s", "SetLastItem(lvNewItem)");
+    return false;
+  }
+  ++m_nSize;
+  return ReportInserted(lvNewItem.get());
+}
+
+CKVLinkedListItem* CKVLinkedList::CheckOwnItem(CKeltorValue* lvItem, const char* szPrettyFunction) {
+  if (!lvItem) {
+    LogCheck("Handed in NULL %s to %s", "lvItem", szPrettyFunction, __FILE__, __LINE__);
+    return nullptr;
+  }
+  CKVLinkedListItem* pItem = KeltorCast<CKVLinkedListItem>(lvItem);
+  if (!pItem || pItem->GetList() != this) {
+    LogCheck("%s is false in %s", "lvItem->GetList() == this", szPrettyFunction, __FILE__, __LINE__);
+    return nullptr;
+  }
+  // An erased item still names its list; erasing it again or linking next to it would corrupt
+  // the chain and the size.
+  if (!pItem->IsLinked()) {
+    LogCheck("%s is false in %s", "lvItem->IsLinked()", szPrettyFunction, __FILE__, __LINE__);
+    return nullptr;
+  }
+  return pItem;
+}
+
+KeltorPtr<CKVLinkedListItem> CKVLinkedList::InsertNextTo(CKeltorValue* lvItem, CKeltorValue* lvValue, bool bAfter,
+                                                         const char* szPrettyFunction) {
+  CKVLinkedListItem* pItem = CheckOwnItem(lvItem, szPrettyFunction);
+  if (!pItem) return nullptr;
+  if (!lvValue) {
+    LogCheck("Handed in NULL %s to %s", "lvValue", szPrettyFunction, __FILE__, __LINE__);
+    return nullptr;
+  }
+  KeltorPtr<CKVLinkedListItem> lvNewItem = CKVLinkedListItem::Create(GetPool(), this, lvValue);
+  if (!lvNewItem) {
+    LogCheck("Creation of %s failed in %s", "lvNewItem", szPrettyFunction, __FILE__, __LINE__);
+    return nullptr;
+  }
+  if (!(bAfter ? pItem->InsertAfter(lvNewItem.get()) : pItem->InsertBefore(lvNewItem.get()))) {
+    LogCheck("Call %s failed in %s",
+             bAfter ? "lvItem->InsertAfter(lvNewItem.get())" : "lvItem->InsertBefore(lvNewItem.get())",
+             szPrettyFunction, __FILE__, __LINE__);
+    return nullptr;
+  }
+  // A new item next to an end item becomes that end.
+  CKVLinkedListItem* pEnd = bAfter ? m_lvLastItem.get() : m_lvFirstItem.get();
+  if (pItem == pEnd && !(bAfter ? SetLastItem(lvNewItem.get()) : SetFirstItem(lvNewItem.get()))) {
+    LogCheck("Call %s failed in %s", bAfter ? "SetLastItem(lvNewItem)" : "SetFirstItem(lvNewItem)", szPrettyFunction,
+             __FILE__, __LINE__);
+    return nullptr;
+  }
+  ++m_nSize;
+  if (!ReportInserted(lvNewItem.get())) return nullptr;
+  return lvNewItem;
+}
+
+KeltorPtr<CKVLinkedListItem> CKVLinkedList::InsertBeforeLinkedListItemImpl(CKeltorValue* lvItem, CKeltorValue* lvValue) {
+  return InsertNextTo(lvItem, lvValue, false, __PRETTY_FUNCTION__);
+}
+
+KeltorPtr<CKVLinkedListItem> CKVLinkedList::InsertAfterLinkedListItemImpl(CKeltorValue* lvItem, CKeltorValue* lvValue) {
+  return InsertNextTo(lvItem, lvValue, true, __PRETTY_FUNCTION__);
+}
+
+bool CKVLinkedList::EraseLinkedListItemImpl(CKeltorValue* lvItem, bool bDispatchSizeChange) {
+  KeltorPtr<CKVLinkedListItem> lvOwn = CheckOwnItem(lvItem, __PRETTY_FUNCTION__);
+  if (!lvOwn) return false;
+  KeltorValuePtr lvValue = lvOwn->GetValue();
+  if (lvOwn == m_lvFirstItem && !SetFirstItem(lvOwn->m_lvNext.get())) {
+    KV_REPORT("Call %s failed in %s", "SetFirstItem(lvItem->GetNextItem())");
+    return false;
+  }
+  if (lvOwn == m_lvLastItem && !SetLastItem(lvOwn->m_lvPrev)) {
+    KV_REPORT("Call %s failed in %s", "SetLastItem(lvItem->GetPrevItem())");
+    return false;
+  }
+  lvOwn->Excise();
+  --m_nSize;
+  if (HasMsgTargets()) {
+    CKMsg_LinkedListItemErased msg(this, lvOwn.get(), lvValue.get());
+    if (!DispatchMessage(&msg)) {
+      lvOwn->Reset();
+      KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
+      return false;
+    }
+    CKeltorPool* pPool = GetPool();
+    if (bDispatchSizeChange && !keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, m_nSize + 1).get(),
+                                                         CKVInt::Create(pPool, m_nSize).get())) {
+      lvOwn->Reset();
+      KV_REPORT("Call %s failed in %s", "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(m_nSize + 1), WrapInt(m_nSize))");
+      return false;
+    }
+  }
+  lvOwn->Reset();
+  return true;
+}
+
+bool CKVLinkedList::SetLinkedListItemValueImpl(CKeltorValue* lvItem, CKeltorValue* lvValue) {
+  CKVLinkedListItem* pItem = CheckOwnItem(lvItem, __PRETTY_FUNCTION__);
+  if (!pItem) return false;
+  if (!KV_CHECK_HANDED_IN(lvValue)) return false;
+  KeltorValuePtr lvOldValue = pItem->GetValue();
+  if (!pItem->SetValue(lvValue)) {
+    KV_REPORT("Call %s failed in %s", "lvItem->SetValue(lvValue)");
+    return false;
+  }
+  if (!HasMsgTargets()) return true;
+  CKMsg_LinkedListItemValueSet msg(this, pItem, lvOldValue.get(), lvValue);
+  if (!DispatchMessage(&msg)) {
+    KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
+    return false;
+  }
+  return true;
+}
+
+bool CKVLinkedList::RemoveListItemImpl(CKeltorValue* lvValue) {
+  if (!KV_CHECK_HANDED_IN(lvValue)) return false;
+  KeltorPtr<CKVLinkedListItem> lvCurItem = GetLinkedListItemImpl(lvValue);
+  if (!lvCurItem) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to find value %s in %s", lvValue->ToSafeDebugCStr(),
+           ToSafeDebugCStr());
+    return false;
+  }
+  return EraseLinkedListItemImpl(lvCurItem.get());
+}
+
+bool CKVLinkedList::ClearImpl() {
+  const int32_t nOldSize = m_nSize;
+  while (m_lvLastItem) {
+    if (!EraseLinkedListItemImpl(m_lvLastItem.get(), false)) {
+      KV_REPORT("Call %s failed in %s", "EraseLinkedListItemImpl(m_lvLastItem.get(), false)");
+      return false;
+    }
+  }
+  if (!HasMsgTargets()) return true;
+  CKeltorPool* pPool = GetPool();
+  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, nOldSize).get(), CKVInt::Create(pPool, 0).get())) {
+    KV_REPORT("Call %s failed in %s", "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nOldSize), WrapInt(0))");
+    return false;
+  }
+  return true;
+}
+
+KeltorPtr<CKVLinkedListItem> CKVLinkedList::GetLinkedListItemImpl(CKeltorValue* lvValue) {
+  if (!KV_CHECK_HANDED_IN(lvValue)) return nullptr;
+  for (KeltorPtr<CKVLinkedListItem> lvCur = m_lvFirstItem; lvCur; lvCur = lvCur->m_lvNext) {
+    CKeltorValue* lvCurValue = lvCur->GetValue();
+    if (!KV_CHECK_NOT_NULL(lvCurValue)) continue;
+    if (lvValue->Equals(lvCurValue)) return lvCur;
+  }
+  return nullptr;
+}
+
+int32_t CKVLinkedList::GetCountImpl(CKeltorValue* lvValue) {
+  if (!KV_CHECK_HANDED_IN(lvValue)) return 0;
+  int32_t nCount = 0;
+  for (KeltorPtr<CKVLinkedListItem> lvCur = m_lvFirstItem; lvCur; lvCur = lvCur->m_lvNext) {
+    CKeltorValue* lvCurValue = lvCur->GetValue();
+    if (!KV_CHECK_NOT_NULL(lvCurValue)) continue;
+    if (lvValue->Equals(lvCurValue)) ++nCount;
+  }
+  return nCount;
+}
+
+bool CKVLinkedList::ContainsValueOfTypeImpl(CKVType* lvType) {
+  if (!KV_CHECK_HANDED_IN(lvType)) return false;
+  for (CKVLinkedListItem* pCur = m_lvFirstItem.get(); pCur; pCur = pCur->m_lvNext.get())
+    if (pCur->GetValue() && pCur->GetValue()->IsValueOfType(lvType)) return true;
+  return false;
+}
+
+bool CKVLinkedList::HasPropValueImpl(CKVString* lvPropName) {
+  if (!KV_CHECK_HANDED_IN(lvPropName)) return false;
+  CKeltorPool* pPool = GetPool();
+  return lvPropName == pPool->GetString(PROP_NAME_SIZE).get() || lvPropName == pPool->GetString(PROP_NAME_FIRST).get() ||
+         lvPropName == pPool->GetString(PROP_NAME_LAST).get();
+}
+
+KeltorValuePtr CKVLinkedList::GetPropValueImpl(CKVString* lvPropName) {
+  if (!KV_CHECK_HANDED_IN(lvPropName)) return nullptr;
+  CKeltorPool* pPool = GetPool();
+  if (lvPropName == pPool->GetString(PROP_NAME_SIZE).get()) return CKVInt::Create(pPool, m_nSize);
+  if (lvPropName == pPool->GetString(PROP_NAME_FIRST).get())
+    return m_lvFirstItem ? m_lvFirstItem->GetValue() : GetNullValue();
+  if (lvPropName == pPool->GetString(PROP_NAME_LAST).get())
+    return m_lvLastItem ? m_lvLastItem->GetValue() : GetNullValue();
+  return nullptr;
+}
+
+bool CKVLinkedList::SetPropValueImpl(CKVString*, CKeltorValue*) {
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Not implemented in %s", ToSafeDebugCStr());
+  return false;
+}
+bool CKVLinkedList::AddPropValueImpl(CKVString*, CKeltorValue*) {
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Not implemented in %s", ToSafeDebugCStr());
+  return false;
+}
+bool CKVLinkedList::RemovePropValueImpl(CKVString*) {
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Not implemented in %s", ToSafeDebugCStr());
+  return false;
+}
+
+// ---- Iterator
+
+const CKeltorTypeData* CKVIterLinkedList::GetStaticTypeData() {
+  static CTmplKeltorTypeData<CKVIterLinkedList> s_typeData("IterLinkedList", nullptr);
+  return &s_typeData;
+}
+
+KeltorPtr<CKVType> CKVIterLinkedList::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
+  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
+  if (!lvType) {
+    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    return nullptr;
+  }
+  lvType->AddInterface<CKeltorIterableImpl<CKVIterLinkedList>>();
+  lvType->AddInterface<CKeltorIteratorImpl<CKVIterLinkedList>>();
+  return lvType;
+}
+
+KeltorPtr<CKVIterLinkedList> CKVIterLinkedList::Create(CKeltorPool* lpObjPool, CKVLinkedList* lvLinkedList) {
+  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
+  if (!ZT_CHECK_HANDED_IN(lvLinkedList)) return nullptr;
+  KeltorPtr<CKVIterLinkedList> lvIter = KV_NEW_POOL_VALUE(CKVIterLinkedList, lpObjPool);
+  if (!lvIter) return nullptr;
+  lvIter->m_lvNextItem = lvLinkedList->GetFirstLinkedListItemImpl();
+  return lvIter;
+}
+
+CZTString CKVIterLinkedList::ToDebugString() const {
+  return StringPrintf("[%s for %s]", GetTypeNameCStr(this), CKeltorValue::ToSafeDebugCStr(m_lvNextItem.get()));
+}
+
+KeltorValuePtr CKVIterLinkedList::GetNextImpl() {
+  if (!m_lvNextItem) return GetEndOfIterValue();
+  KeltorValuePtr lvValue = m_lvNextItem->GetValue();
+  if (!KV_CHECK_NOT_NULL(lvValue)) return nullptr;
+  m_lvNextItem = m_lvNextItem->GetNextItem();
+  return lvValue;
+}

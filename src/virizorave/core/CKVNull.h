@@ -1,0 +1,20 @@
+// CKVNull: the null value of scripts and queries; one per pool (CKeltorPool::GetNull). Unlike a
+// null pointer it is a valid result: KeltorIsFailure is false for it.
+#pragma once
+
+#include "virizorave/core/CKeltorTypeData.h"
+#include "virizorave/core/CKeltorValue.h"
+
+class CParseContext;
+
+class CKVNull : public CKeltorValue {
+ public:
+  KELTOR_DECLARE_TYPE_DATA()
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+
+  CZTString ToDebugString() const override;
+
+  // Value string: the pool's interned value string of the class, compared by identity when parsing.
+  KeltorPtr<CKVString> ToValueStringImpl(const CParseContext& rContext);
+  static KeltorPtr<CKeltorValue> FromValueStringImpl(const CParseContext& rContext, CKVString* lvString);
+};

@@ -1,0 +1,201 @@
+#include "virizorave/core/CKeltorValue.h"
+
+#include "virizorave/dispatch/CDispatcher.h"
+#include "virizorave/core/CKVError.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/context/CKeltorPool.h"
+#include "virizorave/core/KeltorValueInterfaces.h"
+#include "ztcommon/ZTLogSources.h"
+
+CZTString CKeltorValue::ToDebugString() const {
+  const CKeltorTypeData* pTypeData = GetTypeData();
+  return StringPrintf("[%s @ " KV_PTR_FMT "]", pTypeData ? pTypeData->GetName() : "", KV_PTR_ARG(this));
+}
+
+KeltorPtr<CKeltorValue> CKeltorValue::GetInstancePropValue(const KeltorPtr<CKVString>& lvPropName) {
+  return GetInstancePropValue(lvPropName.get());
+}
+
+void CKeltorValue::LogInvalidRefCount(int32_t nCount) const {
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Somehow had a keltor value with an invalid ref count %d", nCount);
+}
+
+void CKeltorValue::DoDestroyValue() {
+  // From here on, references taken and dropped by the clean-up do not count: the value cannot be
+  // destroyed twice nor brought back.
+  DataSetBeingDestroyed();
+  // Links hold no references, so none may outlive either of its ends.
+  if (auto* pTarget = GetInterface<CKeltorMessageTargetInterface>()) {
+    CDispatchTargetLinkedList* pDispatchList = pTarget->GetMsgDispatchList(this);
+    if (pDispatchList && !pDispatchList->ClearDispatchList())
+      ZT_REPORT(zt_LogCallFailed, "StopReceivingAllMessages()");
+  }
+  if (CDispatcher* pDispatcher = GetDispatcher()) {
+    if (!pDispatcher->StopSendingAllMessages()) ZT_REPORT(zt_LogCallFailed, "StopSendingAllMessages()");
+  }
+  DestroyValue();
+  CKeltorPool* pPool = GetPool();
+  if (!KV_CHECK_NOT_NULL(pPool)) {
+    // The block is lost rather than freed into the wrong pool, but what the value holds (its
+    // references to other values among it) is still given back.
+    this->~CKeltorValue();
+    return;
+  }
+  if (!pPool->DestroyValue(this)) ZT_REPORT(zt_LogCallFailed, "pPool->DestroyValue(this)");
+}
+
+// DataSetPoolIndex's report, which names the setter as the place of the check.
+bool CKeltorValue::RefusePoolIndex() const {
+  LogCheck("%s is false in %s", "nIndex <= DATA_MAX_POOL_INDEX", "bool CKeltorValue::DataSetPoolIndex(int32_t)",
+           __FILE__, __LINE__);
+  return false;
+}
+
+CKeltorPool* CKeltorValue::GetPool() const {
+  // A header names pools 0 to 14 or none; only "none" needs the table's checked way, which reports it.
+  const int32_t nPoolIndex = DataGetPoolIndex();
+  return nPoolIndex >= 0 ? CKeltorPool::GetPoolUnchecked(nPoolIndex) : CKeltorPool::GetPool(nPoolIndex);
+}
+
+CObjectManager* CKeltorValue::GetObjectManager() const {
+  CKeltorPool* pPool = GetPool();
+  if (!KV_CHECK_NOT_NULL(pPool)) return nullptr;
+  return pPool->GetObjectManager();
+}
+
+CModuleManager* CKeltorValue::GetModuleManager() const {
+  CKeltorPool* pPool = GetPool();
+  if (!KV_CHECK_NOT_NULL(pPool)) return nullptr;
+  return pPool->GetModuleManager();
+}
+
+// The shortcuts ask the table slot directly: a value without a pool answers null quietly.
+#define KELTOR_POOL_OR_NULL()                                                               \
+  const int32_t nPoolIndex = DataGetPoolIndex();                                           \
+  CKeltorPool* pPool = nPoolIndex < 0 ? nullptr : CKeltorPool::GetPoolUnchecked(nPoolIndex); \
+  if (!pPool) return nullptr
+
+CKeltorValue* CKeltorValue::GetNullValue() const {
+  KELTOR_POOL_OR_NULL();
+  return pPool->GetNull();
+}
+CKeltorValue* CKeltorValue::GetNotImplementedValue() const {
+  KELTOR_POOL_OR_NULL();
+  return pPool->GetNotImplemented();
+}
+CKeltorValue* CKeltorValue::GetEndOfIterValue() const {
+  KELTOR_POOL_OR_NULL();
+  return pPool->GetEndOfIter();
+}
+CKeltorValue* CKeltorValue::True() const {
+  KELTOR_POOL_OR_NULL();
+  return pPool->GetTrue();
+}
+CKeltorValue* CKeltorValue::False() const {
+  KELTOR_POOL_OR_NULL();
+  return pPool->GetFalse();
+}
+CKeltorValue* CKeltorValue::GetBoolValue(int nFlag) const {
+  KELTOR_POOL_OR_NULL();
+  return pPool->GetBool(nFlag != 0);
+}
+KeltorPtr<CKVString> CKeltorValue::GetString(const char* szValue) const {
+  KELTOR_POOL_OR_NULL();
+  return pPool->GetString(szValue);
+}
+#undef KELTOR_POOL_OR_NULL
+
+bool CKeltorValue::IsNull() const { return this == GetNullValue(); }
+bool CKeltorValue::IsNotImplemented() const { return this == GetNotImplementedValue(); }
+bool CKeltorValue::IsEndOfIter() const { return this == GetEndOfIterValue(); }
+
+CKVString* CKeltorValue::GetTypeName() const {
+  CKVType* lvType = GetType();
+  if (!KV_CHECK_NOT_NULL(lvType)) return nullptr;
+  return lvType->GetName();
+}
+
+const char* CKeltorValue::GetTypeNameCStr(const CKeltorValue* lvValue) {
+  if (!lvValue) return nullptr;
+  const CKeltorTypeData* pTypeData = lvValue->GetTypeData();
+  return pTypeData ? pTypeData->GetName() : nullptr;
+}
+
+bool CKeltorValue::InstanceOf(const CKVType* lvType) const {
+  if (!KV_CHECK_HANDED_IN(lvType)) return false;
+  for (const CKVType* lvCur = GetType(); lvCur; lvCur = lvCur->GetSuperType())
+    if (lvCur == lvType) return true;
+  return false;
+}
+
+bool CKeltorValue::IsValueOfType(CKeltorValue* lvType) const {
+  if (!KV_CHECK_HANDED_IN(lvType)) return false;
+  if (CKVType* lvTypeValue = KeltorCast<CKVType>(lvType)) return InstanceOf(lvTypeValue);
+  // Object definitions join here once the object model exists.
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Must be called with an ObjectDef or a Type value.  Called with %s in %s.",
+         lvType->ToSafeDebugCStr(), ToSafeDebugCStr());
+  return false;
+}
+
+bool CKeltorValue::IsInstanceOfTypeData(const CKeltorTypeData* pTypeData) const {
+  for (const CKeltorTypeData* pCur = GetTypeData(); pCur; pCur = pCur->GetParent())
+    if (pCur == pTypeData) return true;
+  return false;
+}
+
+const char* CKeltorValue::ToSafeDebugCStr() const { return ToSafeDebugCStr(this); }
+
+const char* CKeltorValue::ToSafeDebugCStr(const CKeltorValue* lvValue) {
+  if (!lvValue) return nullptr;
+  const int32_t nPoolIndex = lvValue->DataGetPoolIndex();
+  CKeltorPool* pPool = nPoolIndex < 0 ? nullptr : CKeltorPool::GetPoolUnchecked(nPoolIndex);
+  if (!pPool) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Had a null pool.");
+    return nullptr;
+  }
+  return pPool->ToSafeDebugCStr(lvValue);
+}
+
+CZTString CKeltorValue::SafeToDebugString(const CKeltorValue* lvValue) {
+  if (!lvValue) return CZTString("NULL VALUE");
+  try {
+    return lvValue->ToDebugString();
+  } catch (...) {
+    return StringPrintf("CKeltorValue* %p ToDebugString error. Possibly stale.", static_cast<const void*>(lvValue));
+  }
+}
+
+void CKeltorValue::LogCheck(const char* szShape, const char* szExpr, const char* szPrettyFunction,
+                            const char* szPath, int32_t nLine) const {
+  if (!GetVerificationLogSource().Admits(ZT_LOG_ERROR)) return;
+  const char* szValue = ToSafeDebugCStr();
+  zt_Log(&g_LogSrc_KeltorVerification, ZT_LOG_ERROR, zt_FunctionName(szPrettyFunction).szText,
+         zt_FileName(szPath).szText, nLine, szShape, szExpr, szValue ? szValue : "");
+}
+
+void CKeltorValue::LogErrorIn(const char* szExpr, const char* szDetail, const char* szPrettyFunction,
+                              const char* szPath, int32_t nLine) const {
+  if (!GetVerificationLogSource().Admits(ZT_LOG_ERROR)) return;
+  const char* szValue = ToSafeDebugCStr();
+  zt_Log(&g_LogSrc_KeltorVerification, ZT_LOG_ERROR, zt_FunctionName(szPrettyFunction).szText,
+         zt_FileName(szPath).szText, nLine, "ERROR IN %s (%s): %s", szValue ? szValue : "", szExpr,
+         szDetail ? szDetail : "");
+}
+
+CKeltorInterface* CKeltorValue::FindInterface(int32_t nInterfaceID) const {
+  CKVType* lvType = GetType();
+  return lvType ? lvType->FindInterface(nInterfaceID) : nullptr;
+}
+
+void CKeltorValue::LogInterfaceNotImplemented(const char* szKindName) const {
+  if (!g_LogSrc_Virizorave.Admits(ZT_LOG_ERROR)) return;
+  const char* szValue = ToSafeDebugCStr();
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "%s interface is not implemented by %s", szKindName,
+         szValue ? szValue : "");
+}
+
+bool KeltorIsFailure(const CKeltorValue* lvValue) {
+  if (!lvValue) return true;
+  if (lvValue->IsNotImplemented()) return true;
+  return lvValue->IsInstanceOfTypeData(CKVError::GetStaticTypeData());
+}

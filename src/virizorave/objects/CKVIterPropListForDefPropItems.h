@@ -1,0 +1,12 @@
+// CKVIterPropListForDefPropItems: the script type "IterPropListForDefPropItems". For now only its type record exists, so that every pool
+// registers the built-in types in their fixed order and hands out the same type IDs; the class's
+// state and interfaces come with the subsystem that builds it.
+#pragma once
+
+#include "virizorave/core/CKeltorTypeData.h"
+#include "virizorave/objects/CKVIterPropListForDef.h"
+
+class CKVIterPropListForDefPropItems : public CKVIterPropListForDef {
+ public:
+  KELTOR_DECLARE_PLAIN_TYPE()
+};

@@ -1,0 +1,12 @@
+// CKVQueryExpr_Literal: the script type "QueryExpr_Literal". For now only its type record exists, so that every pool
+// registers the built-in types in their fixed order and hands out the same type IDs; the class's
+// state and interfaces come with the subsystem that builds it.
+#pragma once
+
+#include "virizorave/core/CKeltorTypeData.h"
+#include "virizorave/query/CKVQueryExpr.h"
+
+class CKVQueryExpr_Literal : public CKVQueryExpr {
+ public:
+  KELTOR_DECLARE_PLAIN_TYPE()
+};

@@ -1,0 +1,12 @@
+// CKVQueryInst_Ctor_IndexedList: the script type "QueryInst_Ctor_IndexedList". For now only its type record exists, so that every pool
+// registers the built-in types in their fixed order and hands out the same type IDs; the class's
+// state and interfaces come with the subsystem that builds it.
+#pragma once
+
+#include "virizorave/core/CKeltorTypeData.h"
+#include "virizorave/query/CKVQueryInst.h"
+
+class CKVQueryInst_Ctor_IndexedList : public CKVQueryInst {
+ public:
+  KELTOR_DECLARE_PLAIN_TYPE()
+};

@@ -1,0 +1,59 @@
+// CKVDateTime: a point in time at microsecond resolution as an engine value ("DateTime"), kept as
+// the signed microsecond count since 1970-01-01 00:00:00 (no time zone). Text form
+// "YYYY-MM-DD HH:MM:SS[.ffffff]"; 8 bytes (the count) in streams.
+#pragma once
+
+#include <cstdint>
+
+#include "virizorave/core/CKeltorArray.h"
+#include "virizorave/core/CKeltorTypeData.h"
+#include "virizorave/core/CKeltorValue.h"
+
+class CKeltorStream;
+
+class CKVDateTime : public CKeltorValue {
+ public:
+  KELTOR_DECLARE_TYPE_DATA()
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  // What scripts see on every date-time: "year", "month" and "day".
+  static bool BindBuiltins(CKVType* lvType);
+  // Refuses not-a-date-time.
+  static KeltorPtr<CKVDateTime> Create(CKeltorPool* pPool, int64_t n64MicrosSinceEpoch);
+  static KeltorPtr<CKVDateTime> FromSimpleString(CKeltorPool* pPool, const CZTString& rStrDateTime);
+  static KeltorPtr<CKVDateTime> CreateLocalTime(CKeltorPool* pPool);
+  static KeltorPtr<CKVDateTime> CreateUniversalTime(CKeltorPool* pPool);
+  static KeltorPtr<CKeltorValue> Constructor(CKeltorPool* pPool, CKVType* lvType, const CKeltorArray& rArgs);
+
+  // Calendar helpers, proleptic Gregorian; years 1400 to 10000 are accepted.
+  static bool IsValidDate(int32_t nYear, int32_t nMonth, int32_t nDay);
+  static int64_t DaysFromCivil(int64_t nYear, int32_t nMonth, int32_t nDay);
+  static void CivilFromDays(int64_t n64Days, int64_t& rnYear, int32_t& rnMonth, int32_t& rnDay);
+  static CZTString ToText(int64_t n64MicrosSinceEpoch);
+  static bool FromText(const CZTString& str, int64_t& rn64MicrosSinceEpoch);
+
+  int64_t GetMicrosSinceEpoch() const { return m_n64Micros; }
+  CZTString ToDebugString() const override;
+
+  KeltorPtr<CKeltorValue> ConvertToImpl(CKVType* lvType, CKeltorValue* lvRestriction);
+  static KeltorPtr<CKeltorValue> ConvertFromImpl(CKeltorValue* lvValue, CKeltorValue* lvRestriction);
+  CKeltorValue* EqualsImpl(CKeltorValue* lvOther);
+  CKeltorValue* NotEqualsImpl(CKeltorValue* lvOther);
+  CKeltorValue* LessThanImpl(CKeltorValue* lvOther);
+  CKeltorValue* LessThanOrEqualImpl(CKeltorValue* lvOther);
+  KeltorPtr<CKeltorValue> PlusImpl(CKeltorValue* lvOther);
+  KeltorPtr<CKeltorValue> ReflectedPlusImpl(CKeltorValue* lvOther);
+  KeltorPtr<CKeltorValue> MinusImpl(CKeltorValue* lvOther);
+  KeltorPtr<CKVString> ToValueStringImpl(const CParseContext& rContext);
+  static KeltorPtr<CKeltorValue> FromValueStringImpl(const CParseContext& rContext, CKVString* lvString);
+  KeltorPtr<CKVString> ToQueryStringImpl(const CParseContext& rContext);
+  int32_t GetHashCodeImpl();
+  bool WriteToStreamImpl(CKeltorStream& rStream);
+  static KeltorPtr<CKeltorValue> ReadFromStreamImpl(CKeltorStream& rStream);
+
+ private:
+  int64_t m_n64Micros = 0;
+};
+
+KeltorPtr<CKeltorValue> CKVDateTime_GetBuiltinPropValueYear(CKeltorPool* pPool, CKeltorValue* lvSelf);
+KeltorPtr<CKeltorValue> CKVDateTime_GetBuiltinPropValueMonth(CKeltorPool* pPool, CKeltorValue* lvSelf);
+KeltorPtr<CKeltorValue> CKVDateTime_GetBuiltinPropValueDay(CKeltorPool* pPool, CKeltorValue* lvSelf);

@@ -1,0 +1,71 @@
+// CKVVec2D: a two-dimensional float vector as an engine value ("Vec2D"). Immutable once handed out:
+// every operation answers a new vector in the pool of the vector it was called on.
+//
+//   KeltorPtr<CKVVec2D> lvV = CKVVec2D::Create(pPool, CZTVec2D(1, 2));
+//   lvV->Multiply(lvW.get());        // the Float x*wy - y*wx, the 2D cross product
+//   lvV->Multiply(lvTwo.get());      // (2, 4)
+#pragma once
+
+#include "virizorave/core/CKeltorArray.h"
+#include "virizorave/core/CKeltorTypeData.h"
+#include "virizorave/core/CKeltorValue.h"
+#include "ztcommon/ZTTextForms.h"
+
+class CKeltorStream;
+
+class CKVVec2D : public CKeltorValue {
+ public:
+  KELTOR_DECLARE_TYPE_DATA()
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  // What scripts see on every 2D vector: "x", "y", "magnitude", "magsqr", "scale", "cross", "dot"
+  // and "unitize".
+  static bool BindBuiltins(CKVType* lvType);
+  static KeltorPtr<CKVVec2D> Create(CKeltorPool* lpObjPool, const CZTVec2D& vValue);
+  static KeltorPtr<CKVVec2D> Create(CKeltorPool* lpObjPool) { return Create(lpObjPool, CZTVec2D::ZERO); }
+  static KeltorPtr<CKeltorValue> Constructor(CKeltorPool* lpObjPool, CKVType* lvType, const CKeltorArray& rArgs);
+
+  const CZTVec2D& GetValue() const { return m_vValue; }
+  CZTString ToDebugString() const override;
+
+  // Built-in properties "x", "y", "magnitude", "magsqr".
+  static KeltorPtr<CKeltorValue> CKVVec2D_GetBuiltinPropValueX(CKeltorPool* lpObjPool, CKeltorValue* lvSelf);
+  static KeltorPtr<CKeltorValue> CKVVec2D_GetBuiltinPropValueY(CKeltorPool* lpObjPool, CKeltorValue* lvSelf);
+  static KeltorPtr<CKeltorValue> CKVVec2D_GetBuiltinPropValueMagnitude(CKeltorPool* lpObjPool, CKeltorValue* lvSelf);
+  static KeltorPtr<CKeltorValue> CKVVec2D_GetBuiltinPropValueMagsqr(CKeltorPool* lpObjPool, CKeltorValue* lvSelf);
+  // Built-in queries "scale", "cross", "dot", "unitize".
+  KeltorPtr<CKeltorValue> BuiltinQuery_scale(const CKeltorArray& rArgs);
+  KeltorPtr<CKeltorValue> BuiltinQuery_cross(const CKeltorArray& rArgs);
+  KeltorPtr<CKeltorValue> BuiltinQuery_dot(const CKeltorArray& rArgs);
+  KeltorPtr<CKeltorValue> BuiltinQuery_unitize(const CKeltorArray& rArgs);
+
+  KeltorPtr<CKeltorValue> ConvertToImpl(CKVType* lvType, CKeltorValue* lvRestriction);
+  static KeltorPtr<CKeltorValue> ConvertFromImpl(CKeltorValue* lvValue, CKeltorValue* lvRestriction);
+  CKeltorValue* EqualsImpl(CKeltorValue* lvOther);
+  KeltorPtr<CKeltorValue> NegativeImpl();
+  KeltorPtr<CKeltorValue> PlusImpl(CKeltorValue* lvOther);
+  KeltorPtr<CKeltorValue> MinusImpl(CKeltorValue* lvOther);
+  KeltorPtr<CKeltorValue> MultiplyImpl(CKeltorValue* lvOther);
+  KeltorPtr<CKeltorValue> DivideImpl(CKeltorValue* lvOther);
+  KeltorPtr<CKeltorValue> ReflectedMultiplyImpl(CKeltorValue* lvOther);
+  static KeltorPtr<CKeltorValue> GetDefaultValueImpl(CKeltorPool* pPool, CKeltorValue* lvRestriction);
+  KeltorPtr<CKVString> ToValueStringImpl(const CParseContext& rContext);
+  static KeltorPtr<CKeltorValue> FromValueStringImpl(const CParseContext& rContext, CKVString* lvString);
+  int32_t GetHashCodeImpl();
+  static KeltorPtr<CKeltorValue> CreateEmptyValueImpl(CKeltorPool* pPool);
+  bool ApplyStreamImpl(CKeltorStream& rStream);
+
+  // The vector of a "[x, y]" text, or false.
+  static bool ParseText(const CZTString& str, CZTVec2D& rvOut);
+
+ private:
+  CZTVec2D m_vValue;
+};
+
+namespace keltor {
+// The operand as a float when it converts to one in lvSelf's pool (ints, int64s, floats).
+bool ConvertToFloatOperand(CKeltorValue* lvSelf, CKeltorValue* lvOther, float& rfOut);
+// Flips the sign bit, so that 0 becomes -0.
+float FlipSign(float f);
+// The 32 bits of a float as an unsigned number.
+uint32_t FloatBits(float f);
+}  // namespace keltor

@@ -1,0 +1,64 @@
+// CKVVec3D: a three-dimensional float vector as an engine value ("Vec3D"). Immutable once handed out:
+// every operation answers a new vector in the pool of the vector it was called on.
+//
+//   KeltorPtr<CKVVec3D> lvV = CKVVec3D::Create(pPool, CZTVec3D(1, 2, 3));
+//   lvV->Multiply(lvW.get());        // the cross product v x w, a Vec3D
+//   lvV->Multiply(lvTwo.get());      // every component doubled
+#pragma once
+
+#include "virizorave/values/CKVVec2D.h"
+#include "virizorave/core/CKeltorArray.h"
+#include "virizorave/core/CKeltorTypeData.h"
+#include "virizorave/core/CKeltorValue.h"
+#include "ztcommon/ZTTextForms.h"
+
+class CKeltorStream;
+
+class CKVVec3D : public CKeltorValue {
+ public:
+  KELTOR_DECLARE_TYPE_DATA()
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  // What scripts see on every 3D vector: "x", "y", "z", "magnitude", "magsqr", "scale", "cross",
+  // "dot" and "unitize".
+  static bool BindBuiltins(CKVType* lvType);
+  static KeltorPtr<CKVVec3D> Create(CKeltorPool* lpObjPool, const CZTVec3D& vValue);
+  static KeltorPtr<CKVVec3D> Create(CKeltorPool* lpObjPool) { return Create(lpObjPool, CZTVec3D::ZERO); }
+  static KeltorPtr<CKeltorValue> Constructor(CKeltorPool* lpObjPool, CKVType* lvType, const CKeltorArray& rArgs);
+
+  const CZTVec3D& GetValue() const { return m_vValue; }
+  CZTString ToDebugString() const override;
+
+  // Built-in properties "x", "y", "z", "magnitude", "magsqr".
+  static KeltorPtr<CKeltorValue> CKVVec3D_GetBuiltinPropValueX(CKeltorPool* lpObjPool, CKeltorValue* lvSelf);
+  static KeltorPtr<CKeltorValue> CKVVec3D_GetBuiltinPropValueY(CKeltorPool* lpObjPool, CKeltorValue* lvSelf);
+  static KeltorPtr<CKeltorValue> CKVVec3D_GetBuiltinPropValueZ(CKeltorPool* lpObjPool, CKeltorValue* lvSelf);
+  static KeltorPtr<CKeltorValue> CKVVec3D_GetBuiltinPropValueMagnitude(CKeltorPool* lpObjPool, CKeltorValue* lvSelf);
+  static KeltorPtr<CKeltorValue> CKVVec3D_GetBuiltinPropValueMagsqr(CKeltorPool* lpObjPool, CKeltorValue* lvSelf);
+  // Built-in queries "scale", "cross", "dot", "unitize".
+  KeltorPtr<CKeltorValue> BuiltinQuery_scale(const CKeltorArray& rArgs);
+  KeltorPtr<CKeltorValue> BuiltinQuery_cross(const CKeltorArray& rArgs);
+  KeltorPtr<CKeltorValue> BuiltinQuery_dot(const CKeltorArray& rArgs);
+  KeltorPtr<CKeltorValue> BuiltinQuery_unitize(const CKeltorArray& rArgs);
+
+  KeltorPtr<CKeltorValue> ConvertToImpl(CKVType* lvType, CKeltorValue* lvRestriction);
+  static KeltorPtr<CKeltorValue> ConvertFromImpl(CKeltorValue* lvValue, CKeltorValue* lvRestriction);
+  CKeltorValue* EqualsImpl(CKeltorValue* lvOther);
+  KeltorPtr<CKeltorValue> NegativeImpl();
+  KeltorPtr<CKeltorValue> PlusImpl(CKeltorValue* lvOther);
+  KeltorPtr<CKeltorValue> MinusImpl(CKeltorValue* lvOther);
+  KeltorPtr<CKeltorValue> MultiplyImpl(CKeltorValue* lvOther);
+  KeltorPtr<CKeltorValue> DivideImpl(CKeltorValue* lvOther);
+  KeltorPtr<CKeltorValue> ReflectedMultiplyImpl(CKeltorValue* lvOther);
+  static KeltorPtr<CKeltorValue> GetDefaultValueImpl(CKeltorPool* pPool, CKeltorValue* lvRestriction);
+  KeltorPtr<CKVString> ToValueStringImpl(const CParseContext& rContext);
+  static KeltorPtr<CKeltorValue> FromValueStringImpl(const CParseContext& rContext, CKVString* lvString);
+  int32_t GetHashCodeImpl();
+  static KeltorPtr<CKeltorValue> CreateEmptyValueImpl(CKeltorPool* pPool);
+  bool ApplyStreamImpl(CKeltorStream& rStream);
+
+  // The vector of a "[x, y, z]" text, or false.
+  static bool ParseText(const CZTString& str, CZTVec3D& rvOut);
+
+ private:
+  CZTVec3D m_vValue;
+};

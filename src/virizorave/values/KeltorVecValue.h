@@ -1,0 +1,99 @@
+// What the 2D and 3D vector values share: component-wise arithmetic over a vector's components as an
+// array, and the built-in property getter.
+//
+//   CZTVec3D vHalf = keltor::VecMap(v, [](float c) { return c / 2; });
+//   float fMagSqr = keltor::VecDot(v, v);
+//
+// Sums run from the first component to the last, so results keep the bits of the written-out forms.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "virizorave/values/CKVFloat.h"
+#include "virizorave/context/CKeltorPool.h"
+#include "virizorave/core/CKeltorValue.h"
+#include "ztcommon/ZTLog.h"
+#include "ztcommon/ZTLogSources.h"
+#include "ztcommon/ZTTextForms.h"
+
+namespace keltor {
+
+inline std::array<float, 2> VecComponents(const CZTVec2D& v) { return {v.x, v.y}; }
+inline std::array<float, 3> VecComponents(const CZTVec3D& v) { return {v.x, v.y, v.z}; }
+inline CZTVec2D VecFromComponents(const std::array<float, 2>& a) { return CZTVec2D(a[0], a[1]); }
+inline CZTVec3D VecFromComponents(const std::array<float, 3>& a) { return CZTVec3D(a[0], a[1], a[2]); }
+
+// Each component through fn.
+template <typename V, typename F>
+V VecMap(const V& v, F fn) {
+  auto a = VecComponents(v);
+  for (float& c : a) c = fn(c);
+  return VecFromComponents(a);
+}
+
+// fn of each pair of components.
+template <typename V, typename F>
+V VecZip(const V& v, const V& w, F fn) {
+  auto a = VecComponents(v);
+  const auto b = VecComponents(w);
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = fn(a[i], b[i]);
+  return VecFromComponents(a);
+}
+
+template <typename V>
+float VecDot(const V& v, const V& w) {
+  const auto a = VecComponents(v);
+  const auto b = VecComponents(w);
+  float fSum = a[0] * b[0];
+  for (std::size_t i = 1; i < a.size(); ++i) fSum += a[i] * b[i];
+  return fSum;
+}
+
+template <typename V>
+float VecMagSqr(const V& v) {
+  return VecDot(v, v);
+}
+
+// Taken in double and rounded once, as the "magnitude" property answers it.
+template <typename V>
+float VecMagnitude(const V& v) {
+  return static_cast<float>(std::sqrt(static_cast<double>(VecMagSqr(v))));
+}
+
+// The sum of the components' bit patterns, wrapping.
+template <typename V>
+uint32_t VecBitsSum(const V& v) {
+  uint32_t nSum = 0;
+  for (float c : VecComponents(v)) nSum += std::bit_cast<uint32_t>(c);
+  return nSum;
+}
+
+// A built-in property of a vector value: fnGet of lvSelf's vector as a Float, or NotImplemented with
+// szWrongType logged when lvSelf is not a TVec. Reports name the getter that calls this
+// (szPrettyFunction, szPath, nLine).
+template <typename TVec, typename F>
+KeltorPtr<CKeltorValue> VecProperty(CKeltorPool* lpObjPool, CKeltorValue* lvSelf, const char* szWrongType, F fnGet,
+                                    const char* szPrettyFunction, const char* szPath, int32_t nLine) {
+  if (!zt_Checked(lpObjPool != nullptr, &zt_LogIsNull, "lpObjPool", szPrettyFunction, szPath, nLine)) return nullptr;
+  if (!zt_Checked(lvSelf != nullptr, &zt_LogIsNull, "lvSelf", szPrettyFunction, szPath, nLine))
+    return KeltorPtr<CKeltorValue>(lpObjPool->GetNotImplemented());
+  TVec* lvVec = KeltorCast<TVec>(lvSelf);
+  if (!lvVec) {
+    if (g_LogSrc_Virizorave.Admits(ZT_LOG_ERROR))
+      zt_Log(&g_LogSrc_Virizorave, ZT_LOG_ERROR, zt_FunctionName(szPrettyFunction).szText,
+             zt_FileName(szPath).szText, nLine, "%s", szWrongType);
+    return KeltorPtr<CKeltorValue>(lpObjPool->GetNotImplemented());
+  }
+  KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(lpObjPool, fnGet(lvVec->GetValue()));
+  if (!zt_Checked(lvFloat != nullptr, &zt_LogIsNull, "lvFloat", szPrettyFunction, szPath, nLine)) return nullptr;
+  return lvFloat;
+}
+
+}  // namespace keltor
+
+#define KV_VEC_PROPERTY(TVec, pool, self, wrongType, fnGet) \
+  keltor::VecProperty<TVec>((pool), (self), (wrongType), (fnGet), __PRETTY_FUNCTION__, __FILE__, __LINE__)
