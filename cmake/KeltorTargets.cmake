@@ -26,5 +26,7 @@ function(zt_add_tests name)
   endif()
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE ${name} testsupport GTest::gtest_main GTest::gmock ${ARG_LINKS})
+  # Tests that compare against recorded files find them beside their sources.
+  target_compile_definitions(${name}_tests PRIVATE ZT_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
