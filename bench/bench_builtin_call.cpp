@@ -2,7 +2,7 @@
 // receiver's type and called with the receiver as self, beside CPython's call of a method by name.
 #include <benchmark/benchmark.h>
 
-#include "BenchPool.h"
+#include "virizorave/tests/PoolFixture.h"
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorArray.h"
@@ -16,7 +16,7 @@ namespace {
 
 // 3.equals(4): the type's built-in found by its interned name, called through the generic entry.
 void BM_CallBuiltinMethod(benchmark::State& state) {
-  CKeltorPool* pPool = GetBenchPool();
+  CKeltorPool* pPool = zt::test::PoolFixture::Shared();
   KeltorPtr<CKeltorValue> lvSelf = CKVInt::Create(pPool, 3);
   KeltorPtr<CKeltorValue> lvArg = CKVInt::Create(pPool, 4);
   KeltorPtr<CKVString> lvName = pPool->GetPropName("equals");
@@ -31,7 +31,7 @@ BENCHMARK(BM_CallBuiltinMethod);
 
 // The same read as a member first, which binds it to the receiver, then called.
 void BM_CallBoundBuiltinMethod(benchmark::State& state) {
-  CKeltorPool* pPool = GetBenchPool();
+  CKeltorPool* pPool = zt::test::PoolFixture::Shared();
   KeltorPtr<CKeltorValue> lvSelf = CKVInt::Create(pPool, 3);
   KeltorPtr<CKeltorValue> lvArg = CKVInt::Create(pPool, 4);
   KeltorPtr<CKVString> lvName = pPool->GetPropName("equals");

@@ -16,6 +16,7 @@
 #include "virizorave/dispatch/CKeltorMessageTargetImpl.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/tests/PoolFixture.h"
 
 namespace {
 
@@ -45,22 +46,8 @@ class BListener : public CKeltorValue {
 };
 
 CKeltorPool* GetBenchPool() {
-  static CKeltorPool* s_pPool = [] {
-    RegisterValueInterfaceKinds();
-    auto* pPool = new CKeltorPool();
-    pPool->AddRef();
-    pPool->InitBuiltinType<CKVTuple>();
-    pPool->InitBuiltinType<CKVMap>();
-    pPool->InitBuiltinType<CKVIterMap>();
-    pPool->InitBuiltinType<CKVIterMapKeys>();
-    pPool->InitBuiltinType<CKVIterMapValues>();
-    pPool->InitBuiltinType<CKVIterMapItems>();
-    pPool->InitBuiltinType<CKVIndexedSet>();
-    pPool->InitBuiltinType<BListener>();
-    pPool->InitPool();
-    return pPool;
-  }();
-  return s_pPool;
+  return zt::test::PoolFixture::Shared<CKVTuple, CKVMap, CKVIterMap, CKVIterMapKeys, CKVIterMapValues,
+                                       CKVIterMapItems, CKVIndexedSet, BListener>();
 }
 
 // Insert every key, then find every key: one fresh map per iteration.

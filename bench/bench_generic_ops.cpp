@@ -1,7 +1,7 @@
 // The generic operations on scalar values against the same operations of CPython on cached objects.
 #include <benchmark/benchmark.h>
 
-#include "BenchPool.h"
+#include "virizorave/tests/PoolFixture.h"
 #include "virizorave/values/CKVFloat.h"
 #include "virizorave/values/CKVInt.h"
 
@@ -12,7 +12,7 @@
 namespace {
 
 void BM_GenericPlusIntInt(benchmark::State& state) {
-  CKeltorPool* pPool = GetBenchPool();
+  CKeltorPool* pPool = zt::test::PoolFixture::Shared();
   KeltorPtr<CKVInt> lvA = CKVInt::Create(pPool, 3);
   KeltorPtr<CKVInt> lvB = CKVInt::Create(pPool, 4);
   for (auto _ : state) {
@@ -23,7 +23,7 @@ void BM_GenericPlusIntInt(benchmark::State& state) {
 BENCHMARK(BM_GenericPlusIntInt);
 
 void BM_GenericLessThanIntFloat(benchmark::State& state) {
-  CKeltorPool* pPool = GetBenchPool();
+  CKeltorPool* pPool = zt::test::PoolFixture::Shared();
   KeltorPtr<CKVInt> lvA = CKVInt::Create(pPool, 3);
   KeltorPtr<CKVFloat> lvB = CKVFloat::Create(pPool, 3.5f);
   for (auto _ : state) {

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "BenchPool.h"
+#include "virizorave/tests/PoolFixture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ const std::vector<std::string>& GetTexts() {
 }
 
 void BM_InternHit(benchmark::State& state) {
-  CKeltorPool* pPool = GetBenchPool();
+  CKeltorPool* pPool = zt::test::PoolFixture::Shared();
   std::vector<KeltorPtr<CKVString>> vecHeld;
   for (const std::string& str : GetTexts()) vecHeld.push_back(pPool->GetString(str.c_str()));
   std::size_t n = 0;
@@ -38,7 +38,7 @@ BENCHMARK(BM_InternHit);
 
 // Each look-up makes the value and its release takes it out of the table again.
 void BM_InternMiss(benchmark::State& state) {
-  CKeltorPool* pPool = GetBenchPool();
+  CKeltorPool* pPool = zt::test::PoolFixture::Shared();
   std::size_t n = 0;
   for (auto _ : state) {
     KeltorPtr<CKVString> lvString = pPool->GetString(GetTexts()[n++ & 1023].c_str());

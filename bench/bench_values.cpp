@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "BenchPool.h"
+#include "virizorave/tests/PoolFixture.h"
 #include "virizorave/values/CKVBool.h"
 
 namespace {
@@ -21,7 +21,7 @@ void MakeProcessMultiThreaded() {
 
 void BM_ValueCreateRelease(benchmark::State& state) {
   MakeProcessMultiThreaded();
-  CKeltorPool* pPool = GetBenchPool();
+  CKeltorPool* pPool = zt::test::PoolFixture::Shared();
   for (auto _ : state) {
     KeltorPtr<CKVBool> lvBool = CKVBool::Create(pPool, true);
     benchmark::DoNotOptimize(lvBool.get());
@@ -40,7 +40,7 @@ BENCHMARK(BM_MakeSharedInt);
 
 void BM_KeltorPtrCopy(benchmark::State& state) {
   MakeProcessMultiThreaded();
-  KeltorPtr<CKeltorValue> lvValue(GetBenchPool()->GetTrue());
+  KeltorPtr<CKeltorValue> lvValue(zt::test::PoolFixture::Shared()->GetTrue());
   for (auto _ : state) {
     KeltorPtr<CKeltorValue> lvCopy(lvValue);
     benchmark::DoNotOptimize(lvCopy.get());

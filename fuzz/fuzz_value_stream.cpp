@@ -6,18 +6,15 @@
 #include <iterator>
 #include <vector>
 
-#include "FuzzPool.h"
+#include "virizorave/tests/PoolFixture.h"
+#include "virizorave/tests/io/StreamedTypes.h"
 #include "virizorave/io/CKeltorStream.h"
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/core/KeltorValueInterfaces.h"
 
 namespace {
 
-// Every built-in type that crosses a value stream (tuples and containers do not).
-constexpr const char* kStreamedTypes[] = {
-    "int",      "int64", "float",  "String", "bool", "Color",        "Date",
-    "DateTime", "Vec2D", "Vec3D",  "Frustum", "DateDuration", "TimeDuration", "Random", "FormatString", "Type",
-};
+using zt::test::kStreamedTypes;
 
 KeltorPtr<CKeltorValue> ReadValue(CKVType* lvType, CKeltorStream_Read& rStream) {
   if (lvType->GetInterface<CKeltorAsymmetricStreamingInterface>()) return lvType->ReadFromStream(&rStream);
@@ -32,7 +29,9 @@ KeltorPtr<CKeltorValue> ReadValue(CKVType* lvType, CKeltorStream_Read& rStream) 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t nSize) {
   if (nSize == 0) return 0;
-  zt::fuzz::FuzzPool pool;
+  // A fresh pool per input, so that one input cannot hand state to the next.
+  zt::test::PoolFixture pool(zt::test::PoolFixture::OnFailure::Abort);
+  pool.Start();
   CKVType* lvType = pool.Type(kStreamedTypes[pData[0] % std::size(kStreamedTypes)]);
   if (!lvType) __builtin_trap();
 

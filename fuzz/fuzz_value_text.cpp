@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FuzzPool.h"
+#include "virizorave/tests/PoolFixture.h"
 #include "virizorave/values/CKVString.h"
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/modules/CParseContext.h"
@@ -22,7 +22,9 @@ constexpr const char* kParsedTypes[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t nSize) {
   if (nSize > 4096) return 0;
-  zt::fuzz::FuzzPool pool;
+  // A fresh pool per input, so that one input cannot hand state to the next.
+  zt::test::PoolFixture pool(zt::test::PoolFixture::OnFailure::Abort);
+  pool.Start();
   CParseContext context(pool.Get());
   KeltorPtr<CKVString> lvText =
       pool.Get()->GetString(CKeltorStringKey(reinterpret_cast<const char*>(pData), static_cast<int32_t>(nSize)));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "testsupport/LogCapture.h"
+#include "virizorave/tests/PoolFixture.h"
 #include "virizorave/values/CKVBool.h"
 #include "virizorave/core/CKVError.h"
 #include "virizorave/values/CKVString.h"
@@ -19,10 +20,7 @@
 
 namespace zt::test {
 
-inline void EnsureInterfaceKinds() {
-  static const bool s_bRegistered = RegisterValueInterfaceKinds();
-  ASSERT_TRUE(s_bRegistered);
-}
+inline void EnsureInterfaceKinds() { ASSERT_TRUE(RegisterInterfaceKindsOnce()); }
 
 class TInt;
 class TFloat;
@@ -197,34 +195,37 @@ class TPlain : public CKeltorValue {
   }
 };
 
-// A fresh, initialised pool per test; at the end it must clean up to a balanced pool.
+// A fresh, started pool per test; at the end it must clean up to a balanced pool. A test class
+// that needs value classes of its own starts the pool with them in its SetUp:
+//
+//   void SetUp() override { StartPool<TRecorderValue>(); }
 class PoolTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    EnsureInterfaceKinds();
-    m_pPool = new CKeltorPool();
-    m_pPool->AddRef();
-    m_pPool->InitBuiltinType<TInt>();
-    m_pPool->InitBuiltinType<TFloat>();
-    m_pPool->InitBuiltinType<TStr>();
-    m_pPool->InitBuiltinType<TPlain>();
-    ASSERT_TRUE(m_pPool->InitPool());
+  void SetUp() override { StartPool<TInt, TFloat, TStr, TPlain>(); }
+  void TearDown() override { FinishPool(); }
+
+  template <typename... TExtra>
+  void StartPool() {
+    ASSERT_TRUE(m_fixture.Start<TExtra...>());
+    m_pPool = m_fixture.Get();
   }
-  void TearDown() override {
+  // Cleans the pool up (unless the test did) and checks that it came out balanced.
+  void FinishPool() {
     if (!m_pPool) return;
     if (m_pPool->IsInitialized()) {
       ScopedLogLevel level(g_LogSrc_Virizorave, ZT_LOG_INFO);
       LogCapture capture;
       const int32_t nIndex = m_pPool->GetPoolIndex();
-      EXPECT_TRUE(m_pPool->CleanupPool());
+      EXPECT_TRUE(m_fixture.Finish());
       if (m_bExpectClean) {
         EXPECT_TRUE(capture.Contains(std::to_string(nIndex) + " => Pool is fully clean! Yay!!!"));
       }
     }
-    m_pPool->Release();
+    m_fixture.Finish();
     m_pPool = nullptr;
   }
 
+  PoolFixture m_fixture;
   CKeltorPool* m_pPool = nullptr;
   bool m_bExpectClean = true;
 };

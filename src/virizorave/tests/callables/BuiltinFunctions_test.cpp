@@ -26,18 +26,9 @@ class TQuitRecorder : public CCallbackQuit {
   std::vector<int32_t> m_vecCodes;
 };
 
-class BuiltinFunctionsTest : public ::testing::Test {
+class BuiltinFunctionsTest : public PoolTest {
  protected:
-  void SetUp() override {
-    EnsureInterfaceKinds();
-    m_pPool = new CKeltorPool();
-    m_pPool->AddRef();
-    ASSERT_TRUE(m_pPool->InitPool());
-  }
-  void TearDown() override {
-    EXPECT_TRUE(m_pPool->CleanupPool());
-    m_pPool->Release();
-  }
+  void SetUp() override { StartPool<>(); }
 
   KeltorValuePtr Int(int32_t n) { return CKVInt::Create(m_pPool, n); }
   KeltorValuePtr Float(float f) { return CKVFloat::Create(m_pPool, f); }
@@ -63,7 +54,6 @@ class BuiltinFunctionsTest : public ::testing::Test {
     return lvFloat ? std::bit_cast<uint32_t>(lvFloat->GetValue()) : 0xDEADBEEF;
   }
 
-  CKeltorPool* m_pPool = nullptr;
 };
 
 TEST_F(BuiltinFunctionsTest, QueriesAnswerTheirExamples) {

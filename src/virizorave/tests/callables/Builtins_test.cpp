@@ -69,15 +69,7 @@ class BuiltinsTest : public PoolTest {
  public:
   using PoolTest::m_pPool;
 
-  void SetUp() override {
-    EnsureInterfaceKinds();
-    m_pPool = new CKeltorPool();
-    m_pPool->AddRef();
-    m_pPool->InitBuiltinType<TPlain>();
-    m_pPool->InitBuiltinType<TBase>();
-    m_pPool->InitBuiltinType<TDerived>();
-    ASSERT_TRUE(m_pPool->InitPool());
-  }
+  void SetUp() override { StartPool<TPlain, TBase, TDerived>(); }
 
   KeltorPtr<CKVString> Name(const char* sz) { return m_pPool->GetPropName(sz); }
   KeltorValuePtr Int(int32_t n) { return CKVInt::Create(m_pPool, n); }

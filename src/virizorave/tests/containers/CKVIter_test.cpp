@@ -67,13 +67,7 @@ class TSlots : public CKeltorValue {
 
 class IterTest : public PoolTest {
  protected:
-  void SetUp() override {
-    EnsureInterfaceKinds();
-    m_pPool = new CKeltorPool();
-    m_pPool->AddRef();
-    m_pPool->InitBuiltinType<TSlots>();
-    ASSERT_TRUE(m_pPool->InitPool());
-  }
+  void SetUp() override { StartPool<TSlots>(); }
   // Slots 0, 2 and 5 hold 10, 12 and 15.
   KeltorPtr<TSlots> MakeSlots() {
     KeltorPtr<TSlots> lvSlots = m_pPool->CreateValue<TSlots>();

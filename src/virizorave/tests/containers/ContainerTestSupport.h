@@ -134,17 +134,7 @@ class Recorder {
 // The pool of PoolTest with the container types registered too.
 class ContainerTest : public PoolTest {
  protected:
-  void SetUp() override {
-    EnsureInterfaceKinds();
-    m_pPool = new CKeltorPool();
-    m_pPool->AddRef();
-    m_pPool->InitBuiltinType<TInt>();
-    m_pPool->InitBuiltinType<TFloat>();
-    m_pPool->InitBuiltinType<TStr>();
-    m_pPool->InitBuiltinType<TPlain>();
-    m_pPool->InitBuiltinType<TRecorderValue>();
-    ASSERT_TRUE(m_pPool->InitPool());
-  }
+  void SetUp() override { StartPool<TInt, TFloat, TStr, TPlain, TRecorderValue>(); }
 
   KeltorPtr<CKeltorValue> I(int32_t n) { return TInt::Make(m_pPool, n); }
 };

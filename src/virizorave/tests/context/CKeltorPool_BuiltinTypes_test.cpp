@@ -30,32 +30,15 @@ namespace zt::test {
 namespace {
 
 // A pool with nothing but what InitPool registers, checked for leftovers at clean-up.
-class FreshPoolTest : public ::testing::Test {
+class FreshPoolTest : public PoolTest {
  protected:
-  void SetUp() override {
-    EnsureInterfaceKinds();
-    m_pPool = new CKeltorPool();
-    m_pPool->AddRef();
-    ASSERT_TRUE(m_pPool->InitPool());
-  }
-  void TearDown() override {
-    if (m_pPool->IsInitialized()) {
-      ScopedLogLevel level(g_LogSrc_Virizorave, ZT_LOG_INFO);
-      LogCapture capture;
-      const int32_t nIndex = m_pPool->GetPoolIndex();
-      EXPECT_TRUE(m_pPool->CleanupPool());
-      EXPECT_TRUE(capture.Contains(std::to_string(nIndex) + " => Pool is fully clean! Yay!!!"));
-    }
-    m_pPool->Release();
-  }
+  void SetUp() override { StartPool<>(); }
 
   KeltorPtr<CKVString> Name(const char* sz) { return m_pPool->GetPropName(sz); }
   int32_t IdOf(const CKeltorTypeData* pTypeData) {
     CKVType* lvType = m_pPool->GetRegisteredType(pTypeData);
     return lvType ? lvType->GetNameSpaceTypeID() : -1;
   }
-
-  CKeltorPool* m_pPool = nullptr;
 };
 
 TEST_F(FreshPoolTest, TypeIdsFollowTheTableWithLateSuperTypesInASecondPass) {

@@ -87,13 +87,8 @@ class TIndex : public CKVKOTIndex, public TListening {
 class DispatchLinkTest : public PoolTest {
  protected:
   void SetUp() override {
-    EnsureInterfaceKinds();
-    m_pPool = new CKeltorPool();
-    m_pPool->AddRef();
-    for (const CKeltorTypeData* pTypeData :
-         {TSender::GetStaticTypeData(), TListener::GetStaticTypeData(), TIndex::GetStaticTypeData()})
-      m_pPool->InitBuiltinType(pTypeData);
-    ASSERT_TRUE(m_pPool->InitPool());
+    StartPool<TSender, TListener, TIndex>();
+    if (HasFatalFailure()) return;
     m_lvSender = m_pPool->CreateValue<TSender>();
   }
   void TearDown() override {

@@ -98,14 +98,7 @@ class TPairs : public CKeltorValue {
 
 class CKVQueryExprTest : public PoolTest {
  protected:
-  void SetUp() override {
-    EnsureInterfaceKinds();
-    m_pPool = new CKeltorPool();
-    m_pPool->AddRef();
-    m_pPool->InitBuiltinType<TNode>();
-    m_pPool->InitBuiltinType<TPairs>();
-    ASSERT_TRUE(m_pPool->InitPool());
-  }
+  void SetUp() override { StartPool<TNode, TPairs>(); }
   KeltorPtr<TNode> Node(CQueryExprShape::EKind eKind, const char* szOp, const char* szName = nullptr,
                         KeltorPtr<TNode> lvLeft = nullptr, KeltorPtr<TNode> lvRight = nullptr) {
     KeltorPtr<TNode> lv = m_pPool->CreateValue<TNode>();

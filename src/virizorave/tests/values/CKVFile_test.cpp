@@ -14,18 +14,9 @@
 namespace zt::test {
 namespace {
 
-class CKVFileTest : public ::testing::Test {
+class CKVFileTest : public PoolTest {
  protected:
-  void SetUp() override {
-    EnsureInterfaceKinds();
-    m_pPool = new CKeltorPool();
-    m_pPool->AddRef();
-    ASSERT_TRUE(m_pPool->InitPool());
-  }
-  void TearDown() override {
-    EXPECT_TRUE(m_pPool->CleanupPool());
-    m_pPool->Release();
-  }
+  void SetUp() override { StartPool<>(); }
   KeltorPtr<CKVString> Str(const std::string& str) { return m_pPool->GetString(str.c_str()); }
   KeltorPtr<CKVFile> Parse(const char* szDocument, const char* szText) {
     CParseContext context(m_pPool);
@@ -40,7 +31,6 @@ class CKVFileTest : public ::testing::Test {
     return lvBool && lvBool->GetValue();
   }
 
-  CKeltorPool* m_pPool = nullptr;
 };
 
 TEST_F(CKVFileTest, RelativeTextIsResolvedAgainstTheDocumentAndPrintedBackUnchanged) {

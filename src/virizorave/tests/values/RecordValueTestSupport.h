@@ -35,26 +35,10 @@
 
 namespace zt::test {
 
-class RecordsTest : public ::testing::Test {
+// The built-in types only.
+class RecordsTest : public PoolTest {
  protected:
-  void SetUp() override {
-    EnsureInterfaceKinds();
-    m_pPool = new CKeltorPool();
-    m_pPool->AddRef();
-    ASSERT_TRUE(m_pPool->InitPool());
-  }
-  void TearDown() override {
-    if (!m_pPool) return;
-    {
-      ScopedLogLevel level(g_LogSrc_Virizorave, ZT_LOG_INFO);
-      LogCapture capture;
-      const int32_t nIndex = m_pPool->GetPoolIndex();
-      EXPECT_TRUE(m_pPool->CleanupPool());
-      EXPECT_TRUE(capture.Contains(std::to_string(nIndex) + " => Pool is fully clean! Yay!!!"));
-    }
-    m_pPool->Release();
-    m_pPool = nullptr;
-  }
+  void SetUp() override { StartPool<>(); }
 
   template <typename T>
   CKVType* Type() const {
@@ -106,8 +90,6 @@ class RecordsTest : public ::testing::Test {
   bool IsNotImplemented(const CKeltorValue* lvValue) const { return lvValue == m_pPool->GetNotImplemented(); }
   bool IsTrue(const CKeltorValue* lvValue) const { return lvValue == m_pPool->GetTrue(); }
   bool IsFalse(const CKeltorValue* lvValue) const { return lvValue == m_pPool->GetFalse(); }
-
-  CKeltorPool* m_pPool = nullptr;
 };
 
 // How many captured lines hold the text anywhere (the line's value part varies with addresses).
