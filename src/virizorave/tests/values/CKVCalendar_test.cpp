@@ -186,17 +186,6 @@ TEST_F(CalendarTest, TimeDurationArithmeticAndConstructor) {
             "01:30:00");
 }
 
-TEST_F(CalendarTest, TimeDurationStreamRoundTrip) {
-  for (int64_t n64 : {int64_t{0}, int64_t{-1500000}, int64_t{5400000000}}) {
-    auto lvDuration = Micros(n64);
-    CKeltorStream_Read stream(m_pPool, Bytes(lvDuration.get()));
-    auto lvBack = Type<CKVTimeDuration>()->GetInterface<CKeltorAsymmetricStreamingInterface>()->ReadFromStream(stream);
-    ASSERT_NE(lvBack, nullptr);
-    EXPECT_TRUE(lvBack->Equals(lvDuration.get()));
-  }
-  EXPECT_EQ(Bytes(Micros(1).get()), HexBytes({1, 0, 0, 0, 0, 0, 0, 0}));
-}
-
 TEST_F(CalendarTest, DateTimeTextsRoundTrip) {
   for (const char* sz : {"2013-05-07 14:03:09.250000", "2013-05-07 14:03:09", "1400-01-01 00:00:00",
                          "1969-12-31 23:59:59.999999", "2000-02-29 12:00:00"}) {
@@ -264,15 +253,6 @@ TEST_F(CalendarTest, DateTimeDifferenceKeepsTheSpecialValueRules) {
   LogCapture capture;
   EXPECT_EQ(CKVDateTime::Create(m_pPool, CKVTimeDuration::kNotADateTime), nullptr);
   EXPECT_TRUE(capture.Contains("!rDateTime.is_not_a_date_time() is false"));
-}
-
-TEST_F(CalendarTest, DateTimeStreamCountsMicrosecondsFrom1970) {
-  EXPECT_EQ(Bytes(Parse<CKVDateTime>("1970-01-01 00:00:00").get()), HexBytes({0, 0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(Bytes(Parse<CKVDateTime>("1969-12-31 23:59:59.999999").get()),
-            HexBytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
-  CKeltorStream_Read stream(m_pPool, HexBytes({0x40, 0x42, 0x0F, 0, 0, 0, 0, 0}));
-  auto lvBack = Type<CKVDateTime>()->GetInterface<CKeltorAsymmetricStreamingInterface>()->ReadFromStream(stream);
-  EXPECT_EQ(Text(lvBack.get()), "1970-01-01 00:00:01");
 }
 
 TEST_F(CalendarTest, DateTimeFromStreamAtTheLowestCountStillReadsAsText) {

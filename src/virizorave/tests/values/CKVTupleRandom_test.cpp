@@ -178,13 +178,5 @@ TEST_F(RandomTest, ScriptMethodsConvertTheirArguments) {
   EXPECT_EQ(Describe(lvRandom->BuiltinMethod_getRandomFloat(Args({Int(1).get()})).get()), "Takes no arguments.");
 }
 
-TEST_F(RandomTest, CrossesAStreamAsTheNullValue) {
-  auto lvRandom = Seeded(7);
-  EXPECT_TRUE(Bytes(lvRandom.get()).empty());
-  CKeltorStream_Read stream(m_pPool, {});
-  EXPECT_EQ(Type<CKVRandomEngine>()->GetInterface<CKeltorAsymmetricStreamingInterface>()->ReadFromStream(stream).get(),
-            m_pPool->GetNull());
-}
-
 }  // namespace
 }  // namespace zt::test

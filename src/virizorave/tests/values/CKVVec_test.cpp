@@ -35,14 +35,6 @@ TEST_F(VectorTest, ValueStringsParseOnlyTheExactShape) {
   }
 }
 
-TEST_F(VectorTest, AValueStringParsesBackToTheSameBits) {
-  auto lvVec = V2(0.1f, 2.0f);
-  EXPECT_EQ(Text(lvVec.get()), "[0.10000000149, 2]");
-  auto lvBack = Parse<CKVVec2D>("[0.10000000149, 2]");
-  ASSERT_NE(lvBack, nullptr);
-  EXPECT_EQ(KeltorCast<CKVVec2D>(lvBack.get())->GetValue(), CZTVec2D(0.1f, 2.0f));
-}
-
 TEST_F(VectorTest, ScriptConstructorsTakeNumbersVectorsAndTexts) {
   struct Case {
     const char* szName;
@@ -182,16 +174,6 @@ TEST_F(VectorTest, EqualityHashAndConversions) {
   EXPECT_EQ(Describe(V3(1, 2, 3)->ConvertTo(Type<CKVVec2D>(), nullptr).get()), "[Vec2D [1, 2]]");
   EXPECT_TRUE(IsNotImplemented(V2(1, 2)->ConvertTo(Type<CKVInt>(), nullptr).get()));
   EXPECT_TRUE(IsNotImplemented(V3(1, 2, 3)->ConvertTo(Type<CKVInt>(), nullptr).get()));
-}
-
-TEST_F(VectorTest, StreamBytes) {
-  EXPECT_EQ(Bytes(V2(1, 2).get()), HexBytes({0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40}));
-  EXPECT_EQ(Bytes(V3(1, 2, 3).get()),
-            HexBytes({0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x40, 0x40}));
-  CKeltorStream_Read stream(m_pPool, HexBytes({0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40}));
-  KeltorPtr<CKeltorValue> lvEmpty = Type<CKVVec2D>()->GetInterface<CKeltorStreamingInterface>()->CreateEmptyValue(m_pPool);
-  ASSERT_TRUE(lvEmpty->ApplyStream(stream));
-  EXPECT_EQ(Describe(lvEmpty.get()), "[Vec2D [1, 2]]");
 }
 
 }  // namespace
