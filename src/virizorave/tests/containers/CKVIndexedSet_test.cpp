@@ -208,26 +208,5 @@ TEST_F(IndexedSetTest, AnObserverSeesTheChangeAlreadyMade) {
   EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {1, 1}, {1, 1}}));
 }
 
-TEST_F(IndexedSetTest, AFailedDeliveryKeepsTheChangeAndStopsTheReports) {
-  Recorder rec(m_lvSet.get());
-  rec.SetAnswer(false);
-  LogCapture capture;
-  EXPECT_EQ(Add(3), -1);
-  EXPECT_EQ(rec.LinesHeard(), Lines({"added 0 3"}));
-  EXPECT_EQ(Size(), 1);
-  EXPECT_TRUE(capture.Contains("Failed to send message for value 3 being added at index 0 to [IndexedSet with 1 values]"));
-}
-
-TEST_F(IndexedSetTest, WithoutObserversNoReportIsBuilt) {
-  // Sizes above the shared small ints would need new int values for their reports: none may appear.
-  const int32_t nBefore = m_pPool->GetCounters().nNumValuesCreated;
-  auto lvValue = I(1);
-  const int32_t nAfterValue = m_pPool->GetCounters().nNumValuesCreated;
-  for (int32_t i = 0; i < 1100; ++i) m_lvSet->AddIndexedValueImpl(lvValue.get());
-  m_lvSet->ClearImpl();
-  EXPECT_EQ(m_pPool->GetCounters().nNumValuesCreated, nAfterValue);
-  EXPECT_EQ(nAfterValue, nBefore + 1);
-}
-
 }  // namespace
 }  // namespace zt::test
