@@ -92,7 +92,8 @@ constexpr CBuiltinTypeRow Reserved(const char* szClassName, const char* szScript
   return {szClassName, nullptr, szScriptName, nullptr, szReservedParent};
 }
 
-// Values are made here before their classes are registered; their records know it.
+// Registered one by one before the queue: registering any type makes values of these classes (the
+// type object, its name, its built-in properties, methods and queries).
 constexpr CBuiltinTypeRow s_arrBootstrapTypes[] = {
     KELTOR_CLASS_ROW(CKVType),
     KELTOR_CLASS_ROW(CKVString),

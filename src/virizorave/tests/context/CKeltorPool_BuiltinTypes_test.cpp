@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "virizorave/tests/ValueTestSupport.h"
 #include "virizorave/callables/CKVBuiltinsNameSpace.h"
@@ -160,6 +161,49 @@ TEST(BuiltinTypesInit, APoolCleanedUpCanBeInitialisedAgainWithTheSameIds) {
   EXPECT_EQ(pPool->GetRegisteredType(Record("Module"))->GetNameSpaceTypeID(), 166);
   EXPECT_TRUE(pPool->CleanupPool());
   pPool->Release();
+}
+
+TEST(BuiltinTypeRecords, AreFoundByScriptNameWhetherReservedOrAClass) {
+  EXPECT_EQ(CKeltorPool::FindBuiltinTypeRecord("Type"), CKVType::GetStaticTypeData());
+  EXPECT_EQ(CKeltorPool::FindBuiltinTypeRecord("int"), CKVInt::GetStaticTypeData());
+  const CKeltorTypeData* pReserved = Record("IterEnumDefPropItems");
+  ASSERT_NE(pReserved, nullptr);
+  EXPECT_STREQ(pReserved->GetName(), "IterEnumDefPropItems");
+  EXPECT_EQ(pReserved->GetParent(), Record("IterEnum")) << "a reserved super type is the same record";
+  EXPECT_FALSE(pReserved->IsBootstrap());
+  EXPECT_EQ(CKeltorPool::FindBuiltinTypeRecord("NoSuchType"), nullptr);
+  EXPECT_EQ(CKeltorPool::FindBuiltinTypeRecord(""), nullptr);
+}
+
+// A reserved type reports a failed type creation from the site its class's own CreateType has, so
+// the line is the same before and after the class is written.
+TEST(BuiltinTypeRecords, AReservedTypeReportsAFailedCreationAsItsClass) {
+  struct Case {
+    const char* szScriptName;
+    const char* szClassName;
+  };
+  const Case arrCases[] = {
+      {"QueryExpr_And", "CKVQueryExpr_And"},
+      {"Enum", "CKVEnumValue"},
+      {"ObjectType", "CKVObjectDef"},
+      {"Object", "CZTObject"},
+  };
+  for (const Case& rCase : arrCases) {
+    SCOPED_TRACE(rCase.szScriptName);
+    const CKeltorTypeData* pTypeData = Record(rCase.szScriptName);
+    ASSERT_NE(pTypeData, nullptr);
+    LogCapture capture;
+    EXPECT_EQ(pTypeData->CreateType(nullptr), nullptr);
+    const std::vector<LogRecord> vecRecords = capture.Records();
+    ASSERT_FALSE(vecRecords.empty());
+    const LogRecord& rLast = vecRecords.back();
+    EXPECT_EQ(rLast.strSource, "Verification");
+    EXPECT_EQ(rLast.nLevel, 1);
+    EXPECT_EQ(rLast.strText, "Creation of lvType failed");
+    EXPECT_EQ(rLast.strFunction, std::string(rCase.szClassName) + "::CreateType");
+    EXPECT_EQ(rLast.strFile, rCase.szClassName);
+    EXPECT_EQ(rLast.nLine, 6);
+  }
 }
 
 // A type made in the test, after the pool already exists.
