@@ -14,9 +14,9 @@
 
 class CQueryOptimizer;
 
-class CKVBoundMethod : public CKeltorValue {
+class CKVBoundMethod : public CTmplTypedValue<CKVBoundMethod, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // lvVarNameSpace may be null.
   static KeltorPtr<CKVBoundMethod> Create(CKeltorPool* lpObjPool, CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace,

@@ -9,9 +9,9 @@
 
 class CQueryOptimizer;
 
-class CKVBoundQuery : public CKeltorValue {
+class CKVBoundQuery : public CTmplTypedValue<CKVBoundQuery, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // lvVarNameSpace may be null.
   static KeltorPtr<CKVBoundQuery> Create(CKeltorPool* lpObjPool, CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace,

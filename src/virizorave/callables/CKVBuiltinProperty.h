@@ -10,9 +10,9 @@
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/callables/KeltorFunctionTypes.h"
 
-class CKVBuiltinProperty : public CKeltorValue {
+class CKVBuiltinProperty : public CTmplTypedValue<CKVBuiltinProperty, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVBuiltinProperty> Create(CKeltorPool* lpObjPool, CKVString* lvStrName, PFKeltorGetPropValue pfGetPropValue);
 

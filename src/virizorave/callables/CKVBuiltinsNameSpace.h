@@ -16,11 +16,11 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
-class CKVBuiltinsNameSpace : public CKeltorValue {
+class CKVBuiltinsNameSpace : public CTmplTypedValue<CKVBuiltinsNameSpace, CKeltorValue> {
  public:
   static constexpr int32_t PROP_NAME_ID_KELTOR = 0;
 
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVBuiltinsNameSpace> Create(CKeltorPool* lpObjPool);
 
@@ -51,9 +51,9 @@ class CKVBuiltinsNameSpace : public CKeltorValue {
 
 // A walk over the pool's builtins. It works on the entries the table held when the walk began, and
 // reports a change of the table on every step after it, answering null instead of an entry.
-class CKVIterBuiltinsNameSpace : public CKeltorValue {
+class CKVIterBuiltinsNameSpace : public CTmplTypedValue<CKVIterBuiltinsNameSpace, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
 
   bool Init(CKVBuiltinsNameSpace* lvBuiltinsNameSpace);
@@ -74,9 +74,9 @@ class CKVIterBuiltinsNameSpace : public CKeltorValue {
   int32_t m_nStartSize = 0;
 };
 
-class CKVIterBuiltinsNameSpacePropNames : public CKVIterBuiltinsNameSpace {
+class CKVIterBuiltinsNameSpacePropNames : public CTmplTypedValue<CKVIterBuiltinsNameSpacePropNames, CKVIterBuiltinsNameSpace> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVIterBuiltinsNameSpacePropNames> Create(CKeltorPool* lpObjPool,
                                                              CKVBuiltinsNameSpace* lvBuiltinsNameSpace);

@@ -10,9 +10,9 @@
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/callables/KeltorFunctionTypes.h"
 
-class CKVMethodFromFunctionCall : public CKeltorValue {
+class CKVMethodFromFunctionCall : public CTmplTypedValue<CKVMethodFromFunctionCall, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVMethodFromFunctionCall> Create(CKeltorPool* lpObjPool, CKVString* lvStrName, PFKeltorCall pfCall,
                                                      bool bCanCallToOptimizeQuery, bool bIsCallableOnReplicant);

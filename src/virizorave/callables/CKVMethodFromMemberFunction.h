@@ -16,9 +16,9 @@
 class CQueryOptimizer;
 class CParseContext;
 
-class CKVMethodFromMemberFunction : public CKeltorValue {
+class CKVMethodFromMemberFunction : public CTmplTypedValue<CKVMethodFromMemberFunction, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // Takes over the share handed in, whatever the outcome.
   static KeltorPtr<CKVMethodFromMemberFunction> Create(CKeltorPool* lpObjPool, CKVString* lvStrName,

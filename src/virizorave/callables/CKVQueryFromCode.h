@@ -13,9 +13,9 @@
 class CQueryOptimizer;
 class CParseContext;
 
-class CKVQueryFromCode : public CKeltorValue {
+class CKVQueryFromCode : public CTmplTypedValue<CKVQueryFromCode, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVQueryFromCode> Create(CKeltorPool* pPool, CKVString* lvStrName,
                                             PFKeltorCreateQueryInst pfCreateInst, PFKeltorCall pfCall);

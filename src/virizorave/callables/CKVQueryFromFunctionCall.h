@@ -16,9 +16,9 @@
 class CQueryOptimizer;
 class CParseContext;
 
-class CKVQueryFromFunctionCall : public CKeltorValue {
+class CKVQueryFromFunctionCall : public CTmplTypedValue<CKVQueryFromFunctionCall, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVQueryFromFunctionCall> Create(CKeltorPool* lpObjPool, CKVString* lvStrName, PFKeltorCall pfCall);
 

@@ -14,9 +14,9 @@
 class CQueryOptimizer;
 class CParseContext;
 
-class CKVQueryFromMemberFunction : public CKeltorValue {
+class CKVQueryFromMemberFunction : public CTmplTypedValue<CKVQueryFromMemberFunction, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // Takes over the share handed in, whatever the outcome.
   static KeltorPtr<CKVQueryFromMemberFunction> Create(CKeltorPool* lpObjPool, CKVString* lvStrName,

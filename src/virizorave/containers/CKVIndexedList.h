@@ -19,9 +19,9 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
-class CKVIndexedList : public CKeltorValue, public CDispatcher {
+class CKVIndexedList : public CTmplTypedValue<CKVIndexedList, CKeltorValue>, public CDispatcher {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVIndexedList> Create(CKeltorPool* lpObjPool);
 

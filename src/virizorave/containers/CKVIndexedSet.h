@@ -23,13 +23,13 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
-class CKVIndexedSet : public CKeltorValue, public CDispatcher {
+class CKVIndexedSet : public CTmplTypedValue<CKVIndexedSet, CKeltorValue>, public CDispatcher {
  public:
   static constexpr int32_t INITIAL_CAPACITY = 16;
   // Indices at or above this are refused: a set this large is a fault, not a workload.
   static constexpr int32_t MAX_CAPACITY = 1 << 26;
 
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVIndexedSet> Create(CKeltorPool* lpObjPool);
 

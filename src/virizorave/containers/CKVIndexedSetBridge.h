@@ -23,12 +23,12 @@
 class CDispatcher;
 class CKeltorMessage;
 
-class CKVIndexedSetBridge : public CKeltorValue {
+class CKVIndexedSetBridge : public CTmplTypedValue<CKVIndexedSetBridge, CKeltorValue> {
  public:
   using IndexMap = std::unordered_map<int32_t, int32_t, std::hash<int32_t>, std::equal_to<int32_t>,
                                       CKeltorPoolAllocator<std::pair<const int32_t, int32_t>>>;
 
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // REQUIRES: lvInput has the IndexedSet interface.
   static KeltorPtr<CKVIndexedSetBridge> Create(CKeltorPool* lpObjPool, CKeltorValue* lvInput);

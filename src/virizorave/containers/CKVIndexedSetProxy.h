@@ -20,9 +20,9 @@
 
 class CDispatcher;
 
-class CKVIndexedSetProxy : public CKeltorValue {
+class CKVIndexedSetProxy : public CTmplTypedValue<CKVIndexedSetProxy, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVIndexedSetProxy> Create(CKeltorPool* lpObjPool);
 

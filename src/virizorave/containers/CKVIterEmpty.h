@@ -4,9 +4,9 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
-class CKVIterEmpty : public CKeltorValue {
+class CKVIterEmpty : public CTmplTypedValue<CKVIterEmpty, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVIterEmpty> Create(CKeltorPool* lpObjPool);
 

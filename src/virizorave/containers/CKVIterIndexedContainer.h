@@ -14,9 +14,9 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
-class CKVIterIndexedContainer : public CKeltorValue {
+class CKVIterIndexedContainer : public CTmplTypedValue<CKVIterIndexedContainer, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVIterIndexedContainer> Create(CKeltorPool* lpObjPool, CKeltorValue* lvIndexedContainer);
 

@@ -4,9 +4,9 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
-class CKVIterSingleValue : public CKeltorValue {
+class CKVIterSingleValue : public CTmplTypedValue<CKVIterSingleValue, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // A null value is kept: the first step then gives null.
   static KeltorPtr<CKVIterSingleValue> Create(CKeltorPool* lpObjPool, CKeltorValue* lvValue);

@@ -19,9 +19,9 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
-class CKVLinkedList : public CKeltorValue, public CDispatcher {
+class CKVLinkedList : public CTmplTypedValue<CKVLinkedList, CKeltorValue>, public CDispatcher {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVLinkedList> Create(CKeltorPool* lpObjPool);
 
@@ -86,9 +86,9 @@ class CKVLinkedList : public CKeltorValue, public CDispatcher {
 
 // CKVIterLinkedList ("IterLinkedList"): visits the items reachable from its next item at each
 // step; it holds no reference to the list and never fails on a change.
-class CKVIterLinkedList : public CKeltorValue {
+class CKVIterLinkedList : public CTmplTypedValue<CKVIterLinkedList, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVIterLinkedList> Create(CKeltorPool* lpObjPool, CKVLinkedList* lvLinkedList);
 

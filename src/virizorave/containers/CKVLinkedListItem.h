@@ -11,9 +11,9 @@
 
 class CKVLinkedList;
 
-class CKVLinkedListItem : public CKeltorValue {
+class CKVLinkedListItem : public CTmplTypedValue<CKVLinkedListItem, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVLinkedListItem> Create(CKeltorPool* lpObjPool, CKVLinkedList* lvList, CKeltorValue* lvValue);
 

@@ -46,12 +46,12 @@ struct CKVMapKeyEqual {
   bool operator()(const KeltorValuePtr& lvKey, CKeltorValue* lvStored) const { return (*this)(lvKey.get(), lvStored); }
 };
 
-class CKVMap : public CKeltorValue, public CDispatcher {
+class CKVMap : public CTmplTypedValue<CKVMap, CKeltorValue>, public CDispatcher {
  public:
   using MapStorage = std::unordered_map<KeltorValuePtr, KeltorValuePtr, CKVMapKeyHash, CKVMapKeyEqual,
                                         CKeltorPoolAllocator<std::pair<const KeltorValuePtr, KeltorValuePtr>>>;
 
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVMap> Create(CKeltorPool* lpObjPool);
 
@@ -93,9 +93,9 @@ class CKVMap : public CKeltorValue, public CDispatcher {
 
 // CKVIterMap ("IterMap"): the walk shared by the three map iterators; each turns an entry into the
 // value it yields.
-class CKVIterMap : public CKeltorValue {
+class CKVIterMap : public CTmplTypedValue<CKVIterMap, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
 
   bool Init(CKVMap* lvMap);
@@ -116,9 +116,9 @@ class CKVIterMap : public CKeltorValue {
   int64_t m_nInitialModCount = 0;
 };
 
-class CKVIterMapKeys : public CKVIterMap {
+class CKVIterMapKeys : public CTmplTypedValue<CKVIterMapKeys, CKVIterMap> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVIterMapKeys> Create(CKeltorPool* lpObjPool, CKVMap* lvMap);
 
@@ -126,9 +126,9 @@ class CKVIterMapKeys : public CKVIterMap {
   KeltorValuePtr GetValueFromPosition(CKVMap::MapStorage::const_iterator itPosition) override;
 };
 
-class CKVIterMapValues : public CKVIterMap {
+class CKVIterMapValues : public CTmplTypedValue<CKVIterMapValues, CKVIterMap> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVIterMapValues> Create(CKeltorPool* lpObjPool, CKVMap* lvMap);
 
@@ -138,9 +138,9 @@ class CKVIterMapValues : public CKVIterMap {
 
 // Yields (key, item) tuples. A caller that drops each tuple gets the same tuple object back every
 // step with new contents; a tuple a caller keeps is never changed by a later step.
-class CKVIterMapItems : public CKVIterMap {
+class CKVIterMapItems : public CTmplTypedValue<CKVIterMapItems, CKVIterMap> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVIterMapItems> Create(CKeltorPool* lpObjPool, CKVMap* lvMap);
 

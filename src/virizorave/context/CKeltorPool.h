@@ -126,6 +126,8 @@ class CKeltorPool : public CMemPool {
   }
   // Bootstrap and queued built-in types together: the types every initialised pool has.
   static int32_t GetNumBuiltinTypeRecords();
+  // The record of the built-in type of that script name, reserved or not; null for none.
+  static const CKeltorTypeData* FindBuiltinTypeRecord(std::string_view svScriptName);
   CKVType* GetType(CKVString* lvStrTypeName) const;
   KeltorPtr<CKVType> GetBuiltinType(int32_t nBuiltinTypeID);
   const CListSet<KeltorPtr<CKVType>>& GetBuiltinTypes() const { return m_objBuiltinTypes; }

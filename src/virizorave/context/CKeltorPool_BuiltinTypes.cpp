@@ -1,10 +1,23 @@
 // The built-in types every pool registers, in the order that fixes their type IDs: the bootstrap
 // types first (IDs 0 to 9), then the queued types, whose IDs follow their order here except that a
 // type whose super type is queued after it waits for a second pass (KOTIndex, KeyedObjectTable and
-// Module take the last three IDs). Adding, removing or moving a line changes the type IDs of every pool.
+// Module take the last three IDs). Adding, removing or moving a row changes the type IDs of every pool.
+//
+// A queued row is either a class's record or a reserved row: a type with no behaviour yet, which
+// keeps its name, its super type and its place among the IDs until its class is written. The
+// reserved row names the class it will have; its super type is a class's record or, as a script
+// name, another reserved row. To give a reserved row its class, write the class with the row's
+// script name and super type, put KELTOR_CLASS_ROW(TheClass) in the row's place, and make rows that
+// named it as their super type name &TheClass::GetStaticTypeData instead (the compiler points
+// them out).
 #include "virizorave/context/CKeltorPool.h"
 
-#include "virizorave/objects/CBlueprintObject.h"
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "virizorave/values/CKVBool.h"
 #include "virizorave/callables/CKVBoundMethod.h"
 #include "virizorave/callables/CKVBoundQuery.h"
@@ -15,341 +28,307 @@
 #include "virizorave/values/CKVDateDuration.h"
 #include "virizorave/values/CKVDateTime.h"
 #include "virizorave/core/CKVEndOfIter.h"
-#include "virizorave/objects/CKVEnumDef.h"
-#include "virizorave/objects/CKVEnumValue.h"
 #include "virizorave/core/CKVError.h"
 #include "virizorave/values/CKVFile.h"
-#include "virizorave/query/CKVFilterInputData.h"
-#include "virizorave/query/CKVFindInputData.h"
 #include "virizorave/values/CKVFloat.h"
 #include "virizorave/values/CKVFormatString.h"
 #include "virizorave/values/CKVFrustum.h"
-#include "virizorave/objects/CKVGORef.h"
 #include "virizorave/containers/CKVIndexedList.h"
 #include "virizorave/containers/CKVIndexedSet.h"
 #include "virizorave/containers/CKVIndexedSetBridge.h"
-#include "virizorave/containers/CKVIndexedSetForProperty.h"
 #include "virizorave/containers/CKVIndexedSetProxy.h"
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/values/CKVInt64.h"
 #include "virizorave/containers/CKVIterEmpty.h"
-#include "virizorave/objects/CKVIterEnum.h"
-#include "virizorave/objects/CKVIterEnumDefPropItems.h"
-#include "virizorave/objects/CKVIterEnumDefPropNames.h"
-#include "virizorave/objects/CKVIterEnumDefPropValues.h"
 #include "virizorave/containers/CKVIterIndexedContainer.h"
-#include "virizorave/query/CKVIterKOTEntry.h"
-#include "virizorave/query/CKVIterKOTEntryObjects.h"
-#include "virizorave/query/CKVIterKOTEntryRef.h"
-#include "virizorave/query/CKVIterKOTEntryRefItems.h"
-#include "virizorave/query/CKVIterKOTEntryRefKeys.h"
-#include "virizorave/query/CKVIterKOTEntryRefValues.h"
-#include "virizorave/objects/CKVIterPropList.h"
-#include "virizorave/objects/CKVIterPropListForDef.h"
-#include "virizorave/objects/CKVIterPropListForDefPropItems.h"
-#include "virizorave/objects/CKVIterPropListForDefPropNames.h"
-#include "virizorave/objects/CKVIterPropListPropItems.h"
-#include "virizorave/objects/CKVIterPropListPropNames.h"
 #include "virizorave/containers/CKVIterSingleValue.h"
-#include "virizorave/query/CKVKOTEntry.h"
-#include "virizorave/query/CKVKOTEntryData.h"
-#include "virizorave/query/CKVKOTEntryRef.h"
 #include "virizorave/query/CKVKOTIndex.h"
-#include "virizorave/query/CKVKOTIndexDef.h"
-#include "virizorave/query/CKVKeyedObjectTable.h"
 #include "virizorave/containers/CKVLinkedList.h"
 #include "virizorave/containers/CKVLinkedListItem.h"
 #include "virizorave/containers/CKVMap.h"
-#include "virizorave/containers/CKVMapChildData.h"
 #include "virizorave/callables/CKVMethodFromFunctionCall.h"
 #include "virizorave/callables/CKVMethodFromMemberFunction.h"
-#include "virizorave/modules/CKVModule.h"
-#include "virizorave/modules/CKVModuleRef.h"
 #include "virizorave/core/CKVNotImplemented.h"
 #include "virizorave/core/CKVNull.h"
-#include "virizorave/objects/CKVObjectDef.h"
-#include "virizorave/objects/CKVObjectDesc.h"
-#include "virizorave/objects/CKVObjectRef.h"
-#include "virizorave/objects/CKVObjectRefMap.h"
-#include "virizorave/objects/CKVPropDef.h"
-#include "virizorave/objects/CKVPropList.h"
-#include "virizorave/objects/CKVPropListForDef.h"
 #include "virizorave/query/CKVQueryExpr.h"
-#include "virizorave/query/CKVQueryExprCache.h"
-#include "virizorave/query/CKVQueryExprInst_And.h"
-#include "virizorave/query/CKVQueryExprInst_BinaryOp.h"
-#include "virizorave/query/CKVQueryExprInst_Call.h"
-#include "virizorave/query/CKVQueryExprInst_Filter.h"
-#include "virizorave/query/CKVQueryExprInst_Find.h"
-#include "virizorave/query/CKVQueryExprInst_IndexedSet.h"
-#include "virizorave/query/CKVQueryExprInst_KOTFilter.h"
-#include "virizorave/query/CKVQueryExprInst_KOTFind.h"
-#include "virizorave/query/CKVQueryExprInst_Let.h"
-#include "virizorave/query/CKVQueryExprInst_Map.h"
-#include "virizorave/query/CKVQueryExprInst_ObjectDesc.h"
-#include "virizorave/query/CKVQueryExprInst_Or.h"
-#include "virizorave/query/CKVQueryExprInst_PropPath.h"
-#include "virizorave/query/CKVQueryExprInst_PropRef.h"
-#include "virizorave/query/CKVQueryExprInst_Sort.h"
-#include "virizorave/query/CKVQueryExprInst_Subscript.h"
-#include "virizorave/query/CKVQueryExprInst_Switch.h"
-#include "virizorave/query/CKVQueryExprInst_UnaryOp.h"
-#include "virizorave/query/CKVQueryExprInst_Variable.h"
-#include "virizorave/query/CKVQueryExpr_And.h"
-#include "virizorave/query/CKVQueryExpr_BinaryOp.h"
-#include "virizorave/query/CKVQueryExpr_Call.h"
-#include "virizorave/query/CKVQueryExpr_Filter.h"
-#include "virizorave/query/CKVQueryExpr_Find.h"
-#include "virizorave/query/CKVQueryExpr_IndexedSet.h"
-#include "virizorave/query/CKVQueryExpr_KOTFilter.h"
-#include "virizorave/query/CKVQueryExpr_KOTFind.h"
-#include "virizorave/query/CKVQueryExpr_Let.h"
-#include "virizorave/query/CKVQueryExpr_Literal.h"
-#include "virizorave/query/CKVQueryExpr_Map.h"
-#include "virizorave/query/CKVQueryExpr_ObjectDesc.h"
-#include "virizorave/query/CKVQueryExpr_Or.h"
-#include "virizorave/query/CKVQueryExpr_PropPath.h"
-#include "virizorave/query/CKVQueryExpr_PropRef.h"
-#include "virizorave/query/CKVQueryExpr_Self.h"
-#include "virizorave/query/CKVQueryExpr_Sort.h"
-#include "virizorave/query/CKVQueryExpr_Subscript.h"
-#include "virizorave/query/CKVQueryExpr_Switch.h"
-#include "virizorave/query/CKVQueryExpr_UnaryOp.h"
-#include "virizorave/query/CKVQueryExpr_Variable.h"
 #include "virizorave/callables/CKVQueryFromCode.h"
-#include "virizorave/callables/CKVQueryFromExpr.h"
 #include "virizorave/callables/CKVQueryFromFunctionCall.h"
 #include "virizorave/callables/CKVQueryFromMemberFunction.h"
-#include "virizorave/callables/CKVQueryFromMethodCall.h"
 #include "virizorave/query/CKVQueryInst.h"
-#include "virizorave/query/CKVQueryInstIdempotent.h"
-#include "virizorave/query/CKVQueryInst_Ctor_IndexedList.h"
-#include "virizorave/query/CKVQueryInst_Ctor_LinkedList.h"
-#include "virizorave/query/CKVQueryInst_ExprCache.h"
-#include "virizorave/query/CKVQueryInst_FlattenSet.h"
-#include "virizorave/query/CKVQueryInst_FunctionCall.h"
-#include "virizorave/query/CKVQueryInst_GORefResolve.h"
-#include "virizorave/query/CKVQueryInst_GetGOExtension.h"
-#include "virizorave/query/CKVQueryInst_GroupBy.h"
-#include "virizorave/query/CKVQueryInst_IndexedSetContains.h"
-#include "virizorave/query/CKVQueryInst_IndexedSetContainsValueOfType.h"
-#include "virizorave/query/CKVQueryInst_IndexedSetGetArbitraryValue.h"
-#include "virizorave/query/CKVQueryInst_IndexedSetIndexOf.h"
-#include "virizorave/query/CKVQueryInst_MemberFunction.h"
-#include "virizorave/query/CKVQueryInst_MethodCall.h"
-#include "virizorave/query/CKVQueryInst_Range.h"
-#include "virizorave/query/CKVQueryInst_Sum.h"
-#include "virizorave/query/CKVQueryInst_Union.h"
-#include "virizorave/query/CKVQueryInst_UniqueSet.h"
-#include "virizorave/query/CKVQueryTargetFan.h"
-#include "virizorave/query/CKVQueryTargetForPropBase.h"
-#include "virizorave/query/CKVQueryTargetForPropSingle.h"
-#include "virizorave/query/CKVQueryTargetForPropVar.h"
-#include "virizorave/query/CKVQueryTargetForReplicatedObject.h"
 #include "virizorave/values/CKVRandomEngine.h"
-#include "virizorave/io/CKVReplicatorMessageTarget.h"
-#include "virizorave/query/CKVScriptSource.h"
-#include "virizorave/query/CKVScript_KeltorQuery.h"
-#include "virizorave/query/CKVSortInputData.h"
 #include "virizorave/values/CKVString.h"
-#include "virizorave/values/CKVStringTable.h"
-#include "virizorave/objects/CKVTemplateRef.h"
 #include "virizorave/values/CKVTimeDuration.h"
 #include "virizorave/values/CKVTuple.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKVTypeProperty.h"
 #include "virizorave/core/CKVTypeWrapper.h"
-#include "virizorave/query/CKVUnparsedQuery.h"
 #include "virizorave/values/CKVVec2D.h"
 #include "virizorave/values/CKVVec3D.h"
-#include "virizorave/objects/CZTObject.h"
 
 namespace {
 
-struct CBuiltinTypeEntry {
-  const CKeltorTypeData* (*pfGetTypeData)();
-  const char* szCall;
+using PFGetTypeData = const CKeltorTypeData* (*)();
+
+struct CBuiltinTypeRow {
+  // Named in InitPool's report when the row fails.
+  const char* szClassName;
+  // The class's record; null on a reserved row.
+  PFGetTypeData pfGetClassTypeData;
+  // The rest only on a reserved row.
+  const char* szScriptName = nullptr;
+  PFGetTypeData pfGetParentTypeData = nullptr;
+  const char* szReservedParent = nullptr;
+
+  constexpr bool IsReserved() const { return szScriptName != nullptr; }
 };
 
-#define KELTOR_BOOTSTRAP_TYPE(T) {&T::GetStaticTypeData, "RegisterBootstrapType<" #T ">()"}
-#define KELTOR_BUILTIN_TYPE(T) {&T::GetStaticTypeData, "InitBuiltinType<" #T ">()"}
+#define KELTOR_CLASS_ROW(T) CBuiltinTypeRow{#T, &T::GetStaticTypeData}
 
-constexpr CBuiltinTypeEntry s_arrBootstrapTypes[] = {
-    KELTOR_BOOTSTRAP_TYPE(CKVType),
-    KELTOR_BOOTSTRAP_TYPE(CKVString),
-    KELTOR_BOOTSTRAP_TYPE(CKVBuiltinProperty),
-    KELTOR_BOOTSTRAP_TYPE(CKVTypeProperty),
-    KELTOR_BOOTSTRAP_TYPE(CKVBuiltinsNameSpace),
-    KELTOR_BOOTSTRAP_TYPE(CKVMethodFromFunctionCall),
-    KELTOR_BOOTSTRAP_TYPE(CKVMethodFromMemberFunction),
-    KELTOR_BOOTSTRAP_TYPE(CKVQueryFromFunctionCall),
-    KELTOR_BOOTSTRAP_TYPE(CKVQueryFromMemberFunction),
-    KELTOR_BOOTSTRAP_TYPE(CKVQueryFromCode),
+constexpr CBuiltinTypeRow Reserved(const char* szClassName, const char* szScriptName,
+                                   PFGetTypeData pfGetParentTypeData = nullptr) {
+  return {szClassName, nullptr, szScriptName, pfGetParentTypeData, nullptr};
+}
+constexpr CBuiltinTypeRow Reserved(const char* szClassName, const char* szScriptName, const char* szReservedParent) {
+  return {szClassName, nullptr, szScriptName, nullptr, szReservedParent};
+}
+
+// Registered one by one before the queue: registering any type makes values of these classes (the
+// type object, its name, its built-in properties, methods and queries).
+constexpr CBuiltinTypeRow s_arrBootstrapTypes[] = {
+    KELTOR_CLASS_ROW(CKVType),
+    KELTOR_CLASS_ROW(CKVString),
+    KELTOR_CLASS_ROW(CKVBuiltinProperty),
+    KELTOR_CLASS_ROW(CKVTypeProperty),
+    KELTOR_CLASS_ROW(CKVBuiltinsNameSpace),
+    KELTOR_CLASS_ROW(CKVMethodFromFunctionCall),
+    KELTOR_CLASS_ROW(CKVMethodFromMemberFunction),
+    KELTOR_CLASS_ROW(CKVQueryFromFunctionCall),
+    KELTOR_CLASS_ROW(CKVQueryFromMemberFunction),
+    KELTOR_CLASS_ROW(CKVQueryFromCode),
 };
 
-// Alphabetical by class name, except that int64 precedes int.
-constexpr CBuiltinTypeEntry s_arrQueuedTypes[] = {
-    KELTOR_BUILTIN_TYPE(CBlueprintObject),
-    KELTOR_BUILTIN_TYPE(CKVBool),
-    KELTOR_BUILTIN_TYPE(CKVBoundMethod),
-    KELTOR_BUILTIN_TYPE(CKVBoundQuery),
-    KELTOR_BUILTIN_TYPE(CKVColor),
-    KELTOR_BUILTIN_TYPE(CKVDate),
-    KELTOR_BUILTIN_TYPE(CKVDateDuration),
-    KELTOR_BUILTIN_TYPE(CKVDateTime),
-    KELTOR_BUILTIN_TYPE(CKVEndOfIter),
-    KELTOR_BUILTIN_TYPE(CKVEnumDef),
-    KELTOR_BUILTIN_TYPE(CKVEnumValue),
-    KELTOR_BUILTIN_TYPE(CKVError),
-    KELTOR_BUILTIN_TYPE(CKVFile),
-    KELTOR_BUILTIN_TYPE(CKVFilterInputData),
-    KELTOR_BUILTIN_TYPE(CKVFindInputData),
-    KELTOR_BUILTIN_TYPE(CKVFloat),
-    KELTOR_BUILTIN_TYPE(CKVFormatString),
-    KELTOR_BUILTIN_TYPE(CKVFrustum),
-    KELTOR_BUILTIN_TYPE(CKVGORef),
-    KELTOR_BUILTIN_TYPE(CKVIndexedList),
-    KELTOR_BUILTIN_TYPE(CKVIndexedSet),
-    KELTOR_BUILTIN_TYPE(CKVIndexedSetBridge),
-    KELTOR_BUILTIN_TYPE(CKVIndexedSetForProperty),
-    KELTOR_BUILTIN_TYPE(CKVIndexedSetProxy),
-    KELTOR_BUILTIN_TYPE(CKVInt64),
-    KELTOR_BUILTIN_TYPE(CKVInt),
-    KELTOR_BUILTIN_TYPE(CKVIterBuiltinsNameSpace),
-    KELTOR_BUILTIN_TYPE(CKVIterBuiltinsNameSpacePropNames),
-    KELTOR_BUILTIN_TYPE(CKVIterEmpty),
-    KELTOR_BUILTIN_TYPE(CKVIterEnum),
-    KELTOR_BUILTIN_TYPE(CKVIterEnumDefPropItems),
-    KELTOR_BUILTIN_TYPE(CKVIterEnumDefPropNames),
-    KELTOR_BUILTIN_TYPE(CKVIterEnumDefPropValues),
-    KELTOR_BUILTIN_TYPE(CKVIterIndexedContainer),
-    KELTOR_BUILTIN_TYPE(CKVIterKOTEntry),
-    KELTOR_BUILTIN_TYPE(CKVIterKOTEntryObjects),
-    KELTOR_BUILTIN_TYPE(CKVIterKOTEntryRef),
-    KELTOR_BUILTIN_TYPE(CKVIterKOTEntryRefItems),
-    KELTOR_BUILTIN_TYPE(CKVIterKOTEntryRefKeys),
-    KELTOR_BUILTIN_TYPE(CKVIterKOTEntryRefValues),
-    KELTOR_BUILTIN_TYPE(CKVIterLinkedList),
-    KELTOR_BUILTIN_TYPE(CKVIterMap),
-    KELTOR_BUILTIN_TYPE(CKVIterMapItems),
-    KELTOR_BUILTIN_TYPE(CKVIterMapKeys),
-    KELTOR_BUILTIN_TYPE(CKVIterMapValues),
-    KELTOR_BUILTIN_TYPE(CKVIterPropList),
-    KELTOR_BUILTIN_TYPE(CKVIterPropListForDef),
-    KELTOR_BUILTIN_TYPE(CKVIterPropListForDefPropItems),
-    KELTOR_BUILTIN_TYPE(CKVIterPropListForDefPropNames),
-    KELTOR_BUILTIN_TYPE(CKVIterPropListPropItems),
-    KELTOR_BUILTIN_TYPE(CKVIterPropListPropNames),
-    KELTOR_BUILTIN_TYPE(CKVIterSingleValue),
-    KELTOR_BUILTIN_TYPE(CKVKOTEntry),
-    KELTOR_BUILTIN_TYPE(CKVKOTEntryData),
-    KELTOR_BUILTIN_TYPE(CKVKOTEntryRef),
-    KELTOR_BUILTIN_TYPE(CKVKOTIndex),
-    KELTOR_BUILTIN_TYPE(CKVKOTIndexDef),
-    KELTOR_BUILTIN_TYPE(CKVKeyedObjectTable),
-    KELTOR_BUILTIN_TYPE(CKVLinkedList),
-    KELTOR_BUILTIN_TYPE(CKVLinkedListItem),
-    KELTOR_BUILTIN_TYPE(CKVMap),
-    KELTOR_BUILTIN_TYPE(CKVMapChildData),
-    KELTOR_BUILTIN_TYPE(CKVModule),
-    KELTOR_BUILTIN_TYPE(CKVModuleRef),
-    KELTOR_BUILTIN_TYPE(CKVNotImplemented),
-    KELTOR_BUILTIN_TYPE(CKVNull),
-    KELTOR_BUILTIN_TYPE(CKVObjectDef),
-    KELTOR_BUILTIN_TYPE(CKVObjectDesc),
-    KELTOR_BUILTIN_TYPE(CKVObjectRef),
-    KELTOR_BUILTIN_TYPE(CKVObjectRefMap),
-    KELTOR_BUILTIN_TYPE(CKVPropDef),
-    KELTOR_BUILTIN_TYPE(CKVPropList),
-    KELTOR_BUILTIN_TYPE(CKVPropListForDef),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprCache),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_And),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_BinaryOp),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_Call),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_Filter),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_Find),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_IndexedSet),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_KOTFilter),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_KOTFind),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_Let),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_Map),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_ObjectDesc),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_Or),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_PropPath),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_PropRef),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_Sort),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_Subscript),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_Switch),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_UnaryOp),
-    KELTOR_BUILTIN_TYPE(CKVQueryExprInst_Variable),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_And),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_BinaryOp),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_Call),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_Filter),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_Find),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_IndexedSet),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_KOTFilter),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_KOTFind),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_Let),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_Literal),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_Map),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_ObjectDesc),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_Or),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_PropPath),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_PropRef),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_Self),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_Sort),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_Subscript),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_Switch),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_UnaryOp),
-    KELTOR_BUILTIN_TYPE(CKVQueryExpr_Variable),
-    KELTOR_BUILTIN_TYPE(CKVQueryFromExpr),
-    KELTOR_BUILTIN_TYPE(CKVQueryFromMethodCall),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst),
-    KELTOR_BUILTIN_TYPE(CKVQueryInstIdempotent),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_Ctor_IndexedList),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_Ctor_LinkedList),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_ExprCache),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_FlattenSet),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_FunctionCall),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_GORefResolve),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_GetGOExtension),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_GroupBy),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_IndexedSetContains),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_IndexedSetContainsValueOfType),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_IndexedSetGetArbitraryValue),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_IndexedSetIndexOf),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_MemberFunction),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_MethodCall),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_Range),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_Sum),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_Union),
-    KELTOR_BUILTIN_TYPE(CKVQueryInst_UniqueSet),
-    KELTOR_BUILTIN_TYPE(CKVQueryTargetFan),
-    KELTOR_BUILTIN_TYPE(CKVQueryTargetForPropBase),
-    KELTOR_BUILTIN_TYPE(CKVQueryTargetForPropSingle),
-    KELTOR_BUILTIN_TYPE(CKVQueryTargetForPropVar),
-    KELTOR_BUILTIN_TYPE(CKVQueryTargetForReplicatedObject),
-    KELTOR_BUILTIN_TYPE(CKVRandomEngine),
-    KELTOR_BUILTIN_TYPE(CKVReplicatorMessageTarget),
-    KELTOR_BUILTIN_TYPE(CKVScriptSource),
-    KELTOR_BUILTIN_TYPE(CKVScript_KeltorQuery),
-    KELTOR_BUILTIN_TYPE(CKVSortInputData),
-    KELTOR_BUILTIN_TYPE(CKVStringTable),
-    KELTOR_BUILTIN_TYPE(CKVTemplateRef),
-    KELTOR_BUILTIN_TYPE(CKVTimeDuration),
-    KELTOR_BUILTIN_TYPE(CKVTuple),
-    KELTOR_BUILTIN_TYPE(CKVTypeWrapper),
-    KELTOR_BUILTIN_TYPE(CKVUnparsedQuery),
-    KELTOR_BUILTIN_TYPE(CKVVec2D),
-    KELTOR_BUILTIN_TYPE(CKVVec3D),
-    KELTOR_BUILTIN_TYPE(CZTObject),
+// Alphabetical by class name (byte order), except that int64 precedes int.
+constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
+    Reserved("CBlueprintObject", "BlueprintObject"),
+    KELTOR_CLASS_ROW(CKVBool),
+    KELTOR_CLASS_ROW(CKVBoundMethod),
+    KELTOR_CLASS_ROW(CKVBoundQuery),
+    KELTOR_CLASS_ROW(CKVColor),
+    KELTOR_CLASS_ROW(CKVDate),
+    KELTOR_CLASS_ROW(CKVDateDuration),
+    KELTOR_CLASS_ROW(CKVDateTime),
+    KELTOR_CLASS_ROW(CKVEndOfIter),
+    Reserved("CKVEnumDef", "EnumDef"),
+    Reserved("CKVEnumValue", "Enum"),
+    KELTOR_CLASS_ROW(CKVError),
+    KELTOR_CLASS_ROW(CKVFile),
+    Reserved("CKVFilterInputData", "FilterInputData"),
+    Reserved("CKVFindInputData", "FindInputData"),
+    KELTOR_CLASS_ROW(CKVFloat),
+    KELTOR_CLASS_ROW(CKVFormatString),
+    KELTOR_CLASS_ROW(CKVFrustum),
+    Reserved("CKVGORef", "GORef"),
+    KELTOR_CLASS_ROW(CKVIndexedList),
+    KELTOR_CLASS_ROW(CKVIndexedSet),
+    KELTOR_CLASS_ROW(CKVIndexedSetBridge),
+    Reserved("CKVIndexedSetForProperty", "IndexedSetForProperty", &CKVIndexedSet::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVIndexedSetProxy),
+    KELTOR_CLASS_ROW(CKVInt64),
+    KELTOR_CLASS_ROW(CKVInt),
+    KELTOR_CLASS_ROW(CKVIterBuiltinsNameSpace),
+    KELTOR_CLASS_ROW(CKVIterBuiltinsNameSpacePropNames),
+    KELTOR_CLASS_ROW(CKVIterEmpty),
+    Reserved("CKVIterEnum", "IterEnum"),
+    Reserved("CKVIterEnumDefPropItems", "IterEnumDefPropItems", "IterEnum"),
+    Reserved("CKVIterEnumDefPropNames", "IterEnumDefPropNames", "IterEnum"),
+    Reserved("CKVIterEnumDefPropValues", "IterEnumDefPropValues", "IterEnum"),
+    KELTOR_CLASS_ROW(CKVIterIndexedContainer),
+    Reserved("CKVIterKOTEntry", "IterKOTEntry"),
+    Reserved("CKVIterKOTEntryObjects", "IterKOTEntryObjects"),
+    Reserved("CKVIterKOTEntryRef", "IterKOTEntryRef"),
+    Reserved("CKVIterKOTEntryRefItems", "IterKOTEntryRefItems", "IterKOTEntryRef"),
+    Reserved("CKVIterKOTEntryRefKeys", "IterKOTEntryRefKeys", "IterKOTEntryRef"),
+    Reserved("CKVIterKOTEntryRefValues", "IterKOTEntryRefValues", "IterKOTEntryRef"),
+    KELTOR_CLASS_ROW(CKVIterLinkedList),
+    KELTOR_CLASS_ROW(CKVIterMap),
+    KELTOR_CLASS_ROW(CKVIterMapItems),
+    KELTOR_CLASS_ROW(CKVIterMapKeys),
+    KELTOR_CLASS_ROW(CKVIterMapValues),
+    Reserved("CKVIterPropList", "IterPropList"),
+    Reserved("CKVIterPropListForDef", "IterPropListForDef"),
+    Reserved("CKVIterPropListForDefPropItems", "IterPropListForDefPropItems", "IterPropListForDef"),
+    Reserved("CKVIterPropListForDefPropNames", "IterPropListForDefPropNames", "IterPropListForDef"),
+    Reserved("CKVIterPropListPropItems", "IterPropListPropItems", "IterPropList"),
+    Reserved("CKVIterPropListPropNames", "IterPropListPropNames", "IterPropList"),
+    KELTOR_CLASS_ROW(CKVIterSingleValue),
+    Reserved("CKVKOTEntry", "KOTEntry"),
+    Reserved("CKVKOTEntryData", "KOTEntryData"),
+    Reserved("CKVKOTEntryRef", "KOTEntryRef"),
+    KELTOR_CLASS_ROW(CKVKOTIndex),
+    Reserved("CKVKOTIndexDef", "KOTIndexDef"),
+    Reserved("CKVKeyedObjectTable", "KeyedObjectTable", &CKVMap::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVLinkedList),
+    KELTOR_CLASS_ROW(CKVLinkedListItem),
+    KELTOR_CLASS_ROW(CKVMap),
+    Reserved("CKVMapChildData", "MapChildData"),
+    Reserved("CKVModule", "Module", "PropList"),
+    Reserved("CKVModuleRef", "ModuleRef"),
+    KELTOR_CLASS_ROW(CKVNotImplemented),
+    KELTOR_CLASS_ROW(CKVNull),
+    Reserved("CKVObjectDef", "ObjectType"),
+    Reserved("CKVObjectDesc", "ObjectDesc", &CKVMap::GetStaticTypeData),
+    Reserved("CKVObjectRef", "ObjectRef"),
+    Reserved("CKVObjectRefMap", "ObjectRefMap", &CKVMap::GetStaticTypeData),
+    Reserved("CKVPropDef", "PropDef"),
+    Reserved("CKVPropList", "PropList"),
+    Reserved("CKVPropListForDef", "PropListForDef"),
+    KELTOR_CLASS_ROW(CKVQueryExpr),
+    Reserved("CKVQueryExprCache", "QueryExprCache"),
+    KELTOR_CLASS_ROW(CKVQueryExprInst),
+    Reserved("CKVQueryExprInst_And", "QueryExprInst_And", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_BinaryOp", "QueryExprInst_BinaryOp", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_Call", "QueryExprInst_Call", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_Filter", "QueryExprInst_Filter", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_Find", "QueryExprInst_Find", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_IndexedSet", "QueryExprInst_IndexedSet", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_KOTFilter", "QueryExprInst_KOTFilter", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_KOTFind", "QueryExprInst_KOTFind", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_Let", "QueryExprInst_Let", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_Map", "QueryExprInst_Map", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_ObjectDesc", "QueryExprInst_ObjectDesc", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_Or", "QueryExprInst_Or", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_PropPath", "QueryExprInst_PropPath", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_PropRef", "QueryExprInst_PropRef", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_Sort", "QueryExprInst_Sort", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_Subscript", "QueryExprInst_Subscript", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_Switch", "QueryExprInst_Switch", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_UnaryOp", "QueryExprInst_UnaryOp", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExprInst_Variable", "QueryExprInst_Variable", &CKVQueryExprInst::GetStaticTypeData),
+    Reserved("CKVQueryExpr_And", "QueryExpr_And", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_BinaryOp", "QueryExpr_BinaryOp", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_Call", "QueryExpr_Call", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_Filter", "QueryExpr_Filter", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_Find", "QueryExpr_Find", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_IndexedSet", "QueryExpr_IndexedSet", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_KOTFilter", "QueryExpr_KOTFilter", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_KOTFind", "QueryExpr_KOTFind", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_Let", "QueryExpr_Let", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_Literal", "QueryExpr_Literal", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_Map", "QueryExpr_Map", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_ObjectDesc", "QueryExpr_ObjectDesc", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_Or", "QueryExpr_Or", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_PropPath", "QueryExpr_PropPath", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_PropRef", "QueryExpr_PropRef", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_Self", "QueryExpr_Self", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_Sort", "QueryExpr_Sort", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_Subscript", "QueryExpr_Subscript", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_Switch", "QueryExpr_Switch", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_UnaryOp", "QueryExpr_UnaryOp", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryExpr_Variable", "QueryExpr_Variable", &CKVQueryExpr::GetStaticTypeData),
+    Reserved("CKVQueryFromExpr", "QueryFromExpr"),
+    Reserved("CKVQueryFromMethodCall", "QueryFromMethodCall"),
+    KELTOR_CLASS_ROW(CKVQueryInst),
+    Reserved("CKVQueryInstIdempotent", "QueryInstIdempotent", &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryInst_Ctor_IndexedList", "QueryInst_Ctor_IndexedList", &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryInst_Ctor_LinkedList", "QueryInst_Ctor_LinkedList", &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryInst_ExprCache", "QueryInst_ExprCache", &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryInst_FlattenSet", "QueryInst_FlattenSet", &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryInst_FunctionCall", "QueryInst_FunctionCall", "QueryInstIdempotent"),
+    Reserved("CKVQueryInst_GORefResolve", "QueryInst_GORefResolve", &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryInst_GetGOExtension", "QueryInst_GetGOExtension", &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryInst_GroupBy", "QueryInst_GroupBy", &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryInst_IndexedSetContains", "QueryInst_IndexedSetContains", &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryInst_IndexedSetContainsValueOfType", "QueryInst_IndexedSetContainsValueOfType",
+             &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryInst_IndexedSetGetArbitraryValue", "QueryInst_IndexedSetGetArbitraryValue",
+             &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryInst_IndexedSetIndexOf", "QueryInst_IndexedSetIndexOf", &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryInst_MemberFunction", "QueryInst_MemberFunction", "QueryInstIdempotent"),
+    Reserved("CKVQueryInst_MethodCall", "QueryInst_MethodCall", "QueryInstIdempotent"),
+    Reserved("CKVQueryInst_Range", "QueryInst_Range", &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryInst_Sum", "QueryInst_Sum", &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryInst_Union", "QueryInst_Union", &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryInst_UniqueSet", "QueryInst_UniqueSet", &CKVQueryInst::GetStaticTypeData),
+    Reserved("CKVQueryTargetFan", "QueryTargetFan"),
+    Reserved("CKVQueryTargetForPropBase", "QueryTargetForPropBase"),
+    Reserved("CKVQueryTargetForPropSingle", "QueryTargetForPropSingle", "QueryTargetForPropBase"),
+    Reserved("CKVQueryTargetForPropVar", "QueryTargetForPropVar", "QueryTargetForPropBase"),
+    Reserved("CKVQueryTargetForReplicatedObject", "QueryTargetForReplicatedObject"),
+    KELTOR_CLASS_ROW(CKVRandomEngine),
+    Reserved("CKVReplicatorMessageTarget", "ReplicatorMessageTarget"),
+    Reserved("CKVScriptSource", "ScriptSource"),
+    Reserved("CKVScript_KeltorQuery", "Script_KeltorQuery"),
+    Reserved("CKVSortInputData", "SortInputData"),
+    Reserved("CKVStringTable", "StringTable", "PropList"),
+    Reserved("CKVTemplateRef", "TemplateRef"),
+    KELTOR_CLASS_ROW(CKVTimeDuration),
+    KELTOR_CLASS_ROW(CKVTuple),
+    KELTOR_CLASS_ROW(CKVTypeWrapper),
+    Reserved("CKVUnparsedQuery", "UnparsedQuery"),
+    KELTOR_CLASS_ROW(CKVVec2D),
+    KELTOR_CLASS_ROW(CKVVec3D),
+    Reserved("CZTObject", "Object"),
 };
 
-#undef KELTOR_BUILTIN_TYPE
-#undef KELTOR_BOOTSTRAP_TYPE
+#undef KELTOR_CLASS_ROW
+
+constexpr std::size_t NUM_QUEUED_TYPES = std::size(s_arrQueuedTypes);
+
+// The queued row of the reserved type of that script name, NUM_QUEUED_TYPES for none.
+constexpr std::size_t FindReservedRow(std::string_view svScriptName) {
+  for (std::size_t nRow = 0; nRow < NUM_QUEUED_TYPES; ++nRow) {
+    const CBuiltinTypeRow& rRow = s_arrQueuedTypes[nRow];
+    if (rRow.IsReserved() && svScriptName == rRow.szScriptName) return nRow;
+  }
+  return NUM_QUEUED_TYPES;
+}
+
+constexpr bool ReservedSuperTypesAreReservedRowsWithoutCycles() {
+  for (std::size_t nRow = 0; nRow < NUM_QUEUED_TYPES; ++nRow) {
+    std::size_t nAncestor = nRow;
+    for (std::size_t nSteps = 0; s_arrQueuedTypes[nAncestor].szReservedParent; ++nSteps) {
+      nAncestor = FindReservedRow(s_arrQueuedTypes[nAncestor].szReservedParent);
+      if (nAncestor == NUM_QUEUED_TYPES || nSteps == NUM_QUEUED_TYPES) return false;
+    }
+  }
+  return true;
+}
+static_assert(ReservedSuperTypesAreReservedRowsWithoutCycles(),
+              "a super type named by script name must be a reserved row, and no type its own ancestor");
+
+// The records of the reserved rows, made together on first use, each after its super type.
+class CReservedTypeRecords {
+ public:
+  CReservedTypeRecords() {
+    for (std::size_t nRow = 0; nRow < NUM_QUEUED_TYPES; ++nRow)
+      if (s_arrQueuedTypes[nRow].IsReserved()) Make(nRow);
+  }
+  const CKeltorTypeData* Get(std::size_t nRow) const { return &*m_arrRecords[nRow]; }
+
+ private:
+  const CKeltorTypeData* Make(std::size_t nRow) {
+    if (m_arrRecords[nRow]) return &*m_arrRecords[nRow];
+    const CBuiltinTypeRow& rRow = s_arrQueuedTypes[nRow];
+    const CKeltorTypeData* pParent = nullptr;
+    if (rRow.szReservedParent) pParent = Make(FindReservedRow(rRow.szReservedParent));
+    else if (rRow.pfGetParentTypeData) pParent = rRow.pfGetParentTypeData();
+    return &m_arrRecords[nRow].emplace(rRow.szClassName, rRow.szScriptName, pParent);
+  }
+
+  std::array<std::optional<CReservedKeltorTypeData>, NUM_QUEUED_TYPES> m_arrRecords;
+};
+
+const CKeltorTypeData* GetQueuedTypeData(std::size_t nRow) {
+  const CBuiltinTypeRow& rRow = s_arrQueuedTypes[nRow];
+  if (!rRow.IsReserved()) return rRow.pfGetClassTypeData();
+  static const CReservedTypeRecords s_reservedRecords;
+  return s_reservedRecords.Get(nRow);
+}
+
+// The call InitPool's report names for a failed row, as in "InitBuiltinType<CKVInt>()".
+std::string CallText(const char* szStep, const CBuiltinTypeRow& rRow) {
+  return std::string(szStep) + "<" + rRow.szClassName + ">()";
+}
 
 // The failures are InitPool's: they name it, as its other steps do.
 void ReportInitStepFailed(const char* szCall) {
@@ -359,9 +338,9 @@ void ReportInitStepFailed(const char* szCall) {
 }  // namespace
 
 bool CKeltorPool::QueueBuiltinTypes() {
-  for (const CBuiltinTypeEntry& rEntry : s_arrQueuedTypes) {
-    if (!InitBuiltinType(rEntry.pfGetTypeData())) {
-      ReportInitStepFailed(rEntry.szCall);
+  for (std::size_t nRow = 0; nRow < NUM_QUEUED_TYPES; ++nRow) {
+    if (!InitBuiltinType(GetQueuedTypeData(nRow))) {
+      ReportInitStepFailed(CallText("InitBuiltinType", s_arrQueuedTypes[nRow]).c_str());
       return false;
     }
   }
@@ -369,10 +348,10 @@ bool CKeltorPool::QueueBuiltinTypes() {
 }
 
 bool CKeltorPool::RegisterBootstrapTypes() {
-  for (const CBuiltinTypeEntry& rEntry : s_arrBootstrapTypes) {
-    const CKeltorTypeData* pTypeData = rEntry.pfGetTypeData();
+  for (const CBuiltinTypeRow& rRow : s_arrBootstrapTypes) {
+    const CKeltorTypeData* pTypeData = rRow.pfGetClassTypeData();
     if (!RegisterType(pTypeData, nullptr)) {
-      ReportInitStepFailed(rEntry.szCall);
+      ReportInitStepFailed(CallText("RegisterBootstrapType", rRow).c_str());
       return false;
     }
     m_vecBootstrapTypes.push_back(pTypeData);
@@ -381,5 +360,17 @@ bool CKeltorPool::RegisterBootstrapTypes() {
 }
 
 int32_t CKeltorPool::GetNumBuiltinTypeRecords() {
-  return static_cast<int32_t>(std::size(s_arrBootstrapTypes) + std::size(s_arrQueuedTypes));
+  return static_cast<int32_t>(std::size(s_arrBootstrapTypes) + NUM_QUEUED_TYPES);
+}
+
+const CKeltorTypeData* CKeltorPool::FindBuiltinTypeRecord(std::string_view svScriptName) {
+  for (const CBuiltinTypeRow& rRow : s_arrBootstrapTypes) {
+    const CKeltorTypeData* pTypeData = rRow.pfGetClassTypeData();
+    if (svScriptName == pTypeData->GetName()) return pTypeData;
+  }
+  for (std::size_t nRow = 0; nRow < NUM_QUEUED_TYPES; ++nRow) {
+    const CKeltorTypeData* pTypeData = GetQueuedTypeData(nRow);
+    if (svScriptName == pTypeData->GetName()) return pTypeData;
+  }
+  return nullptr;
 }

@@ -7,9 +7,9 @@
 
 class CParseContext;
 
-class CKVEndOfIter : public CKeltorValue {
+class CKVEndOfIter : public CTmplTypedValue<CKVEndOfIter, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
 
   CZTString ToDebugString() const override;

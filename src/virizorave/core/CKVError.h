@@ -13,9 +13,9 @@
 
 class CParseContext;
 
-class CKVError : public CKeltorValue {
+class CKVError : public CTmplTypedValue<CKVError, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
 
   static KeltorPtr<CKVError> Create(CKeltorPool* pPool, CKVString* lvStrMessage);

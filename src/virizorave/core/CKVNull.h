@@ -7,9 +7,9 @@
 
 class CParseContext;
 
-class CKVNull : public CKeltorValue {
+class CKVNull : public CTmplTypedValue<CKVNull, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
 
   CZTString ToDebugString() const override;

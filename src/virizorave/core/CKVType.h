@@ -26,14 +26,13 @@ class CKeltorStream;
 class CParseContext;
 class CQueryOptimizer;
 
-class CKVType : public CKeltorValue {
+class CKVType : public CTmplTypedValue<CKVType, CKeltorValue> {
  public:
   using PFConstructor = KeltorPtr<CKeltorValue> (*)(CKeltorPool* pPool, CKVType* lvType, const CKeltorArray& rArgs);
   using PFCreateQueryInst = KeltorPtr<CKeltorValue> (*)(CKeltorPool* pPool, CKeltorValue* lvTarget, int32_t nIndex,
                                                         CKeltorValue* lvArg);
 
   static const CKeltorTypeData* GetStaticTypeData();
-  const CKeltorTypeData* GetTypeData() const override { return GetStaticTypeData(); }
 
   static KeltorPtr<CKVType> CreateWithPropsAndCtor(CKeltorPool* pPool, const CKeltorTypeData* lpObjTypeData,
                                                    int32_t nNumPropNameIDs, PFConstructor pfConstructor,
@@ -150,16 +149,3 @@ class CKVType : public CKeltorValue {
   // Filled up to m_nNumPropNameIDs on the first SetPropNameByID.
   std::vector<KeltorPtr<CKVString>> m_arrPropNames;
 };
-
-// Defines what KELTOR_DECLARE_PLAIN_TYPE declares: the static type record under its script name and
-// parent record (null for none), and a type object with no built-ins of its own.
-#define KELTOR_DEFINE_PLAIN_TYPE(Class, szScriptName, pParentTypeData)                      \
-  const CKeltorTypeData* Class::GetStaticTypeData() {                                       \
-    static CTmplKeltorTypeData<Class> s_typeData(szScriptName, pParentTypeData);            \
-    return &s_typeData;                                                                     \
-  }                                                                                         \
-  KeltorPtr<CKVType> Class::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) { \
-    KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);                          \
-    if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");                                 \
-    return lvType;                                                                          \
-  }

@@ -9,9 +9,9 @@
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/callables/KeltorFunctionTypes.h"
 
-class CKVTypeProperty : public CKeltorValue {
+class CKVTypeProperty : public CTmplTypedValue<CKVTypeProperty, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVTypeProperty> Create(CKeltorPool* lpObjPool, CKVString* lvStrName, PFKeltorGetPropValue pfGetPropValue);
 

@@ -13,9 +13,9 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
-class CKVTypeWrapper : public CKeltorValue {
+class CKVTypeWrapper : public CTmplTypedValue<CKVTypeWrapper, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
 
   static KeltorPtr<CKVTypeWrapper> CreateForUnknown(CKeltorPool* lpObjPool);

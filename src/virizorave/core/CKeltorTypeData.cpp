@@ -1,6 +1,10 @@
 #include "virizorave/core/CKeltorTypeData.h"
 
 #include <atomic>
+#include <string>
+
+#include "virizorave/core/CKVType.h"
+#include "ztcommon/ZTLog.h"
 
 int32_t CKeltorTypeData::NextIndex() {
   static std::atomic<int32_t> s_nNext{0};
@@ -19,4 +23,17 @@ void CKeltorTypeData::SetHasInterface(int32_t nInterfaceID) const {
   if (nInterfaceID < 0) return;
   std::lock_guard lock(m_mutex);
   m_arrInterfaces.SetAt(nInterfaceID, true);
+}
+
+KeltorPtr<CKVType> CReservedKeltorTypeData::CreateType(CKeltorPool* pPool) const {
+  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, this);
+  if (!lvType) {
+    // Each reserved type once had a source file of its own, "<class>.cpp", that reported from this
+    // line; its log lines stay the same until the class is written.
+    constexpr int32_t nClassFileLine = 6;
+    const std::string strFunction = std::string(m_szClassName) + "::CreateType";
+    const std::string strPath = std::string(m_szClassName) + ".cpp";
+    zt_ReportCheck(&zt_LogCreationFailed, "lvType", strFunction.c_str(), strPath.c_str(), nClassFileLine);
+  }
+  return lvType;
 }

@@ -1,6 +1,13 @@
 // CKeltorTypeData: the process-wide static type record of one value class: its script type name,
 // the record of its super class and the operation that builds the class's type object in a pool.
-// Each pool turns the record into its own CKVType when it registers the class.
+// Each pool turns the record into its own CKVType when it registers the class. A value class
+// names its record through CTmplTypedValue:
+//
+//   class CKVError : public CTmplTypedValue<CKVError, CKeltorValue> {
+//    public:
+//     static const CKeltorTypeData* GetStaticTypeData();
+//     static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+//   };
 //
 //   const CKeltorTypeData* CKVError::GetStaticTypeData() {
 //     static CTmplKeltorTypeData<CKVError> s_typeData("Error", nullptr);
@@ -8,7 +15,8 @@
 //   }
 //
 // Records of bootstrap classes (CTmplBootstrapKeltorTypeData) let a pool make values of the class
-// before the class is registered there.
+// before the class is registered there. A built-in type without a class yet is a reserved row of
+// the built-in type table, whose record is a CReservedKeltorTypeData.
 #pragma once
 
 #include <cstdint>
@@ -68,13 +76,28 @@ class CTmplBootstrapKeltorTypeData : public CTmplKeltorTypeData<T> {
   bool IsBootstrap() const override { return true; }
 };
 
-// In a value class: the static record and the virtual getter that answers it.
-#define KELTOR_DECLARE_TYPE_DATA()                       \
-  static const CKeltorTypeData* GetStaticTypeData();     \
-  const CKeltorTypeData* GetTypeData() const override { return GetStaticTypeData(); }
+// The record of a built-in type that has no class yet. It holds the type's place among the type IDs
+// of every pool; the type object has no interfaces or built-ins of its own. A failure is reported
+// from the site the class's own CreateType will have, "<szClassName>::CreateType".
+class CReservedKeltorTypeData final : public CKeltorTypeData {
+ public:
+  CReservedKeltorTypeData(const char* szClassName, const char* szName, const CKeltorTypeData* pParent)
+      : CKeltorTypeData(szName, pParent), m_szClassName(szClassName) {}
 
-// A class that has only its type record so far: the record and a type object without built-ins of
-// its own. Define both with KELTOR_DEFINE_PLAIN_TYPE (CKVType.h) in the class's source file.
-#define KELTOR_DECLARE_PLAIN_TYPE() \
-  KELTOR_DECLARE_TYPE_DATA()        \
-  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  KeltorPtr<CKVType> CreateType(CKeltorPool* pPool) const override;
+  bool IsBootstrap() const override { return false; }
+  // The class the type will have, as the pool's reports name it.
+  const char* GetClassName() const { return m_szClassName; }
+
+ private:
+  const char* m_szClassName;
+};
+
+// The base through which value class T answers GetTypeData with its own record,
+// T::GetStaticTypeData(). Base is CKeltorValue or the value class T derives from.
+template <typename T, typename Base>
+class CTmplTypedValue : public Base {
+ public:
+  using Base::Base;
+  const CKeltorTypeData* GetTypeData() const override { return T::GetStaticTypeData(); }
+};

@@ -13,9 +13,9 @@
 class CDispatcher;
 class CKeltorMessage;
 
-class CKVKOTIndex : public CKVMap {
+class CKVKOTIndex : public CTmplTypedValue<CKVKOTIndex, CKVMap> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
 
   bool HandleMessageImpl(CDispatcher* /*pDispatcher*/, const CKeltorMessage* /*pMsg*/) { return true; }

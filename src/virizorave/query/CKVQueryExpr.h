@@ -47,9 +47,9 @@ class CQueryTreeWalker {
 };
 
 // A running use of an expression node, bound to a query target at an index.
-class CKVQueryExprInst : public CKeltorValue {
+class CKVQueryExprInst : public CTmplTypedValue<CKVQueryExprInst, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
 
   virtual bool StartUpdatingQueryTarget() = 0;
@@ -69,9 +69,9 @@ class CKVQueryExprInst : public CKeltorValue {
   KeltorPtr<CKeltorValue> m_lvOutputValue;
 };
 
-class CKVQueryExpr : public CKeltorValue {
+class CKVQueryExpr : public CTmplTypedValue<CKVQueryExpr, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
 
   using CountMap = std::unordered_map<std::string, int32_t>;

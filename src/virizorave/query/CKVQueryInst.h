@@ -10,9 +10,9 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
-class CKVQueryInst : public CKeltorValue {
+class CKVQueryInst : public CTmplTypedValue<CKVQueryInst, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
 
   // Each may be set once; a second set is refused and changes nothing. The self is not counted:

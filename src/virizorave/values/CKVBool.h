@@ -8,9 +8,9 @@
 
 class CKeltorStream;
 
-class CKVBool : public CKeltorValue {
+class CKVBool : public CTmplTypedValue<CKVBool, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // Only the pool's start-up makes booleans.
   static KeltorPtr<CKVBool> Create(CKeltorPool* lpObjPool, bool bValue);

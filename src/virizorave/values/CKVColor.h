@@ -11,9 +11,9 @@
 
 class CKeltorStream;
 
-class CKVColor : public CKeltorValue {
+class CKVColor : public CTmplTypedValue<CKVColor, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // What scripts see on every colour: the channels "r", "g", "b" and "a".
   static bool BindBuiltins(CKVType* lvType);

@@ -10,9 +10,9 @@
 
 class CKeltorStream;
 
-class CKVDate : public CKeltorValue {
+class CKVDate : public CTmplTypedValue<CKVDate, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // What scripts see on every date: "day", "month", "monthString" and "year".
   static bool BindBuiltins(CKVType* lvType);

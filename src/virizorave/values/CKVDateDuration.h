@@ -8,9 +8,9 @@
 
 class CKeltorStream;
 
-class CKVDateDuration : public CKeltorValue {
+class CKVDateDuration : public CTmplTypedValue<CKVDateDuration, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVDateDuration> Create(CKeltorPool* lpObjPool, const CDateDuration& objDuration);
 

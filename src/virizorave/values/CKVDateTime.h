@@ -11,9 +11,9 @@
 
 class CKeltorStream;
 
-class CKVDateTime : public CKeltorValue {
+class CKVDateTime : public CTmplTypedValue<CKVDateTime, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // What scripts see on every date-time: "year", "month" and "day".
   static bool BindBuiltins(CKVType* lvType);

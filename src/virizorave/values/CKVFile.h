@@ -14,9 +14,9 @@
 
 class CParseContext;
 
-class CKVFile : public CKeltorValue {
+class CKVFile : public CTmplTypedValue<CKVFile, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVFile> Create(CKeltorPool* pPool, CKVString* lvStrDirectory, CKVString* lvStrRelativePath);
 

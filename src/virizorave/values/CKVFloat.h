@@ -15,12 +15,12 @@
 
 class CKeltorStream;
 
-class CKVFloat : public CKeltorValue {
+class CKVFloat : public CTmplTypedValue<CKVFloat, CKeltorValue> {
  public:
   static constexpr float kPi = 3.14159274f;
   static constexpr float kE = 2.71828175f;
 
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // What scripts see on every float: the query "formatNumber"; on the type: "pi" and "e".
   static bool BindBuiltins(CKVType* lvType);

@@ -18,9 +18,9 @@
 class CKeltorArray;
 class CKeltorStream;
 
-class CKVFormatString : public CKeltorValue {
+class CKVFormatString : public CTmplTypedValue<CKVFormatString, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // A value holding one more count on the template.
   static KeltorPtr<CKVFormatString> Create(CKeltorPool* lpObjPool, CFormatString* lpObjFormatString);

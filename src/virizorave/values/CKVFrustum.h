@@ -9,9 +9,9 @@
 
 class CKeltorStream;
 
-class CKVFrustum : public CKeltorValue {
+class CKVFrustum : public CTmplTypedValue<CKVFrustum, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVFrustum> Create(CKeltorPool* lpObjPool, const CFrustum& objValue);
   static KeltorPtr<CKVFrustum> Create(CKeltorPool* lpObjPool) { return Create(lpObjPool, CFrustum()); }

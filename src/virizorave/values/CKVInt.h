@@ -16,12 +16,12 @@
 
 class CKeltorStream;
 
-class CKVInt : public CKeltorValue {
+class CKVInt : public CTmplTypedValue<CKVInt, CKeltorValue> {
  public:
   static constexpr int32_t MIN_INTERNED_INT = -1024;
   static constexpr int32_t NUM_INTERNED_INTS = 2048;
 
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVInt> Create(CKeltorPool* lpObjPool, int32_t nValue);
 

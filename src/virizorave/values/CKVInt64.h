@@ -14,9 +14,9 @@
 
 class CKeltorStream;
 
-class CKVInt64 : public CKeltorValue {
+class CKVInt64 : public CTmplTypedValue<CKVInt64, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVInt64> Create(CKeltorPool* lpObjPool, int64_t nValue);
 

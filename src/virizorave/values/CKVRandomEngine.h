@@ -15,13 +15,13 @@
 
 class CKeltorStream;
 
-class CKVRandomEngine : public CKeltorValue {
+class CKVRandomEngine : public CTmplTypedValue<CKVRandomEngine, CKeltorValue> {
  public:
   static constexpr uint32_t kModulus = 2147483647u;
   static constexpr uint32_t kMultiplier = 48271u;
   static constexpr uint32_t kNumOutputs = 2147483646u;
 
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // The script methods "getRandomFloat", "getRandomFloatInRange", "getRandomIntInRange" and
   // "getRandomInt64InRange".

@@ -18,14 +18,14 @@
 class CKeltorStream;
 class CKeltorArray;
 
-class CKVString : public CKeltorValue {
+class CKVString : public CTmplTypedValue<CKVString, CKeltorValue> {
  public:
   // The longest text a string value holds: its length field is signed 32-bit and the terminator
   // follows the text in the same block.
   static constexpr int64_t MAX_LENGTH = INT32_MAX - 1;
   static constexpr int32_t FORMAT_BUFFER_SIZE = 2048;
 
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
 
   // Only the pool makes strings this way; everything else asks the pool for interned ones.

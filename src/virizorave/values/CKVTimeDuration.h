@@ -16,14 +16,14 @@
 
 class CKeltorStream;
 
-class CKVTimeDuration : public CKeltorValue {
+class CKVTimeDuration : public CTmplTypedValue<CKVTimeDuration, CKeltorValue> {
  public:
   static constexpr int64_t kPosInfinity = std::numeric_limits<int64_t>::max();
   static constexpr int64_t kNegInfinity = std::numeric_limits<int64_t>::min();
   static constexpr int64_t kNotADateTime = std::numeric_limits<int64_t>::max() - 1;
   static constexpr int64_t kMicrosPerSecond = 1000000;
 
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // The component properties of every duration and the unit durations "hour", "minute",
   // "second" and "millisecond" on the type.

@@ -14,13 +14,13 @@
 
 class CDispatcher;
 
-class CKVTuple : public CKeltorValue {
+class CKVTuple : public CTmplTypedValue<CKVTuple, CKeltorValue> {
  public:
   // The tuple type's property-name IDs.
   static constexpr int32_t kPropID_length = 0;
   static constexpr int32_t kPropID_size = 1;
 
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // Names property IDs 0 and 1 "length" and "size", which tuples answer from their own list.
   static bool BindBuiltins(CKVType* lvType);

@@ -13,9 +13,9 @@
 
 class CKeltorStream;
 
-class CKVVec2D : public CKeltorValue {
+class CKVVec2D : public CTmplTypedValue<CKVVec2D, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // What scripts see on every 2D vector: "x", "y", "magnitude", "magsqr", "scale", "cross", "dot"
   // and "unitize".

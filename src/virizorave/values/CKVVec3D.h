@@ -14,9 +14,9 @@
 
 class CKeltorStream;
 
-class CKVVec3D : public CKeltorValue {
+class CKVVec3D : public CTmplTypedValue<CKVVec3D, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // What scripts see on every 3D vector: "x", "y", "z", "magnitude", "magsqr", "scale", "cross",
   // "dot" and "unitize".

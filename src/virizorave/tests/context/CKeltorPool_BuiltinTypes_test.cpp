@@ -2,32 +2,31 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "virizorave/tests/ValueTestSupport.h"
-#include "virizorave/objects/CBlueprintObject.h"
 #include "virizorave/callables/CKVBuiltinsNameSpace.h"
 #include "virizorave/values/CKVFile.h"
 #include "virizorave/values/CKVFormatString.h"
 #include "virizorave/containers/CKVIndexedSet.h"
-#include "virizorave/containers/CKVIndexedSetForProperty.h"
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/values/CKVInt64.h"
 #include "virizorave/query/CKVKOTIndex.h"
-#include "virizorave/query/CKVKeyedObjectTable.h"
 #include "virizorave/containers/CKVMap.h"
-#include "virizorave/modules/CKVModule.h"
-#include "virizorave/objects/CKVPropList.h"
 #include "virizorave/query/CKVQueryExpr.h"
-#include "virizorave/query/CKVQueryExprInst_Variable.h"
 #include "virizorave/callables/CKVQueryFromCode.h"
-#include "virizorave/query/CKVQueryInst_FunctionCall.h"
-#include "virizorave/query/CKVQueryInstIdempotent.h"
 #include "virizorave/values/CKVTuple.h"
 #include "virizorave/values/CKVVec3D.h"
-#include "virizorave/objects/CZTObject.h"
 
 namespace zt::test {
 namespace {
+
+// A built-in type's record by script name: reserved rows have no class to name them by.
+const CKeltorTypeData* Record(const char* szScriptName) {
+  const CKeltorTypeData* pTypeData = CKeltorPool::FindBuiltinTypeRecord(szScriptName);
+  EXPECT_NE(pTypeData, nullptr) << szScriptName;
+  return pTypeData;
+}
 
 // A pool with nothing but what InitPool registers, checked for leftovers at clean-up.
 class FreshPoolTest : public PoolTest {
@@ -52,23 +51,24 @@ TEST_F(FreshPoolTest, TypeIdsFollowTheTableWithLateSuperTypesInASecondPass) {
       {CKVString::GetStaticTypeData(), "String", 1},
       {CKVBuiltinsNameSpace::GetStaticTypeData(), "BuiltinsNameSpace", 4},
       {CKVQueryFromCode::GetStaticTypeData(), "QueryFromCode", 9},
-      {CBlueprintObject::GetStaticTypeData(), "BlueprintObject", 10},
+      {Record("BlueprintObject"), "BlueprintObject", 10},
       {CKVFile::GetStaticTypeData(), "File", 22},
       {CKVFormatString::GetStaticTypeData(), "FormatString", 26},
-      {CKVIndexedSetForProperty::GetStaticTypeData(), "IndexedSetForProperty", 32},
+      {Record("IndexedSetForProperty"), "IndexedSetForProperty", 32},
       {CKVInt64::GetStaticTypeData(), "int64", 34},
       {CKVInt::GetStaticTypeData(), "int", 35},
       {CKVMap::GetStaticTypeData(), "Map", 68},
-      {CKVQueryExprInst_Variable::GetStaticTypeData(), "QueryExprInst_Variable", 101},
-      {CKVQueryInst_FunctionCall::GetStaticTypeData(), "QueryInst_FunctionCall", 131},
+      {Record("QueryExprInst_Variable"), "QueryExprInst_Variable", 101},
+      {Record("QueryInst_FunctionCall"), "QueryInst_FunctionCall", 131},
       {CKVVec3D::GetStaticTypeData(), "Vec3D", 162},
-      {CZTObject::GetStaticTypeData(), "Object", 163},
+      {Record("Object"), "Object", 163},
       {CKVKOTIndex::GetStaticTypeData(), "KOTIndex", 164},
-      {CKVKeyedObjectTable::GetStaticTypeData(), "KeyedObjectTable", 165},
-      {CKVModule::GetStaticTypeData(), "Module", 166},
+      {Record("KeyedObjectTable"), "KeyedObjectTable", 165},
+      {Record("Module"), "Module", 166},
   };
   for (const Case& rCase : arrCases) {
     SCOPED_TRACE(rCase.szName);
+    ASSERT_NE(rCase.pTypeData, nullptr);
     EXPECT_STREQ(rCase.pTypeData->GetName(), rCase.szName);
     EXPECT_EQ(IdOf(rCase.pTypeData), rCase.nId);
     EXPECT_EQ(m_pPool->GetType(Name(rCase.szName).get()), m_pPool->GetRegisteredType(rCase.pTypeData));
@@ -85,13 +85,14 @@ TEST_F(FreshPoolTest, SuperTypesComeFromTheParentRecords) {
   };
   const Case arrCases[] = {
       {CKVKOTIndex::GetStaticTypeData(), CKVMap::GetStaticTypeData()},
-      {CKVModule::GetStaticTypeData(), CKVPropList::GetStaticTypeData()},
-      {CKVIndexedSetForProperty::GetStaticTypeData(), CKVIndexedSet::GetStaticTypeData()},
-      {CKVQueryInst_FunctionCall::GetStaticTypeData(), CKVQueryInstIdempotent::GetStaticTypeData()},
-      {CKVQueryExprInst_Variable::GetStaticTypeData(), CKVQueryExprInst::GetStaticTypeData()},
+      {Record("Module"), Record("PropList")},
+      {Record("IndexedSetForProperty"), CKVIndexedSet::GetStaticTypeData()},
+      {Record("QueryInst_FunctionCall"), Record("QueryInstIdempotent")},
+      {Record("QueryExprInst_Variable"), CKVQueryExprInst::GetStaticTypeData()},
       {CKVMap::GetStaticTypeData(), nullptr},
   };
   for (const Case& rCase : arrCases) {
+    ASSERT_NE(rCase.pTypeData, nullptr);
     SCOPED_TRACE(rCase.pTypeData->GetName());
     CKVType* lvType = m_pPool->GetRegisteredType(rCase.pTypeData);
     ASSERT_NE(lvType, nullptr);
@@ -140,15 +141,58 @@ TEST(BuiltinTypesInit, APoolCleanedUpCanBeInitialisedAgainWithTheSameIds) {
   ASSERT_TRUE(pPool->InitPool());
   ASSERT_TRUE(pPool->CleanupPool());
   ASSERT_TRUE(pPool->InitPool()) << "the queue of the first run must not linger";
-  EXPECT_EQ(pPool->GetRegisteredType<CKVModule>()->GetNameSpaceTypeID(), 166);
+  EXPECT_EQ(pPool->GetRegisteredType(Record("Module"))->GetNameSpaceTypeID(), 166);
   EXPECT_TRUE(pPool->CleanupPool());
   pPool->Release();
 }
 
+TEST(BuiltinTypeRecords, AreFoundByScriptNameWhetherReservedOrAClass) {
+  EXPECT_EQ(CKeltorPool::FindBuiltinTypeRecord("Type"), CKVType::GetStaticTypeData());
+  EXPECT_EQ(CKeltorPool::FindBuiltinTypeRecord("int"), CKVInt::GetStaticTypeData());
+  const CKeltorTypeData* pReserved = Record("IterEnumDefPropItems");
+  ASSERT_NE(pReserved, nullptr);
+  EXPECT_STREQ(pReserved->GetName(), "IterEnumDefPropItems");
+  EXPECT_EQ(pReserved->GetParent(), Record("IterEnum")) << "a reserved super type is the same record";
+  EXPECT_FALSE(pReserved->IsBootstrap());
+  EXPECT_EQ(CKeltorPool::FindBuiltinTypeRecord("NoSuchType"), nullptr);
+  EXPECT_EQ(CKeltorPool::FindBuiltinTypeRecord(""), nullptr);
+}
+
+// A reserved type reports a failed type creation from the site its class's own CreateType has, so
+// the line is the same before and after the class is written.
+TEST(BuiltinTypeRecords, AReservedTypeReportsAFailedCreationAsItsClass) {
+  struct Case {
+    const char* szScriptName;
+    const char* szClassName;
+  };
+  const Case arrCases[] = {
+      {"QueryExpr_And", "CKVQueryExpr_And"},
+      {"Enum", "CKVEnumValue"},
+      {"ObjectType", "CKVObjectDef"},
+      {"Object", "CZTObject"},
+  };
+  for (const Case& rCase : arrCases) {
+    SCOPED_TRACE(rCase.szScriptName);
+    const CKeltorTypeData* pTypeData = Record(rCase.szScriptName);
+    ASSERT_NE(pTypeData, nullptr);
+    LogCapture capture;
+    EXPECT_EQ(pTypeData->CreateType(nullptr), nullptr);
+    const std::vector<LogRecord> vecRecords = capture.Records();
+    ASSERT_FALSE(vecRecords.empty());
+    const LogRecord& rLast = vecRecords.back();
+    EXPECT_EQ(rLast.strSource, "Verification");
+    EXPECT_EQ(rLast.nLevel, 1);
+    EXPECT_EQ(rLast.strText, "Creation of lvType failed");
+    EXPECT_EQ(rLast.strFunction, std::string(rCase.szClassName) + "::CreateType");
+    EXPECT_EQ(rLast.strFile, rCase.szClassName);
+    EXPECT_EQ(rLast.nLine, 6);
+  }
+}
+
 // A type made in the test, after the pool already exists.
-class TLate : public CKeltorValue {
+class TLate : public CTmplTypedValue<TLate, CKeltorValue> {
  public:
-  KELTOR_DECLARE_TYPE_DATA()
+  static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
     return CKVType::Create(pPool, pTypeData);
   }
