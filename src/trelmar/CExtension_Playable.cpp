@@ -1,6 +1,7 @@
 // Playable parameters and server addresses: what the host names as the game to run and the server
 // to serve on or connect to, turned into module names, folders and addresses.
 #include <dlfcn.h>
+#include <limits.h>
 
 #include <cstring>
 #include <filesystem>
@@ -15,8 +16,9 @@
 
 namespace {
 
-// The longest library file name the start accepts, terminator included.
-constexpr std::size_t kMaxLibraryFileChars = 260;
+// The longest library file name the start accepts, terminator included: the system's path limit
+// (a name dladdr gives is never longer).
+constexpr std::size_t kMaxLibraryFileChars = PATH_MAX;
 constexpr int32_t kRendererNone = 0;
 constexpr int32_t kRendererOpenGL = 1;
 constexpr int32_t kRendererDirectX = 2;
@@ -79,7 +81,7 @@ std::shared_ptr<CSharedAppData> CExtension::ParsePlayableForLibrary(const char* 
 
   const std::size_t nNumChars = szLibraryFile ? std::strlen(szLibraryFile) : 0;
   if (!ZT_CHECK(nNumChars > 0)) return nullptr;
-  if (!ZT_CHECK_AS(nNumChars < kMaxLibraryFileChars, "nNumChars < 260")) return nullptr;
+  if (!ZT_CHECK_AS(nNumChars < kMaxLibraryFileChars, "nNumChars < PATH_MAX")) return nullptr;
 
   const std::filesystem::path pathLibrary(szLibraryFile);
   const CZTString strAppPath = ToText(pathLibrary);

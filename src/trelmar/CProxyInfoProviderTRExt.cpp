@@ -38,7 +38,9 @@ bool CProxyInfoProviderTRExt::GetProxyCredentials(const CZTString& rStrProxyHost
   if (bHasPassword) *pStrPassword = objCredentials.m_szPassword;
   if (objCredentials.m_szUserName && !CExtension::TR2_FreeString(objCredentials.m_szUserName))
     ZT_REPORT(zt_LogCallFailed, "CExtension::TR2_FreeString(objCredentials.m_szUserName)");
-  if (objCredentials.m_szPassword && !CExtension::TR2_FreeString(objCredentials.m_szPassword))
+  // One string in both fields (a host that uses the same text for both) is freed once.
+  if (objCredentials.m_szPassword && objCredentials.m_szPassword != objCredentials.m_szUserName &&
+      !CExtension::TR2_FreeString(objCredentials.m_szPassword))
     ZT_REPORT(zt_LogCallFailed, "CExtension::TR2_FreeString(objCredentials.m_szPassword)");
   for (char* szSent : {szSentUserName, szSentPassword}) {
     if (szSent && szSent != objCredentials.m_szUserName && szSent != objCredentials.m_szPassword)

@@ -12,50 +12,106 @@ constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-
 constexpr std::string_view kCDataElement = "script";
 constexpr std::size_t kLongTag = 80;
 
-void AppendEscapedText(CZTString& rOut, std::string_view sv) {
-  std::size_t nDone = 0;
-  for (std::size_t i = 0; i < sv.size(); ++i) {
-    const char* szReplacement;
-    switch (sv[i]) {
-      case '&': szReplacement = "&amp;"; break;
-      case '<': szReplacement = "&lt;"; break;
-      case '>': szReplacement = "&gt;"; break;
-      default: continue;
-    }
-    rOut.append(sv.data() + nDone, i - nDone);
-    rOut.append(szReplacement);
-    nDone = i + 1;
+// What XML 1.0 cannot carry: bytes that are not UTF-8, control characters other than tab, line
+// feed and carriage return, and U+FFFE and U+FFFF. Each such byte or character becomes U+FFFD, so
+// that any text gives a document every parser reads.
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+bool IsAllowedAscii(unsigned char c) { return c >= 0x20 || c == '\t' || c == '\n' || c == '\r'; }
+
+// The length of the well-formed UTF-8 sequence at the start of sv, 0 when the bytes there are not
+// UTF-8; rbAllowed tells whether XML 1.0 allows the character.
+std::size_t Utf8CharLength(std::string_view sv, bool& rbAllowed) {
+  const auto At = [&](std::size_t i) { return static_cast<unsigned char>(sv[i]); };
+  const unsigned char c = At(0);
+  rbAllowed = true;
+  if (c < 0x80) {
+    rbAllowed = IsAllowedAscii(c);
+    return 1;
   }
-  rOut.append(sv.data() + nDone, sv.size() - nDone);
+  std::size_t nLength;
+  unsigned char cLow = 0x80;
+  unsigned char cHigh = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    nLength = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    nLength = 3;
+    if (c == 0xE0) cLow = 0xA0;   // overlong
+    if (c == 0xED) cHigh = 0x9F;  // surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    nLength = 4;
+    if (c == 0xF0) cLow = 0x90;   // overlong
+    if (c == 0xF4) cHigh = 0x8F;  // above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (sv.size() < nLength || At(1) < cLow || At(1) > cHigh) return 0;
+  for (std::size_t i = 2; i < nLength; ++i)
+    if ((At(i) & 0xC0) != 0x80) return 0;
+  rbAllowed = !(c == 0xEF && At(1) == 0xBF && At(2) >= 0xBE);  // U+FFFE, U+FFFF
+  return nLength;
 }
 
-// Control characters that have no encoding in an attribute value are dropped, each with a warning;
-// the warnings come out in increasing character order.
-void AppendEscapedAttrValue(CZTString& rOut, std::string_view sv) {
+enum class EscapeMode { Text, DQAttrValue, CharsOnly };
+
+// Escapes sv for where it goes, replacing what XML cannot carry. In an attribute value the
+// control characters 1 to 31 that have no character reference are dropped, each with a warning,
+// the warnings in increasing character order.
+void AppendEscaped(CZTString& rOut, std::string_view sv, EscapeMode eMode) {
   uint32_t auiDiscarded[32] = {};
   bool bDiscarded = false;
   std::size_t nDone = 0;
-  for (std::size_t i = 0; i < sv.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(sv[i]);
-    const char* szReplacement;
-    switch (c) {
-      case '&': szReplacement = "&amp;"; break;
-      case '<': szReplacement = "&lt;"; break;
-      case '>': szReplacement = "&gt;"; break;
-      case '"': szReplacement = "&quot;"; break;
-      case '\t': szReplacement = "&#9;"; break;
-      case '\n': szReplacement = "&#10;"; break;
-      case '\r': szReplacement = "&#13;"; break;
-      default:
-        if (c == 0 || c >= 32) continue;
-        ++auiDiscarded[c];
-        bDiscarded = true;
-        szReplacement = "";
-        break;
-    }
+  const auto Replace = [&](std::size_t i, std::size_t nLength, std::string_view svWith) {
     rOut.append(sv.data() + nDone, i - nDone);
-    rOut.append(szReplacement);
-    nDone = i + 1;
+    rOut.append(svWith);
+    nDone = i + nLength;
+  };
+  for (std::size_t i = 0; i < sv.size();) {
+    const unsigned char c = static_cast<unsigned char>(sv[i]);
+    if (eMode != EscapeMode::CharsOnly) {
+      std::string_view svEscape;
+      switch (c) {
+        case '&': svEscape = "&amp;"; break;
+        case '<': svEscape = "&lt;"; break;
+        case '>': svEscape = "&gt;"; break;
+        default: break;
+      }
+      if (eMode == EscapeMode::DQAttrValue) {
+        switch (c) {
+          case '"': svEscape = "&quot;"; break;
+          case '\t': svEscape = "&#9;"; break;
+          case '\n': svEscape = "&#10;"; break;
+          case '\r': svEscape = "&#13;"; break;
+          default:
+            if (c >= 1 && c < 32) {
+              ++auiDiscarded[c];
+              bDiscarded = true;
+              Replace(i, 1, {});
+              ++i;
+              continue;
+            }
+            break;
+        }
+      }
+      if (!svEscape.empty()) {
+        Replace(i, 1, svEscape);
+        ++i;
+        continue;
+      }
+    }
+    if (c >= 0x20 && c < 0x80) {
+      ++i;
+      continue;
+    }
+    bool bAllowed = false;
+    const std::size_t nLength = Utf8CharLength(sv.substr(i), bAllowed);
+    if (nLength == 0) {
+      Replace(i, 1, kReplacement);  // each byte that is not UTF-8 on its own
+      ++i;
+    } else {
+      if (!bAllowed) Replace(i, nLength, kReplacement);
+      i += nLength;
+    }
   }
   rOut.append(sv.data() + nDone, sv.size() - nDone);
   if (!bDiscarded) return;
@@ -63,6 +119,35 @@ void AppendEscapedAttrValue(CZTString& rOut, std::string_view sv) {
     for (uint32_t n = 0; n < auiDiscarded[c]; ++n)
       ZT_LOG_AT(g_LogSrc_ZTCommon, ZT_LOG_WARN, "CXMLWriter::EscapeForDQAttrValue", "CXMLWriter",
                 "Control character 0x%02x discarded (no valid xml encoding)", c);
+}
+
+void AppendEscapedText(CZTString& rOut, std::string_view sv) { AppendEscaped(rOut, sv, EscapeMode::Text); }
+
+void AppendEscapedAttrValue(CZTString& rOut, std::string_view sv) {
+  AppendEscaped(rOut, sv, EscapeMode::DQAttrValue);
+}
+
+// Lines that are written as given (raw lines, comments, CDATA, names) still must not carry what
+// XML cannot hold. Escaped parts are already clean, so this mostly only looks.
+void ReplaceNonXmlChars(CZTString& rStr) {
+  std::size_t i = 0;
+  while (i < rStr.size()) {
+    const unsigned char c = static_cast<unsigned char>(rStr[i]);
+    if (c >= 0x20 && c < 0x80) {
+      ++i;
+      continue;
+    }
+    bool bAllowed = false;
+    const std::size_t nLength = Utf8CharLength(std::string_view(rStr).substr(i), bAllowed);
+    if (nLength == 0 || !bAllowed) break;
+    i += nLength;
+  }
+  if (i == rStr.size()) return;
+  CZTString strClean;
+  strClean.reserve(rStr.size() + 8);
+  strClean.append(rStr.data(), i);
+  AppendEscaped(strClean, std::string_view(rStr).substr(i), EscapeMode::CharsOnly);
+  rStr.swap(strClean);
 }
 
 std::vector<std::string_view> SplitLines(std::string_view sv) {
@@ -149,6 +234,7 @@ void CXMLWriter::EndLine() {
     AddError("Tried to write line when not in a document.");
     return;
   }
+  ReplaceNonXmlChars(m_strLine);
   m_strLine.push_back('\n');
   if (!m_pOutput->ConsumeRawUTF8String(m_strLine)) AddError("Failed to write line to output file.");
 }

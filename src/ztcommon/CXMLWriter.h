@@ -1,7 +1,10 @@
 // CXMLWriter: writes an indented XML document line by line into a data consumer, usually the
 // consumer side of a memory-mapped file stream. It keeps the stack of open elements, indents each
 // line by the nesting depth, escapes attribute values and text, and collects misuse in an error
-// list instead of logging it.
+// list instead of logging it. Any text gives a document every XML parser reads: bytes that are not
+// UTF-8 and characters XML 1.0 does not allow become U+FFFD (a zero byte included, which a
+// CZTString carries with its length), except that an attribute value drops the control characters
+// it has no reference for.
 //
 //   CMemMapFileStream output("module.xml", CMemMapFile::FLAG_WRITE_NEW_FILE);
 //   CXMLWriter writer("\t");

@@ -279,6 +279,47 @@ TEST_F(ProxyProviderTest, ANewUserNameWithoutPasswordIsTakenAndEveryHostStringFr
   }
 }
 
+// A host may put one string into both fields; the host counts every free, so a second free of
+// that string fails the test.
+TEST_F(ProxyProviderTest, OneStringInBothFieldsIsFreedOnce) {
+  enum class Shared { NewString, SentUserName, SentPassword };
+  const struct {
+    const char* szName;
+    const char* szCurrentUser;
+    Shared eShared;
+    bool bHostSucceeds;
+    const char* szUserOut;
+    const char* szPasswordOut;
+  } arrCases[] = {
+      {"a new string, no user yet", "", Shared::NewString, true, "token", "token"},
+      {"a new string over a user", "bob", Shared::NewString, true, "token", "token"},
+      {"the user name it was sent", "bob", Shared::SentUserName, true, "bob", "bob"},
+      {"the password it was sent", "bob", Shared::SentPassword, true, "pw", "pw"},
+      {"a new string, then failing", "bob", Shared::NewString, false, "bob", "pw"},
+  };
+  for (const auto& c : arrCases) {
+    SCOPED_TRACE(c.szName);
+    m_strUser = c.szCurrentUser;
+    m_strPassword = "pw";
+    m_host.fnCredentials = [&](const char*, const char*, TR2ProxyCredentials* p) {
+      char* szShared = c.eShared == Shared::SentUserName   ? p->m_szUserName
+                       : c.eShared == Shared::SentPassword ? p->m_szPassword
+                                                           : m_host.HostString("token");
+      p->m_szUserName = szShared;
+      p->m_szPassword = szShared;
+      return c.bHostSucceeds;
+    };
+    LogCapture capture;
+    EXPECT_EQ(m_spProvider->GetProxyCredentials("proxy", "corp", &m_strUser, &m_strPassword), c.bHostSucceeds);
+    EXPECT_EQ(m_strUser, c.szUserOut);
+    EXPECT_EQ(m_strPassword, c.szPasswordOut);
+    EXPECT_EQ(m_host.LiveBlocks(), 0u);
+    if (c.bHostSucceeds) {
+      EXPECT_TRUE(capture.Texts().empty());
+    }
+  }
+}
+
 TEST_F(ProxyProviderTest, AFailedHostCallChangesNothingAndStillFreesTheCopies) {
   m_strUser = "bob";
   m_strPassword = "pw";

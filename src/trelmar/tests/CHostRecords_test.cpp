@@ -1,6 +1,7 @@
 // Playable strings, server addresses and the data records handed to the host: their layouts, how
 // they are filled, and that the host can free every one of them with its own services.
 #include <gtest/gtest.h>
+#include <limits.h>
 
 #include <cstddef>
 #include <fstream>
@@ -109,8 +110,10 @@ TEST(PlayableParams, RefusedPlayables) {
     EXPECT_EQ(capture.Texts(), (Texts{"Invalid playable params: '" + std::string(szParams) + "'"}));
   }
   LogCapture capture;
-  EXPECT_EQ(Parse("a|b", {"/x"}, ("/" + std::string(259, 'd')).c_str()).spAppData, nullptr);
-  EXPECT_NE(Parse("a|b", {"/x"}, ("/" + std::string(258, 'd')).c_str()).spAppData, nullptr);
+  // The system's path limit holds, not the 260 characters of another system.
+  EXPECT_NE(Parse("a|b", {"/x"}, ("/" + std::string(300, 'd')).c_str()).spAppData, nullptr);
+  EXPECT_EQ(Parse("a|b", {"/x"}, ("/" + std::string(PATH_MAX - 1, 'd')).c_str()).spAppData, nullptr);
+  EXPECT_NE(Parse("a|b", {"/x"}, ("/" + std::string(PATH_MAX - 2, 'd')).c_str()).spAppData, nullptr);
   EXPECT_EQ(Parse("a|b", {"/x", nullptr}).spAppData, nullptr);
   EXPECT_EQ(Parse("a|b", {}).spAppData, nullptr);
   TE2Playable objNoParams{1, nullptr, nullptr, "en"};
@@ -118,7 +121,7 @@ TEST(PlayableParams, RefusedPlayables) {
   EXPECT_EQ(CExtension::ParsePlayableForLibrary("/lib.so", objNoParams, parsed.strServer, parsed.strClient,
                                                 parsed.strUI, parsed.strLocale, parsed.eRenderer),
             nullptr);
-  EXPECT_EQ(capture.Texts(), (Texts{"nNumChars < 260 is false",
+  EXPECT_EQ(capture.Texts(), (Texts{"Parsed playable into server=a client=C? ui=b locale=en-US", "nNumChars < PATH_MAX is false",
                                     "Parsed playable into server=a client=C? ui=b locale=en-US", "szLayerDir is NULL",
                                     "rPlayable.m_layerCount > 0 is false", "Handed in NULL rPlayable.m_aszLayerDirs"}));
 }

@@ -1,5 +1,7 @@
 #include "virizorave/context/CKeltorVersion.h"
 
+#include <algorithm>
+
 #include "ztcommon/CInt.h"
 #include "ztcommon/ZTLog.h"
 
@@ -7,6 +9,31 @@ CKeltorVersion::CKeltorVersion()
     : CKeltorVersion("TRELMAR_VERSION_MAJOR.TRELMAR_VERSION_MINOR.TRELMAR_VERSION_PATCH.TRELMAR_VERSION_BUILD") {}
 
 CKeltorVersion::CKeltorVersion(const CZTString& strVersion) { Parse(strVersion); }
+
+namespace {
+
+// Versions at which compatibility breaks, in increasing order: a module is compatible only when
+// the same boundary (or none) is the first above both its version and the engine's. None has
+// been declared, so every version up to the engine's own is compatible.
+const std::vector<CKeltorVersion>& CompatibilityBoundaries() {
+  static const std::vector<CKeltorVersion> s_vecBoundaries;
+  return s_vecBoundaries;
+}
+
+}  // namespace
+
+CKeltorVersion CKeltorVersion::GetCurrent() {
+  static const CKeltorVersion s_current("3.0");
+  return s_current;
+}
+
+bool CKeltorVersion::IsCompatible(const CKeltorVersion& rVersion) {
+  const CKeltorVersion current = GetCurrent();
+  if (rVersion > current) return false;
+  const std::vector<CKeltorVersion>& rBoundaries = CompatibilityBoundaries();
+  return std::upper_bound(rBoundaries.begin(), rBoundaries.end(), rVersion) ==
+         std::upper_bound(rBoundaries.begin(), rBoundaries.end(), current);
+}
 
 void CKeltorVersion::Parse(const CZTString& strVersion) {
   m_strVersion = strVersion;

@@ -3,6 +3,7 @@
 //
 //   CKeltorVersion("1.2") < CKeltorVersion("1.10")      // true
 //   CKeltorVersion("1.beta") < CKeltorVersion("1.0")    // true
+//   CKeltorVersion::IsCompatible(CKeltorVersion("2.5"))  // true: not newer than the engine
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,12 @@ class CKeltorVersion {
   // The engine's own version placeholders, four text atoms.
   CKeltorVersion();
   explicit CKeltorVersion(const CZTString& strVersion);
+
+  // The engine's own version, "3.0".
+  static CKeltorVersion GetCurrent();
+  // Whether the engine can load a module written for rVersion: not newer than the engine, and no
+  // compatibility boundary between the two.
+  static bool IsCompatible(const CKeltorVersion& rVersion);
 
   const CZTString& GetString() const { return m_strVersion; }
   int32_t GetNumAtoms() const { return static_cast<int32_t>(m_vecAtoms.size()); }

@@ -2,6 +2,7 @@
 
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/io/CKeltorStream.h"
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/core/KeltorValueInterfaces.h"
 #include "ztcommon/ZTLogSources.h"
@@ -18,6 +19,7 @@ KeltorPtr<CKVType> CKVNull::CreateType(CKeltorPool* pPool, const CKeltorTypeData
     return nullptr;
   }
   lvType->AddInterface<CKeltorValueStringImpl<CKVNull>>();
+  lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVNull>>();
   return lvType;
 }
 
@@ -36,4 +38,12 @@ KeltorPtr<CKeltorValue> CKVNull::FromValueStringImpl(const CParseContext& rConte
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "%s is not a valid string value for type %s",
          CKVString::CStr(lvString) ? CKVString::CStr(lvString) : "", GetStaticTypeData()->GetName());
   return nullptr;
+}
+
+bool CKVNull::WriteToStreamImpl(CKeltorStream&) { return true; }
+
+KeltorPtr<CKeltorValue> CKVNull::ReadFromStreamImpl(CKeltorStream& rStream) {
+  CKeltorPool* pPool = rStream.GetPool();
+  if (!ZT_CHECK_NOT_NULL(pPool)) return nullptr;
+  return KeltorPtr<CKeltorValue>(pPool->GetNull());
 }

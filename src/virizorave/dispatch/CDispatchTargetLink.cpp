@@ -38,6 +38,7 @@ CDispatchTargetLink* CDispatchTargetLink::Create(CDispatcher* pDispatcher, CKelt
   }
   auto* pLink = new (pvBlock) CDispatchTargetLink();
   pLink->m_pDispatcher = pDispatcher;
+  pLink->m_nLinkedAtSend = pDispatcher->GetSendCount();
   pLink->m_lvTarget = lvTarget;
 
   // Indexes go at the tail, so that they are served first and are current when others react.

@@ -22,7 +22,6 @@ class CDispatchTargetLink {
  public:
   static constexpr uint32_t MAX_HANDLE_COUNT = 255;
   static constexpr uint32_t HANDLE_COUNT_MASK = 0xFFu;
-  static constexpr uint32_t FLAG_PENDING_DELIVERY = 1u << 8;
   static constexpr uint32_t FLAG_DESTROY_PENDING = 1u << 9;
 
   static CDispatchTargetLink* Create(CDispatcher* pDispatcher, CKeltorValue* lvTarget);
@@ -37,10 +36,9 @@ class CDispatchTargetLink {
   void DecHandleCount();
   uint32_t GetHandleCount() const { return m_nFlags & HANDLE_COUNT_MASK; }
 
-  bool IsPendingDelivery() const { return (m_nFlags & FLAG_PENDING_DELIVERY) != 0; }
-  void SetPendingDelivery(bool bPending) {
-    m_nFlags = bPending ? (m_nFlags | FLAG_PENDING_DELIVERY) : (m_nFlags & ~FLAG_PENDING_DELIVERY);
-  }
+  // Whether the link existed when the dispatcher's send number nSend began: only then does that
+  // send reach it.
+  bool HearsSend(uint64_t nSend) const { return m_nLinkedAtSend < nSend; }
   bool IsDestroyPending() const { return (m_nFlags & FLAG_DESTROY_PENDING) != 0; }
   void SetDestroyPending() { m_nFlags |= FLAG_DESTROY_PENDING; }
 
@@ -63,4 +61,7 @@ class CDispatchTargetLink {
   CDispatchTargetLink* m_pNextInDispatchList = nullptr;
   CDispatchTargetLink* m_pPrevInTargetList = nullptr;
   CDispatchTargetLink* m_pNextInTargetList = nullptr;
+  // The dispatcher's send count when the link was made. A per-link flag cannot tell a nested send
+  // from the one it interrupts, so each send is told apart by its number instead.
+  uint64_t m_nLinkedAtSend = 0;
 };

@@ -2,7 +2,9 @@
 // delivers each message synchronously to every target subscribed when the dispatch began, oldest
 // subscriber first (keyed-object-table indexes before all others). A target may unsubscribe itself
 // or others while it handles a message: a link in use is only marked and is freed when the
-// delivery through it ends.
+// delivery through it ends. A handler may make the same dispatcher send again: the nested message
+// reaches every target first, and the interrupted one then goes on to the targets it had not yet
+// reached.
 //
 //   class CKVThing : public CKeltorValue, public CDispatcher {
 //     CKeltorValue* GetOwnerValue() const override { return const_cast<CKVThing*>(this); }
@@ -10,6 +12,8 @@
 //   CDispatchTargetLink::Create(lvThing.get(), lvListener.get());
 //   lvThing->DispatchMessage(&msg);
 #pragma once
+
+#include <cstdint>
 
 #include "virizorave/dispatch/CDispatchTargetLinkedList.h"
 
@@ -30,7 +34,10 @@ class CDispatcher {
 
   bool HasMsgTargets() { return !GetTargetList().IsEmpty(); }
   bool StopSendingAllMessages();
+  // How many sends have begun; a link made now hears only later ones.
+  uint64_t GetSendCount() const { return m_nSendCount; }
 
  private:
   CDispatchTargetLinkedList m_objTargetList;
+  uint64_t m_nSendCount = 0;
 };

@@ -29,7 +29,11 @@ void CModuleID::Clear() {
 
 int32_t CModuleID::GetModuleIndex() const { return m_pNameSpace ? m_pNameSpace->m_nModuleID : -1; }
 
-const char* CModuleID::GetNameCStr() const { return m_pNameSpace ? m_pNameSpace->GetNameCStr() : nullptr; }
+const char* CModuleID::GetNameCStr() const {
+  // A module without a name answers null, like an empty module ID, rather than an empty text.
+  const char* szName = m_pNameSpace ? m_pNameSpace->GetNameCStr() : nullptr;
+  return szName && *szName ? szName : nullptr;
+}
 
 CKeltorPool* CModuleID::GetPool() const {
   if (!ZT_CHECK_NOT_NULL(m_pNameSpace)) return nullptr;

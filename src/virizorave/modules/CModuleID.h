@@ -28,7 +28,7 @@ class CModuleID {
   // The module number, -1 for an empty module ID.
   int32_t GetModuleIndex() const;
   bool IsValid() const { return GetModuleIndex() >= 0; }
-  // The module's name, null for an empty module ID.
+  // The module's name, null for an empty module ID or a module without a name.
   const char* GetNameCStr() const;
   CKeltorPool* GetPool() const;
   CObjectManager* GetObjectManager() const;

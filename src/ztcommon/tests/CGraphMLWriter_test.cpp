@@ -167,6 +167,41 @@ TEST_F(GraphMLWriterTest, WholeGraphParsesWithItsNodesEdgesAndLabels) {
   EXPECT_EQ(vecLabels, (std::vector<std::string>{"<root> & \"more\"", "a>b"}));
 }
 
+// Labels come from anywhere (element names, script texts): bytes XML cannot carry become U+FFFD
+// and the rest of the file still reads.
+TEST_F(GraphMLWriterTest, LabelsWithBytesXmlCannotCarryStillGiveAFileThatParses) {
+  const std::string strBad("a\x01" "b\x0B" "c\0" "d\xFF" "e", 9);
+  const std::string strBack = "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD" "d\xEF\xBF\xBD" "e";
+  {
+    CZTGraphWriterGraphML writer(m_path.string());
+    writer.StartGraph();
+    writer.WriteNode(1, CZTString(std::string_view(strBad)), CRectangle(0, 0, 10, 10), kWhite, 1, kBlack);
+    writer.WriteNode(2, "plain", CRectangle(0, 0, 10, 10), kWhite, 1, kBlack);
+    writer.WriteEdge(1, 2, CZTString(std::string_view(strBad)), CZTVec2D::ZERO, 1, kBlack);
+    writer.EndGraph();
+  }
+  const std::string strFile = ReadAll(m_path);
+  xmlDoc* pDoc = xmlReadMemory(strFile.data(), static_cast<int>(strFile.size()), "g.graphml", nullptr,
+                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  ASSERT_NE(pDoc, nullptr) << strFile;
+  std::vector<std::string> vecLabels;
+  std::function<void(xmlNode*)> walk = [&](xmlNode* pNode) {
+    for (xmlNode* p = pNode; p; p = p->next) {
+      if (p->type != XML_ELEMENT_NODE) continue;
+      const std::string strName = reinterpret_cast<const char*>(p->name);
+      if (strName == "NodeLabel" || strName == "EdgeLabel") {
+        xmlChar* psz = xmlNodeGetContent(p);
+        vecLabels.push_back(reinterpret_cast<const char*>(psz));
+        xmlFree(psz);
+      }
+      walk(p->children);
+    }
+  };
+  walk(xmlDocGetRootElement(pDoc));
+  xmlFreeDoc(pDoc);
+  EXPECT_EQ(vecLabels, (std::vector<std::string>{strBack, "plain", strBack}));
+}
+
 TEST_F(GraphMLWriterTest, NumbersIgnoreTheProcessLocale) {
   const std::locale oldLocale = std::locale::global(std::locale(std::locale::classic(), new CommaNumpunct));
   {

@@ -141,7 +141,100 @@ TEST(XMLWriter, ControlCharactersInAttributesAreDroppedWithAWarningEach) {
   zt::test::ScopedLogLevel quiet(GetZTCommonLogSource(), 3);
   EXPECT_EQ(CXMLWriter::EscapeForDQAttrValue("a\x05"), "a");
   EXPECT_TRUE(capture.Records().empty());
-  EXPECT_EQ(CXMLWriter::EscapeText("a\x05"), "a\x05");
+  EXPECT_EQ(CXMLWriter::EscapeText("a\x05"), "a\xEF\xBF\xBD");
+}
+
+// U+FFFD, which stands in for whatever XML 1.0 cannot carry.
+#define REPL "\xEF\xBF\xBD"
+
+TEST(XMLWriter, BytesXmlCannotCarryBecomeReplacementCharacters) {
+  const struct {
+    const char* szName;
+    std::string strIn;
+    std::string strOut;
+  } cases[] = {
+      {"zero byte in the middle", std::string("a\0b", 3), "a" REPL "b"},
+      {"zero byte at the end", std::string("a\0", 2), "a" REPL},
+      {"byte that starts nothing", "a\xFF\xFEz", "a" REPL REPL "z"},
+      {"lone continuation byte", "\x80", REPL},
+      {"overlong slash", "\xC0\xAF", REPL REPL},
+      {"overlong three-byte", "\xE0\x80\xAF", REPL REPL REPL},
+      {"surrogate", "\xED\xA0\x80", REPL REPL REPL},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", REPL REPL REPL REPL},
+      {"cut sequence at the end", "x\xE2\x82", "x" REPL REPL},
+      {"cut sequence before markup", "\xE2\x82<", REPL REPL "&lt;"},
+      {"noncharacters U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", REPL REPL},
+      {"valid characters pass", "\x7F\xC2\x80\xE2\x82\xAC\xF0\x9F\x98\x80" REPL,
+       "\x7F\xC2\x80\xE2\x82\xAC\xF0\x9F\x98\x80" REPL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.szName);
+    EXPECT_EQ(CXMLWriter::EscapeText(c.strIn).ToStd(), c.strOut);
+    EXPECT_EQ(CXMLWriter::EscapeForDQAttrValue(c.strIn).ToStd(), c.strOut);
+  }
+  // In text, control characters are replaced too; attribute values drop them (tested above).
+  EXPECT_EQ(CXMLWriter::EscapeText(std::string("a\x01\x0B\x1F", 4)).ToStd(), "a" REPL REPL REPL);
+}
+
+// Every writing path gets the same bytes; the document must parse and nothing after the bad bytes
+// may go missing.
+TEST(XMLWriter, AnyTextGivesADocumentThatParsesWhole) {
+  const std::string strBad("a\x01" "b\x0B" "c\0" "d\xFF" "e", 9);
+  const std::string strTextBack = "a" REPL "b" REPL "c" REPL "d" REPL "e";
+  // In an attribute value the control characters go, as they always have; the rest is replaced.
+  const std::string strAttrBack = "abc" REPL "d" REPL "e";
+  StringConsumer output;
+  CXMLWriter writer("\t");
+  LogCapture capture;
+  writer.StartDocument(&output);
+  writer.StartElement("root", {{"v", strBad}, {"w", "after"}});
+  writer.WriteElement("t", {{"v", strBad}}, strBad);
+  writer.WriteComment(strBad);
+  writer.WriteLine("<raw>" + strBad + "</raw>");
+  writer.StartElement("text");
+  writer.WriteText(strBad + "\n" + strBad);
+  writer.EndElement();
+  writer.StartCDataElement();
+  writer.WriteText(strBad);
+  writer.EndCDataElement();
+  writer.WriteElement("last", {{"x", "1"}}, "tail");
+  writer.EndElement();
+  writer.EndDocument();
+  ASSERT_TRUE(writer.GetErrors().empty());
+  EXPECT_EQ(capture.Count("Control character 0x01 discarded (no valid xml encoding)"), 2u);
+  EXPECT_EQ(capture.Count("Control character 0x0b discarded (no valid xml encoding)"), 2u);
+
+  XmlDoc doc = Parse(output.m_str);
+  ASSERT_NE(doc, nullptr) << output.m_str;
+  xmlNode* pRoot = xmlDocGetRootElement(doc.get());
+  const auto Prop = [](xmlNode* pNode, const char* szName) {
+    xmlChar* psz = xmlGetProp(pNode, BAD_CAST szName);
+    std::string str(psz ? reinterpret_cast<const char*>(psz) : "<missing>");
+    xmlFree(psz);
+    return str;
+  };
+  EXPECT_EQ(Prop(pRoot, "v"), strAttrBack);
+  EXPECT_EQ(Prop(pRoot, "w"), "after");
+  std::vector<std::pair<std::string, std::string>> vecChildren;
+  for (xmlNode* p = pRoot->children; p; p = p->next)
+    if (p->type == XML_ELEMENT_NODE || p->type == XML_COMMENT_NODE)
+      vecChildren.emplace_back(p->type == XML_COMMENT_NODE ? "#comment" : reinterpret_cast<const char*>(p->name),
+                               Content(p));
+  EXPECT_EQ(vecChildren, (std::vector<std::pair<std::string, std::string>>{
+                             {"t", strTextBack},
+                             {"#comment", " " + strTextBack + " "},
+                             {"raw", strTextBack},
+                             {"text", "\n\t\t" + strTextBack + "\n\t\t" + strTextBack + "\n\t"},
+                             {"script", "\n\t\t" + strTextBack + "\n\t"},
+                             {"last", "tail"},
+                         }));
+  xmlNode* pT = FirstChild(pRoot, XML_ELEMENT_NODE);
+  ASSERT_NE(pT, nullptr);
+  EXPECT_EQ(Prop(pT, "v"), strAttrBack);
+  xmlNode* pLast = pRoot->last;
+  while (pLast && pLast->type != XML_ELEMENT_NODE) pLast = pLast->prev;
+  ASSERT_NE(pLast, nullptr);
+  EXPECT_EQ(Prop(pLast, "x"), "1");
 }
 
 TEST(XMLWriter, LongStartTagsSplitOnlyPast80Characters) {

@@ -65,5 +65,30 @@ TEST(KeltorVersionTest, AnOutOfRangeNumberStaysATextAtom) {
   EXPECT_TRUE(capture.Contains("Call CInt::FromString(rStrAtom, nNumericValue) failed"));
 }
 
+TEST(KeltorVersionTest, TheEngineIsVersionThreeZeroAndHandsOutCopies) {
+  CKeltorVersion current = CKeltorVersion::GetCurrent();
+  EXPECT_EQ(current.GetString(), "3.0");
+  ASSERT_EQ(current.GetNumAtoms(), 2);
+  EXPECT_EQ(current.GetAtom(0).nNumericValue, 3);
+  EXPECT_EQ(current.GetAtom(1).nNumericValue, 0);
+  current = CKeltorVersion("9.9");  // a caller's copy: the engine's version does not change
+  EXPECT_EQ(CKeltorVersion::GetCurrent().GetString(), "3.0");
+  EXPECT_TRUE(CKeltorVersion::GetCurrent() == CKeltorVersion("3.0"));
+}
+
+TEST(KeltorVersionTest, ModulesUpToTheEnginesVersionAreCompatible) {
+  const std::pair<const char*, bool> arrCases[] = {
+      {"3.0", true},  {"2.5", true},   {"3", true},         {"0", true},  {"", true}, {"1.beta", true},
+      {"3.00", true},  // neither newer nor older than 3.0
+      {"3.1", false}, {"3.0.1", false}, {"3.0.beta", false}, {"4", false}, {"10.0", false},
+  };
+  for (const auto& [szVersion, bCompatible] : arrCases) {
+    SCOPED_TRACE(szVersion);
+    EXPECT_EQ(CKeltorVersion::IsCompatible(CKeltorVersion(szVersion)), bCompatible);
+  }
+  // A description without a version keeps the placeholders, text atoms below every number.
+  EXPECT_TRUE(CKeltorVersion::IsCompatible(CKeltorVersion()));
+}
+
 }  // namespace
 }  // namespace zt::test

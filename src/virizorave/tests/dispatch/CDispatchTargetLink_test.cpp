@@ -157,21 +157,73 @@ TEST_F(DispatchLinkTest, ASubscriberAddedDuringADispatchHearsTheNextMessage) {
   EXPECT_EQ(Send("n"), (Journal{"A:n", "L:n"}));
 }
 
-TEST_F(DispatchLinkTest, ANestedSendReachesEveryTargetOnce) {
+// A's handler sends m2 on the same dispatcher while m1 is on its way: m2 reaches every target
+// first, then m1 goes on to the targets it had not reached. What else A's handler does before
+// sending decides who hears what.
+TEST_F(DispatchLinkTest, ANestedSendOnTheSameDispatcherLosesNoMessage) {
+  struct Case {
+    const char* szName;
+    bool bUnlinkC;    // A ends C's subscription before sending m2
+    bool bLinkLate;   // A subscribes L before sending m2
+    bool bBUnlinksItselfOnM2;
+    Journal expected;
+    Journal expectedNext;  // a later send reaches exactly the targets still linked
+  };
+  const Case arrCases[] = {
+      {"plain", false, false, false,
+       {"A:m1", "A:m2", "B:m2", "C:m2", "B:m1", "C:m1"}, {"A:n", "B:n", "C:n"}},
+      {"C unlinked", true, false, false,
+       {"A:m1", "A:m2", "B:m2", "B:m1"}, {"A:n", "B:n"}},
+      {"L linked during m1", false, true, false,
+       {"A:m1", "A:m2", "B:m2", "C:m2", "L:m2", "B:m1", "C:m1"}, {"A:n", "B:n", "C:n", "L:n"}},
+      // B's link is freed by the nested walk while the outer walk stands on A, its neighbour.
+      {"B leaves while hearing m2", false, false, true,
+       {"A:m1", "A:m2", "B:m2", "C:m2", "C:m1"}, {"A:n", "C:n"}},
+  };
+  for (const Case& c : arrCases) {
+    SCOPED_TRACE(c.szName);
+    KeltorPtr<TListener> lvA = Listener("A");
+    KeltorPtr<TListener> lvB = Listener("B");
+    KeltorPtr<TListener> lvC = Listener("C");
+    KeltorPtr<TListener> lvL = Listener("L");
+    for (TListener* lv : {lvA.get(), lvB.get(), lvC.get()}) {
+      ASSERT_TRUE(CDispatchTargetLink::Create(m_lvSender.get(), lv));
+    }
+    lvA->m_fnOnMessage = [&](const TMsg& rMsg) {
+      if (std::string(rMsg.m_szName) != "m1") return;
+      if (c.bUnlinkC) {
+        EXPECT_TRUE(lvC->m_objDispatchList.ClearDispatchList());
+      }
+      if (c.bLinkLate) {
+        EXPECT_TRUE(CDispatchTargetLink::Create(m_lvSender.get(), lvL.get()));
+      }
+      TMsg m2("m2", rMsg.m_pJournal);
+      EXPECT_TRUE(m_lvSender->DispatchMessage(&m2));
+    };
+    if (c.bBUnlinksItselfOnM2)
+      lvB->m_fnOnMessage = [&](const TMsg&) { EXPECT_TRUE(lvB->m_objDispatchList.ClearDispatchList()); };
+    EXPECT_EQ(Send("m1"), c.expected);
+    lvA->m_fnOnMessage = nullptr;
+    EXPECT_EQ(Send("n"), c.expectedNext);
+    EXPECT_TRUE(m_lvSender->StopSendingAllMessages());
+  }
+}
+
+// Each level of nesting interrupts the one above it; every message still reaches every target once.
+TEST_F(DispatchLinkTest, DeeplyNestedSendsEachReachEveryTargetOnce) {
   KeltorPtr<TListener> lvA = Listener("A");
   KeltorPtr<TListener> lvB = Listener("B");
   CDispatchTargetLink::Create(m_lvSender.get(), lvA.get());
   CDispatchTargetLink::Create(m_lvSender.get(), lvB.get());
+  static const char* const s_aszNames[] = {"m0", "m1", "m2", "m3"};
+  int nDepth = 0;
   lvA->m_fnOnMessage = [&](const TMsg& rMsg) {
-    if (std::string(rMsg.m_szName) != "outer") return;
-    TMsg inner("inner", rMsg.m_pJournal);
-    EXPECT_TRUE(m_lvSender->DispatchMessage(&inner));
+    if (nDepth + 1 >= 4 || std::string(rMsg.m_szName) != s_aszNames[nDepth]) return;
+    ++nDepth;
+    TMsg next(s_aszNames[nDepth], rMsg.m_pJournal);
+    EXPECT_TRUE(m_lvSender->DispatchMessage(&next));
   };
-  const Journal vecJournal = Send("outer");
-  EXPECT_EQ(std::count(vecJournal.begin(), vecJournal.end(), "A:inner"), 1);
-  EXPECT_EQ(std::count(vecJournal.begin(), vecJournal.end(), "B:inner"), 1);
-  EXPECT_EQ(std::count(vecJournal.begin(), vecJournal.end(), "A:outer"), 1);
-  EXPECT_LE(std::count(vecJournal.begin(), vecJournal.end(), "B:outer"), 1);
+  EXPECT_EQ(Send("m0"), (Journal{"A:m0", "A:m1", "A:m2", "A:m3", "B:m3", "B:m2", "B:m1", "B:m0"}));
 }
 
 TEST_F(DispatchLinkTest, ClearingAListWithALinkInUseKeepsItUntilTheDeliveryEnds) {
