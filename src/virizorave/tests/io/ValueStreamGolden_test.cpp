@@ -104,6 +104,8 @@ const GoldenRow kRows[] = {
                                    EReadBack::SameText},
     {"type_float",       "Type",  "float",      nullptr, "ff ff ff ff 19 00 00 00"},  // built-in (-1), type ID
     {"type_string",      "Type",  "String",     nullptr, "ff ff ff ff 01 00 00 00"},
+    {"null",             "Null",  nullptr, [](CKeltorPool* p) -> KeltorValuePtr { return p->GetNull(); },
+                                                          "", EReadBack::Null},  // the type alone says it all
 };
 // clang-format on
 
