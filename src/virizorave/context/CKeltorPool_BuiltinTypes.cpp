@@ -352,9 +352,9 @@ constexpr CBuiltinTypeEntry s_arrQueuedTypes[] = {
 #undef KELTOR_BOOTSTRAP_TYPE
 
 // The failures are InitPool's: they name it, as its other steps do.
-void ReportInitStepFailed(const char* szCall) {
-  zt_ReportCheck(&zt_LogCallFailed, szCall, "bool CKeltorPool::InitPool()", "CKeltorPool.cpp", __LINE__);
-}
+constexpr zt::LogSiteName kInitPoolSite{"CKeltorPool::InitPool", "CKeltorPool"};
+
+void ReportInitStepFailed(const char* szCall) { zt_LogCallFailed(szCall, kInitPoolSite); }
 
 }  // namespace
 

@@ -160,6 +160,6 @@ class CKVType : public CKeltorValue {
   }                                                                                         \
   KeltorPtr<CKVType> Class::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) { \
     KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);                          \
-    if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");                                 \
+    if (!lvType) zt_LogCreationFailed("lvType");                                 \
     return lvType;                                                                          \
   }

@@ -82,7 +82,7 @@ TEST(LogCall, SiteBelowTheSourceLevelBuildsNoArgument) {
 
 TEST(LogCall, WithoutLoggerTheMessageIsDropped) {
   ASSERT_FALSE(CLogger::Exists());
-  zt_Log(&g_LogSrc_ZTCommon, 1, "f", "file", 1, "%s", "nobody hears this");
+  zt_Log(&g_LogSrc_ZTCommon, 1, zt::LogSite("f", "file", 1), "%s", "nobody hears this");
   CLogger::ReportOutOfMemory();
   CLogger::RestartClock();
 }
@@ -122,7 +122,7 @@ TEST(CheckReports, MessageShapes) {
                {&zt_LogAssertFailed, "Assert 'expr' failed"}};
   for (const auto& c : cases) {
     capture.Clear();
-    c.pfn(CZTString("expr"), "Class::Method", "File", 12);
+    c.pfn("expr", zt::LogSite("Class::Method", "File", 12));
     ASSERT_EQ(capture.Records().size(), 1u);
     const auto record = capture.Records()[0];
     EXPECT_EQ(record.strText, c.szExpected);
