@@ -11,7 +11,7 @@ bool CAppInstance::QueueOperation(CAppOperation* pOperation) {
   if (!ZT_CHECK_HANDED_IN(pOperation)) return false;
   if (!ZT_CHECK_AS(pOperation->CanQueue(this), "pOperation->CanQueue(this)")) return false;
   if (!pOperation->NotifyAddedToQueue()) {
-    ZT_REPORT(zt_LogCallFailed, "pOperation->NotifyAddedToQueue()");
+    zt_LogCallFailed("pOperation->NotifyAddedToQueue()");
     return false;
   }
   ZT_LOG(g_LogSrc_AppEngine, ZT_LOG_DEBUG, "Queuing operation: 0x%016" PRIXPTR,
@@ -46,7 +46,7 @@ void CAppInstance::PerformQueuedOperations() {
     if (bPerformed) {
       pOperation->MarkFinished();
     } else {
-      ZT_REPORT(zt_LogCallFailed, "pOperation->Perform()");
+      zt_LogCallFailed("pOperation->Perform()");
       pOperation->MarkFailed();
     }
     pOperation->NotifyRemovedFromQueue();

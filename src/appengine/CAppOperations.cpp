@@ -36,7 +36,7 @@ bool CAppOperSetClientAttribute::Perform() {
 bool CAppOperSetResolution::Perform() {
   if (!m_pGameClient) return true;
   if (!m_pGameClient->SetResolution(m_objDisplayMode)) {
-    ZT_REPORT(zt_LogCallFailed, "m_pGameClient->SetResolution(m_objDisplayMode)");
+    zt_LogCallFailed("m_pGameClient->SetResolution(m_objDisplayMode)");
     return false;
   }
   return true;

@@ -9,11 +9,11 @@ std::shared_ptr<CSharedAppData> CSharedAppData::Create(const CZTString& rStrAppP
                                                        const std::vector<CZTString>& rListModuleLoadPaths) {
   auto spAppData = std::make_shared<CSharedAppData>();
   if (!spAppData->InitPaths(rStrAppPath, rStrSystemPath, rStrSavePath)) {
-    ZT_REPORT(zt_LogCallFailed, "spAppData->InitPaths(rStrAppPath, rStrSystemPath, rStrSavePath)");
+    zt_LogCallFailed("spAppData->InitPaths(rStrAppPath, rStrSystemPath, rStrSavePath)");
     return nullptr;
   }
   if (!spAppData->InitModuleRepos(rListModuleLoadPaths)) {
-    ZT_REPORT(zt_LogCallFailed, "spAppData->InitModuleRepos(rListModuleLoadPaths)");
+    zt_LogCallFailed("spAppData->InitModuleRepos(rListModuleLoadPaths)");
     return nullptr;
   }
   return spAppData;

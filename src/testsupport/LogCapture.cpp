@@ -13,7 +13,7 @@ class LogCapture::Output : public CLogOutput {
            const char* szFile, int32_t nLine, const char* szText) override {
     LogRecord record;
     if (pSource) {
-      record.strSource = pSource->GetName().ToStd();
+      record.strSource = pSource->GetName();
       record.nSourceID = pSource->GetID();
     }
     record.nLevel = nLevel;

@@ -47,9 +47,9 @@ bool CCallbackQuitExtClient::QuitGame(int32_t nExitCode) {
   if (!ZT_CHECK_NOT_NULL(te2Client)) return false;
   // A refused exit code still lets the client stop: the host must not keep a client that wants out.
   if (!CExtension::TR2_SetClientExitCode(te2Client, nExitCode))
-    ZT_REPORT(zt_LogCallFailed, "CExtension::TR2_SetClientExitCode(te2Client, nExitCode)");
+    zt_LogCallFailed("CExtension::TR2_SetClientExitCode(te2Client, nExitCode)");
   if (!CExtension::TR2_NotifyClientWantsToStop(te2Client)) {
-    ZT_REPORT(zt_LogCallFailed, "CExtension::TR2_NotifyClientWantsToStop(te2Client)");
+    zt_LogCallFailed("CExtension::TR2_NotifyClientWantsToStop(te2Client)");
     return false;
   }
   return true;
@@ -65,7 +65,7 @@ bool CCallbackQuitExtClient::SetFailCode(int32_t nFailCode) {
   if (!ZT_CHECK_NOT_NULL(te2Client)) return false;
   // A host without fail codes is no error here; the wrapper warns about it.
   if (!CExtension::TR2_SetClientFailErrorCode(te2Client, nFailCode))
-    ZT_REPORT(zt_LogCallFailed, "CExtension::TR2_SetClientFailErrorCode(te2Client, nFailCode)");
+    zt_LogCallFailed("CExtension::TR2_SetClientFailErrorCode(te2Client, nFailCode)");
   return true;
 }
 
@@ -83,11 +83,11 @@ bool CCallbackQuitExtServer::QuitGame(int32_t nExitCode) {
   if (!ZT_CHECK_NOT_NULL_AS(pTE2Server, "TE2Server")) return false;
   // Unlike a client, a server whose exit code was refused does not ask to stop.
   if (!CExtension::TR2_SetServerExitCode(pTE2Server, nExitCode)) {
-    ZT_REPORT(zt_LogCallFailed, "CExtension::TR2_SetServerExitCode(TE2Server, nExitCode)");
+    zt_LogCallFailed("CExtension::TR2_SetServerExitCode(TE2Server, nExitCode)");
     return false;
   }
   if (!CExtension::TR2_NotifyServerWantsToStop(pTE2Server)) {
-    ZT_REPORT(zt_LogCallFailed, "CExtension::TR2_NotifyServerWantsToStop(TE2Server)");
+    zt_LogCallFailed("CExtension::TR2_NotifyServerWantsToStop(TE2Server)");
     return false;
   }
   return true;
@@ -110,7 +110,7 @@ bool CCallbackQuitExtServer::SuspendGame(const int64_t* pn64AutoResumeTime) {
     ZT_LOG(g_LogSrc_KeltorTrelmarExtension, ZT_LOG_INFO, "Suspending.  No auto resume.");
   }
   if (!CExtension::TR2_SuspendPocket(pTE2Server, pTE2AutoResumeTime)) {
-    ZT_REPORT(zt_LogCallFailed, "CExtension::TR2_SuspendPocket(TE2Server, pTE2AutoResumeTime)");
+    zt_LogCallFailed("CExtension::TR2_SuspendPocket(TE2Server, pTE2AutoResumeTime)");
     return false;
   }
   return true;
@@ -123,7 +123,7 @@ bool CCallbackQuitExtServer::SetFailCode(int32_t nFailCode) {
   TE2Server* te2Server = pServer->GetTE2Server();
   if (!ZT_CHECK_NOT_NULL(te2Server)) return false;
   if (!CExtension::TR2_SetServerFailErrorCode(te2Server, nFailCode))
-    ZT_REPORT(zt_LogCallFailed, "CExtension::TR2_SetServerFailErrorCode(te2Server, nFailCode)");
+    zt_LogCallFailed("CExtension::TR2_SetServerFailErrorCode(te2Server, nFailCode)");
   return true;
 }
 
@@ -186,7 +186,7 @@ int32_t CCallbackSaveExtServer::GetSaveResult(void* pvOperation) {
 bool CCallbackSaveExtServer::FinishOperation(void* pvOperation) {
   if (!ZT_CHECK_HANDED_IN(pvOperation)) return false;
   if (!CExtension::TR2_FinishOperation(pvOperation)) {
-    ZT_REPORT(zt_LogCallFailed, "CExtension::TR2_FinishOperation(pvOperation)");
+    zt_LogCallFailed("CExtension::TR2_FinishOperation(pvOperation)");
     return false;
   }
   return true;

@@ -17,7 +17,7 @@ constexpr int32_t kStatusFailed = 4;
 bool CExtClient::HandleInputEvent(int32_t, void*) { return true; }
 
 bool CExtClient::RequireGameClient() const {
-  ZT_REPORT(zt_LogIsNull, "m_spAppGameClient");
+  zt_LogIsNull("m_spAppGameClient");
   return false;
 }
 
@@ -30,7 +30,7 @@ int32_t CExtClient::GetClientStatus() {
 
 bool CExtClient::DestroyClient() {
   ZT_LOG(g_LogSrc_KeltorTrelmarExtension, ZT_LOG_INFO, "Destroying client.");
-  if (!CExtension::RemoveClient(this)) ZT_REPORT(zt_LogCallFailed, "CExtension::RemoveClient(this)");
+  if (!CExtension::RemoveClient(this)) zt_LogCallFailed("CExtension::RemoveClient(this)");
   if (m_pTEClient) {
     m_pTEClient->m_pvTEData = nullptr;
     m_pTEClient = nullptr;
@@ -50,7 +50,7 @@ bool CExtClient::TE2_StartClient(TE2Client* pTE2Client, const TE2Playable* pPlay
     if (!ZT_CHECK_HANDED_IN(pResolution)) return false;
     if (!ZT_CHECK_HANDED_IN(szPocketID)) return false;
     // The application data of a playable come with the playable parser and the engine context.
-    ZT_REPORT(zt_LogCreationFailed, "spAppData");
+    zt_LogCreationFailed("spAppData");
     return false;
   });
 }
@@ -65,7 +65,7 @@ bool CExtClient::TE2_StartHeadlessClient(TE2Client* pTE2Client, const TE2Playabl
     if (!ZT_CHECK_HANDED_IN(szServerAddress)) return false;
     if (!ZT_CHECK_HANDED_IN(szPocketID)) return false;
     if (!ZT_CHECK_HANDED_IN(szUserID)) return false;
-    ZT_REPORT(zt_LogCreationFailed, "spAppData");
+    zt_LogCreationFailed("spAppData");
     return false;
   });
 }

@@ -15,7 +15,7 @@ constexpr int32_t kStatusFailed = 4;
   CExtServer* pServer = static_cast<CExtServer*>(pTE2Server->m_pvTEData)
 
 bool CExtServer::RequireGameServer() const {
-  ZT_REPORT(zt_LogIsNull, "m_spGameServer");
+  zt_LogIsNull("m_spGameServer");
   return false;
 }
 
@@ -28,7 +28,7 @@ int32_t CExtServer::GetServerStatus() {
 
 bool CExtServer::DestroyServer() {
   ZT_LOG(g_LogSrc_KeltorTrelmarExtension, ZT_LOG_INFO, "Destroying server.");
-  if (!CExtension::RemoveServer(this)) ZT_REPORT(zt_LogCallFailed, "CExtension::RemoveServer(this)");
+  if (!CExtension::RemoveServer(this)) zt_LogCallFailed("CExtension::RemoveServer(this)");
   if (m_pTE2Server) {
     m_pTE2Server->m_pvTEData = nullptr;
     m_pTE2Server = nullptr;
@@ -46,7 +46,7 @@ bool CExtServer::TE2_StartServer(TE2Server* pTE2Server, const TE2Playable* pPlay
     if (!ZT_CHECK_HANDED_IN(szPocketID)) return false;
     ZT_LOG(g_LogSrc_KeltorTrelmarExtension, ZT_LOG_INFO, "Pocket ID: %s", szPocketID);
     // The application data of a playable come with the playable parser and the engine context.
-    ZT_REPORT(zt_LogCreationFailed, "spAppData");
+    zt_LogCreationFailed("spAppData");
     return false;
   });
 }

@@ -27,13 +27,13 @@ bool CExtension::Init(TRFuncs* pTRFuncs, TE2Funcs* pTE2Funcs) {
   if (!ZT_CHECK_HANDED_IN(pTE2Funcs)) return false;
 
   if (!keltor::virizorave::InitLibrary()) {
-    ZT_REPORT(zt_LogCallFailed, "keltor::virizorave::InitLibrary()");
+    zt_LogCallFailed("keltor::virizorave::InitLibrary()");
     return false;
   }
   // The value interface kinds get their IDs before any engine context builds a type object.
   if (!RegisterValueInterfaceKinds()) {
     // Kinds that someone else registered stay theirs.
-    ZT_REPORT(zt_LogCallFailed, "RegisterValueInterfaceKinds()");
+    zt_LogCallFailed("RegisterValueInterfaceKinds()");
     keltor::virizorave::CleanupLibrary();
     return false;
   }
@@ -142,7 +142,7 @@ bool CExtension::Cleanup() {
     UnregisterValueInterfaceKinds();
     ms_bValueKindsRegistered = false;
   }
-  if (!keltor::virizorave::CleanupLibrary()) ZT_REPORT(zt_LogCallFailed, "keltor::virizorave::CleanupLibrary()");
+  if (!keltor::virizorave::CleanupLibrary()) zt_LogCallFailed("keltor::virizorave::CleanupLibrary()");
   return true;
 }
 
@@ -155,11 +155,11 @@ bool CExtension::Cleanup() {
   do {                                                                                                   \
     TRFuncs* pFuncs = ms_pTRFuncs.load(std::memory_order_acquire);                                       \
     if (!pFuncs) {                                                                                       \
-      ZT_REPORT(zt_LogIsNull, "ms_pTRFuncs");                                                            \
+      zt_LogIsNull("ms_pTRFuncs");                                                            \
       return failure;                                                                                    \
     }                                                                                                    \
     if (!TR2_HAS_SLOT(TRFuncs, pFuncs, slot) || !pFuncs->slot) {                                         \
-      ZT_REPORT(zt_LogIsNull, "ms_pTRFuncs->" #slot);                                                    \
+      zt_LogIsNull("ms_pTRFuncs->" #slot);                                                    \
       return failure;                                                                                    \
     }                                                                                                    \
     return pFuncs->slot(pFuncs->pvHostContext __VA_OPT__(, ) __VA_ARGS__);                               \
@@ -241,7 +241,7 @@ bool CExtension::TR2_SuspendPocket(TE2Server* pServer, const TR2AutoResumeTime* 
 bool CExtension::TR2_SetClientExitCode(TE2Client* pClient, int32_t nExitCode) {
   TRFuncs* pFuncs = GetTRFuncs();
   if (!pFuncs) {
-    ZT_REPORT(zt_LogIsNull, "ms_pTRFuncs");
+    zt_LogIsNull("ms_pTRFuncs");
     return false;
   }
   if (TR2_HAS_SLOT(TRFuncs, pFuncs, TR2_SetClientExitCode) && pFuncs->TR2_SetClientExitCode)
@@ -252,12 +252,12 @@ bool CExtension::TR2_SetClientExitCode(TE2Client* pClient, int32_t nExitCode) {
 bool CExtension::TR2_SetServerExitCode(TE2Server* pServer, int32_t nExitCode) {
   TRFuncs* pFuncs = GetTRFuncs();
   if (!pFuncs) {
-    ZT_REPORT(zt_LogIsNull, "ms_pTRFuncs");
+    zt_LogIsNull("ms_pTRFuncs");
     return false;
   }
   if (TR2_HAS_SLOT(TRFuncs, pFuncs, TR2_SetServerExitCode)) {
     if (!pFuncs->TR2_SetServerExitCode) {
-      ZT_REPORT(zt_LogIsNull, "ms_pTRFuncs->TR2_SetServerExitCode");
+      zt_LogIsNull("ms_pTRFuncs->TR2_SetServerExitCode");
       return false;
     }
     return pFuncs->TR2_SetServerExitCode(pFuncs->pvHostContext, pServer, nExitCode);
@@ -270,7 +270,7 @@ bool CExtension::TR2_SetServerExitCode(TE2Server* pServer, int32_t nExitCode) {
 bool CExtension::TR2_SetClientFailErrorCode(TE2Client* pClient, int32_t nFailCode) {
   TRFuncs* pFuncs = GetTRFuncs();
   if (!pFuncs) {
-    ZT_REPORT(zt_LogIsNull, "ms_pTRFuncs");
+    zt_LogIsNull("ms_pTRFuncs");
     return false;
   }
   if (TR2_HAS_SLOT(TRFuncs, pFuncs, TR2_SetClientFailErrorCode) && pFuncs->TR2_SetClientFailErrorCode)
@@ -283,7 +283,7 @@ bool CExtension::TR2_SetClientFailErrorCode(TE2Client* pClient, int32_t nFailCod
 bool CExtension::TR2_SetServerFailErrorCode(TE2Server* pServer, int32_t nFailCode) {
   TRFuncs* pFuncs = GetTRFuncs();
   if (!pFuncs) {
-    ZT_REPORT(zt_LogIsNull, "ms_pTRFuncs");
+    zt_LogIsNull("ms_pTRFuncs");
     return false;
   }
   if (TR2_HAS_SLOT(TRFuncs, pFuncs, TR2_SetServerFailErrorCode) && pFuncs->TR2_SetServerFailErrorCode)
@@ -319,7 +319,7 @@ char* CExtension::AllocString(const char* szValue) {
   const size_t nLength = szValue ? std::strlen(szValue) : 0;
   char* szHost = TR2_AllocString(nLength);
   if (!szHost) {
-    ZT_REPORT(zt_LogCreationFailed, "szValue");
+    zt_LogCreationFailed("szValue");
     return nullptr;
   }
   if (nLength) std::memcpy(szHost, szValue, nLength);
@@ -330,7 +330,7 @@ char* CExtension::AllocString(const char* szValue) {
 char* CExtension::AllocString(const CZTString& strValue) {
   char* szHost = TR2_AllocString(strValue.size());
   if (!szHost) {
-    ZT_REPORT(zt_LogCreationFailed, "szValue");
+    zt_LogCreationFailed("szValue");
     return nullptr;
   }
   if (!strValue.empty()) std::memcpy(szHost, strValue.data(), strValue.size());

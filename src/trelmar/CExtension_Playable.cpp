@@ -103,7 +103,7 @@ std::shared_ptr<CSharedAppData> CExtension::ParsePlayableForLibrary(const char* 
   std::shared_ptr<CSharedAppData> spAppData =
       CSharedAppData::Create(strAppPath, strSystemPath, strSavePath, listModuleLoadPaths);
   if (!spAppData) {
-    ZT_REPORT(zt_LogCreationFailed, "spAppData");
+    zt_LogCreationFailed("spAppData");
     return nullptr;
   }
 
@@ -169,7 +169,7 @@ bool CExtension::ParseServerAddress(const char* szServerAddress, CZTString& strS
   }
   int32_t nPort = 0;
   if (!CInt::FromString(listServerParts[0], nPort)) {
-    ZT_REPORT(zt_LogCallFailed, "CInt::FromString(listServerParts[0], rnServerPort)");
+    zt_LogCallFailed("CInt::FromString(listServerParts[0], rnServerPort)");
     return false;
   }
   // A port that does not fit in 16 bits would name another port once it reaches the socket.

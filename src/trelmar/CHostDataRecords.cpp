@@ -27,12 +27,12 @@ bool FillDefsAndValues(const std::vector<CHostAttrDef>& rDefs, const std::vector
   if (nCount == 0) return true;
   TE2AttrDef* arrDefs = CExtension::TR2_AllocAttrDefArray(nCount);
   if (!arrDefs) {
-    ZT_REPORT(zt_LogCreationFailed, szDefsText);
+    zt_LogCreationFailed(szDefsText);
     return false;
   }
   TE2AttrValue* arrValues = CExtension::TR2_AllocAttrValueArray(nCount);
   if (!arrValues) {
-    ZT_REPORT(zt_LogCreationFailed, szValuesText);
+    zt_LogCreationFailed(szValuesText);
     CExtension::TR2_FreeAttrDefArray(nCount, arrDefs);
     return false;
   }
@@ -74,7 +74,7 @@ bool CHostDataRecords::FillAttrDef(TE2AttrDef& rAttrDef, const CHostAttrDef& rDe
     const uint32_t nCount = static_cast<uint32_t>(rDef.listValidValues.size());
     TE2AttrValue* arrValidValues = CExtension::TR2_AllocAttrValueArray(nCount);
     if (!arrValidValues) {
-      ZT_REPORT(zt_LogCreationFailed, "rAttrDef.m_arrValidValues");
+      zt_LogCreationFailed("rAttrDef.m_arrValidValues");
       return false;
     }
     rAttrDef.m_arrValidValues = arrValidValues;
@@ -96,7 +96,7 @@ bool CHostDataRecords::FillServerData(TE2ServerData& rServerData, const CServerD
   if (nUserCount > 0) {
     TE2UserData* arrUsers = CExtension::TR2_AllocUserDataArray(nUserCount);
     if (!arrUsers) {
-      ZT_REPORT(zt_LogCreationFailed, "rServerData.m_arrUsers");
+      zt_LogCreationFailed("rServerData.m_arrUsers");
       return false;
     }
     rServerData.m_arrUsers = arrUsers;
@@ -110,7 +110,7 @@ bool CHostDataRecords::FillServerData(TE2ServerData& rServerData, const CServerD
       if (nUserAttrCount == 0) continue;
       TE2AttrValue* arrAttrValues = CExtension::TR2_AllocAttrValueArray(nUserAttrCount);
       if (!arrAttrValues) {
-        ZT_REPORT(zt_LogCreationFailed, "rUserData.m_arrAttrValues");
+        zt_LogCreationFailed("rUserData.m_arrAttrValues");
         return false;
       }
       rUserData.m_arrAttrValues = arrAttrValues;
@@ -127,7 +127,7 @@ bool CHostDataRecords::FillServerData(TE2ServerData& rServerData, const CServerD
   if (nUserAttrCount > 0) {
     TE2AttrDef* arrUserAttributes = CExtension::TR2_AllocAttrDefArray(nUserAttrCount);
     if (!arrUserAttributes) {
-      ZT_REPORT(zt_LogCreationFailed, "rServerData.m_arrUserAttributes");
+      zt_LogCreationFailed("rServerData.m_arrUserAttributes");
       return false;
     }
     rServerData.m_arrUserAttributes = arrUserAttributes;

@@ -28,8 +28,7 @@ bool CProxyInfoProviderTRExt::GetProxyCredentials(const CZTString& rStrProxyHost
 
   const bool bCalled = CExtension::HostGetProxyCredentials(rStrProxyHost.c_str(), rStrProxyRealm.c_str(), &objCredentials);
   if (!bCalled) {
-    ZT_REPORT(zt_LogCallFailed,
-              "CExtension::TR2_GetProxyCredentials(rStrProxyHost.c_str(), rStrProxyRealm.c_str(), &objCredentials)");
+    zt_LogCallFailed("CExtension::TR2_GetProxyCredentials(rStrProxyHost.c_str(), rStrProxyRealm.c_str(), &objCredentials)");
   }
   // A host may hand back the very strings it was given; each string is freed once only.
   const bool bHasUserName = bCalled && objCredentials.m_szUserName;
@@ -37,11 +36,11 @@ bool CProxyInfoProviderTRExt::GetProxyCredentials(const CZTString& rStrProxyHost
   if (bHasUserName) *pStrUsername = objCredentials.m_szUserName;
   if (bHasPassword) *pStrPassword = objCredentials.m_szPassword;
   if (objCredentials.m_szUserName && !CExtension::TR2_FreeString(objCredentials.m_szUserName))
-    ZT_REPORT(zt_LogCallFailed, "CExtension::TR2_FreeString(objCredentials.m_szUserName)");
+    zt_LogCallFailed("CExtension::TR2_FreeString(objCredentials.m_szUserName)");
   // One string in both fields (a host that uses the same text for both) is freed once.
   if (objCredentials.m_szPassword && objCredentials.m_szPassword != objCredentials.m_szUserName &&
       !CExtension::TR2_FreeString(objCredentials.m_szPassword))
-    ZT_REPORT(zt_LogCallFailed, "CExtension::TR2_FreeString(objCredentials.m_szPassword)");
+    zt_LogCallFailed("CExtension::TR2_FreeString(objCredentials.m_szPassword)");
   for (char* szSent : {szSentUserName, szSentPassword}) {
     if (szSent && szSent != objCredentials.m_szUserName && szSent != objCredentials.m_szPassword)
       CExtension::TR2_FreeString(szSent);

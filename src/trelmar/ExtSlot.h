@@ -12,9 +12,9 @@
 #include "ztcommon/ZTLog.h"
 
 #define ZT_HANDED_IN_AS(ptr, text) \
-  ::zt_Checked((ptr) != nullptr, &::zt_LogHandedInNull, (text), __PRETTY_FUNCTION__, __FILE__, __LINE__)
+  ::zt_Checked((ptr) != nullptr, &::zt_LogHandedInNull, (text))
 #define ZT_NOT_NULL_AS(ptr, text) \
-  ::zt_Checked((ptr) != nullptr, &::zt_LogIsNull, (text), __PRETTY_FUNCTION__, __FILE__, __LINE__)
+  ::zt_Checked((ptr) != nullptr, &::zt_LogIsNull, (text))
 
 template <typename Result, typename Body>
 Result CallSlot(Result failure, Body&& body) noexcept {

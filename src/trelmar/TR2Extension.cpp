@@ -10,8 +10,7 @@ namespace keltor::trelmar {
 namespace {
 
 // The names TE2_Init logs under: the host knows it by its exported name.
-constexpr const char* kInitFunction = "TE2_Init";
-constexpr const char* kFile = "TR2Extension";
+constexpr zt::LogSiteName kInitSite{"TE2_Init", "TR2Extension"};
 
 // The logger TE2_Init made and owns, and how many standard-output installs the successful
 // TE2_Init calls made that TE2_Cleanup has not taken back yet.
@@ -35,7 +34,7 @@ bool InitExtension(TRFuncs* pTRFuncs, TE2Funcs* pTE2Funcs) noexcept {
     if (CLogger::Exists()) {
       CLogOutput_Std::Install();
       bInstalledStd = true;
-      ZT_LOG_AT(g_LogSrc_TrelmarExtension, ZT_LOG_INFO, kInitFunction, kFile, "Logged through keltor");
+      ZT_LOG_AT(g_LogSrc_TrelmarExtension, ZT_LOG_INFO, kInitSite, "Logged through keltor");
     } else {
       s_pOwnLogger = new CLoggerImpl;
       bMadeLogger = true;
@@ -53,8 +52,7 @@ bool InitExtension(TRFuncs* pTRFuncs, TE2Funcs* pTE2Funcs) noexcept {
   }
 
   try {
-    if (g_LogSrc_Verification.Admits(ZT_LOG_ERROR))
-      zt_LogCallFailed(CZTString("CExtension::Init(pTRFuncs, pTEFuncs)"), kInitFunction, kFile, __LINE__);
+    zt_LogCallFailed("CExtension::Init(pTRFuncs, pTEFuncs)", kInitSite);
     // Only what this call set up: a second TE2_Init refused while the first is running must not take
     // the first one's logging away.
     if (bInstalledStd) CLogOutput_Std::Uninstall();

@@ -21,7 +21,8 @@ constexpr int64_t kLastDay = (chr::sys_days(chr::year(kLastYear) / chr::December
 const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-#define ZT_DATE_LOG(function, ...) ZT_LOG_AT(g_LogSrc_ZTCommon, ZT_LOG_ERROR, function, "CDate", __VA_ARGS__)
+#define ZT_DATE_LOG(function, ...) \
+  ZT_LOG_AT(g_LogSrc_ZTCommon, ZT_LOG_ERROR, (zt::LogSiteName{function, "CDate"}), __VA_ARGS__)
 
 bool IsDelimiter(char c) { return c == '/' || c == '-'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -163,15 +164,15 @@ bool CDate::CreateFromString(const CZTString& str, CDate* pDate) {
 
   int32_t nMonth = 0, nDay = 0, nYear = 0;
   if (!CInt::FromString(strMonth, nMonth)) {
-    ZT_REPORT(zt_LogCallFailed, "CInt::FromString(strMonth, nMonth)");
+    zt_LogCallFailed("CInt::FromString(strMonth, nMonth)");
     return false;
   }
   if (!CInt::FromString(strDay, nDay)) {
-    ZT_REPORT(zt_LogCallFailed, "CInt::FromString(strDay, nDay)");
+    zt_LogCallFailed("CInt::FromString(strDay, nDay)");
     return false;
   }
   if (!CInt::FromString(strYear, nYear)) {
-    ZT_REPORT(zt_LogCallFailed, "CInt::FromString(strYear, nYear)");
+    zt_LogCallFailed("CInt::FromString(strYear, nYear)");
     return false;
   }
   if (!CreateFromYearMonthDay(nYear, nMonth, nDay, pDate)) {
@@ -260,7 +261,7 @@ bool CDateDuration::CreateFromString(const CZTString& rStrDuration, CDateDuratio
   if (DurationLiteralLength(rStrDuration, nFirstNonIntChar) > 0) {
     bRead = CInt::FromString(rStrDuration.substr(0, static_cast<std::size_t>(nFirstNonIntChar)), nNumDays);
     if (!bRead) {
-      ZT_REPORT(zt_LogCallFailed, "CInt::FromString(rStrDuration.substr(0, nFirstNonIntChar), nNumDays)");
+      zt_LogCallFailed("CInt::FromString(rStrDuration.substr(0, nFirstNonIntChar), nNumDays)");
       nNumDays = 0;
     }
   }
@@ -286,7 +287,7 @@ bool CDateDuration::ConvertToString(CZTString* pStr) const {
   if (!pStr) return true;
   CZTString strNumDays;
   if (!CInt::ToString(GetNumDays(), strNumDays)) {
-    ZT_REPORT(zt_LogCallFailed, "CInt::ToString(GetNumDays(), strNumDays)");
+    zt_LogCallFailed("CInt::ToString(GetNumDays(), strNumDays)");
     return false;
   }
   *pStr = strNumDays + " " + kUnitText;

@@ -12,11 +12,11 @@ struct CDataProducerFile::FileData {
 };
 
 CDataProducerFile::CDataProducerFile(const char* szFilename) {
-  if (szFilename && !Open(szFilename)) ZT_REPORT(zt_LogCallFailed, "Open(szFilename)");
+  if (szFilename && !Open(szFilename)) zt_LogCallFailed("Open(szFilename)");
 }
 
 CDataProducerFile::~CDataProducerFile() {
-  if (!Close()) ZT_REPORT(zt_LogCallFailed, "Close()");
+  if (!Close()) zt_LogCallFailed("Close()");
 }
 
 bool CDataProducerFile::Open(const char* szFilename) {

@@ -2,7 +2,8 @@
 
 #include "ztcommon/ZTLogSources.h"
 
-#define ZT_FORMAT_LOG(level, function, ...) ZT_LOG_AT(g_LogSrc_ZTCommon, level, function, "CFormatString", __VA_ARGS__)
+#define ZT_FORMAT_LOG(level, function, ...) \
+  ZT_LOG_AT(g_LogSrc_ZTCommon, level, (zt::LogSiteName{function, "CFormatString"}), __VA_ARGS__)
 
 bool CFormatStringVariables::AddValue(const CZTString& strName, const CZTString& strValue) {
   if (!m_mapValues.emplace(strName, strValue).second) {

@@ -6,7 +6,7 @@
 
 bool CInt::ToString(int32_t nValue, CZTString& rOut) {
   if (!zt_IntToText(nValue, rOut)) {
-    ZT_LOG_AT(g_LogSrc_ZTCommon, ZT_LOG_ERROR, "CInt::ToString", "CInt", "Couldn't convert %d to a string.", nValue);
+    ZT_LOG(g_LogSrc_ZTCommon, ZT_LOG_ERROR, "Couldn't convert %d to a string.", nValue);
     rOut.clear();
     return false;
   }
@@ -23,7 +23,7 @@ bool CInt::FromString(const CZTString& strValue, int32_t& rOut) {
     return true;
   }
   if (!zt_TextToInt(strValue, rOut)) {
-    ZT_LOG_AT(g_LogSrc_ZTCommon, ZT_LOG_ERROR, "CInt::FromString", "CInt", "Couldn't cast '%s' to an int",
+    ZT_LOG(g_LogSrc_ZTCommon, ZT_LOG_ERROR, "Couldn't cast '%s' to an int",
               strValue.c_str());
     rOut = 0;
     return false;

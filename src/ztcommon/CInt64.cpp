@@ -4,7 +4,7 @@
 
 bool CInt64::ToString(int64_t nValue, CZTString& rOut) {
   if (!zt_IntToText(nValue, rOut)) {
-    ZT_LOG_AT(g_LogSrc_ZTCommon, ZT_LOG_ERROR, "CInt64::ToString", "CInt64", "Couldn't convert %lld to a string.",
+    ZT_LOG(g_LogSrc_ZTCommon, ZT_LOG_ERROR, "Couldn't convert %lld to a string.",
               static_cast<long long>(nValue));
     rOut.clear();
     return false;
@@ -26,7 +26,7 @@ bool CInt64::FromString(const CZTString& strValue, int64_t& rOut) {
     return true;
   }
   if (!zt_TextToInt(strValue, rOut)) {
-    ZT_LOG_AT(g_LogSrc_ZTCommon, ZT_LOG_ERROR, "CInt64::FromString", "CInt64", "Couldn't cast '%s' to an int64",
+    ZT_LOG(g_LogSrc_ZTCommon, ZT_LOG_ERROR, "Couldn't cast '%s' to an int64",
               strValue.c_str());
     rOut = 0;
     return false;

@@ -42,7 +42,7 @@ CZTString CLogFormat_Std::FormatLogMessage(const CLogSource*, std::chrono::micro
 
   CZTString strLevel;
   if (m_nLevelWidth > 1) {
-    const CZTString strName = StringPrintf("%s(%d)", zt_GetLogLevelName(nLevel).c_str(), nLevel);
+    const CZTString strName = StringPrintf("%s(%d)", zt_GetLogLevelName(nLevel).data(), nLevel);
     strLevel = StringPrintf("%-*.*s ", m_nLevelWidth - 1, m_nLevelWidth - 1, strName.c_str());
   }
 
@@ -53,7 +53,7 @@ CZTString CLogFormat_Std::FormatLogMessage(const CLogSource*, std::chrono::micro
   if (m_nLineWidth > 1) {
     CZTString strLineNumber;
     if (!CInt::ToString(nLine, strLineNumber)) {
-      ZT_REPORT(zt_LogCallFailed, "CInt::ToString(nLineNumber, strLineNumber)");
+      zt_LogCallFailed("CInt::ToString(nLineNumber, strLineNumber)");
       strLineNumber.clear();
     }
     strLine = StringPrintf("%*s ", m_nLineWidth - 2, strLineNumber.c_str());

@@ -20,17 +20,17 @@ struct CMemMapFile::FileData {
 };
 
 CMemMapFile::CMemMapFile(const CZTString& rStrFilename, uint32_t uiFlags) {
-  if (!rStrFilename.empty() && !Open(rStrFilename, uiFlags)) ZT_REPORT(zt_LogCallFailed, "Open(rStrFilename, uiFlags)");
+  if (!rStrFilename.empty() && !Open(rStrFilename, uiFlags)) zt_LogCallFailed("Open(rStrFilename, uiFlags)");
 }
 
 CMemMapFile::~CMemMapFile() {
-  if (!Close()) ZT_REPORT(zt_LogCallFailed, "Close()");
+  if (!Close()) zt_LogCallFailed("Close()");
 }
 
 bool CMemMapFile::Open(const CZTString& rStrFilename, uint32_t uiFlags) {
   if (IsOpen()) {
     if (!Close()) {
-      ZT_REPORT(zt_LogCallFailed, "Close()");
+      zt_LogCallFailed("Close()");
       return false;
     }
     if (!ZT_CHECK_AS(m_pFileData == nullptr, "m_pFileData == 0")) return false;
@@ -48,7 +48,7 @@ bool CMemMapFile::Open(const CZTString& rStrFilename, uint32_t uiFlags) {
     if (uiFlags & FLAG_CREATE) {
       std::error_code ec;
       if (std::filesystem::exists(path, ec) && !std::filesystem::remove(path, ec)) {
-        ZT_REPORT(zt_LogCallFailed, "fs_remove(m_pFileData->pathFilename)");
+        zt_LogCallFailed("fs_remove(m_pFileData->pathFilename)");
         m_pFileData.reset();
         return false;
       }
@@ -59,7 +59,7 @@ bool CMemMapFile::Open(const CZTString& rStrFilename, uint32_t uiFlags) {
 
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    ZT_REPORT(zt_LogIsFalse, "fs_exists(m_pFileData->pathFilename)");
+    zt_LogIsFalse("fs_exists(m_pFileData->pathFilename)");
     ZT_LOG(g_LogSrc_ZTCommon, 1, "File '%s' doesn't exist for reading.", m_strFilename.c_str());
     m_pFileData.reset();
     m_bWritable = false;
@@ -69,7 +69,7 @@ bool CMemMapFile::Open(const CZTString& rStrFilename, uint32_t uiFlags) {
   m_uiFileSize = ec ? 0 : static_cast<uint64_t>(uiSize);
 
   if (bWrite && (uiFlags & FLAG_TRUNCATE) && !ResizeFile(0)) {
-    ZT_REPORT(zt_LogCallFailed, "ResizeFile(0)");
+    zt_LogCallFailed("ResizeFile(0)");
     m_pFileData.reset();
     m_bWritable = false;
     return false;
@@ -127,7 +127,7 @@ bool CMemMapFile::ResizeFile(uint64_t uiNewSize) {
 
 bool CMemMapFile::Extend(uint64_t uiAmount) {
   if (!ResizeFile(m_uiFileSize + uiAmount)) {
-    ZT_REPORT(zt_LogCallFailed, "ResizeFile(m_uiFileSize + uiAmount)");
+    zt_LogCallFailed("ResizeFile(m_uiFileSize + uiAmount)");
     return false;
   }
   return true;
@@ -135,7 +135,7 @@ bool CMemMapFile::Extend(uint64_t uiAmount) {
 
 void* CMemMapFile::CreateMap(uint64_t uiOffset, uint32_t mapSize, bool bGrow) {
   if (IsMapped() && !DestroyMap()) {
-    ZT_REPORT(zt_LogCallFailed, "DestroyMap()");
+    zt_LogCallFailed("DestroyMap()");
     return nullptr;
   }
   if (!ZT_CHECK_NOT_NULL(m_pFileData)) return nullptr;
@@ -146,7 +146,7 @@ void* CMemMapFile::CreateMap(uint64_t uiOffset, uint32_t mapSize, bool bGrow) {
   if (bWraps || uiOffset + mapSize > m_uiFileSize) {
     if (!bWraps && IsWritable() && bGrow) {
       if (!ResizeFile(uiOffset + mapSize)) {
-        ZT_REPORT(zt_LogCallFailed, "ResizeFile(uiOffset + mapSize)");
+        zt_LogCallFailed("ResizeFile(uiOffset + mapSize)");
         return nullptr;
       }
     } else {
@@ -169,7 +169,7 @@ void* CMemMapFile::CreateMap(uint64_t uiOffset, uint32_t mapSize, bool bGrow) {
     return nullptr;
   }
   if (result != zt::platform::FileWindow::Result::Ok || !window.IsOpen()) {
-    ZT_REPORT(zt_LogIsFalse, "m_pFileData->fileMapped.is_open()");
+    zt_LogIsFalse("m_pFileData->fileMapped.is_open()");
     ZT_LOG(g_LogSrc_ZTCommon, 0, "Failed to open '%s'.  modeAccess=%d", m_pFileData->pathFilename.c_str(),
            m_pFileData->modeAccess);
     return nullptr;
@@ -187,7 +187,7 @@ void* CMemMapFile::CreateMap(uint64_t uiOffset, uint32_t mapSize, bool bGrow) {
 
 void* CMemMapFile::GetDataAtFileOffset(uint64_t uiFileOffset) {
   if (!IsRangeInCurMap(uiFileOffset, 0)) {
-    ZT_REPORT(zt_LogIsFalse, "IsRangeInCurMap(uiFileOffset, 0)");
+    zt_LogIsFalse("IsRangeInCurMap(uiFileOffset, 0)");
     return nullptr;
   }
   return m_pvRawData + (uiFileOffset - m_uiMapOffset);

@@ -14,11 +14,11 @@ constexpr int kTrimAttempts = 4;
 }  // namespace
 
 CMemMapFileStream::CMemMapFileStream(const CZTString& rStrFilename, uint32_t uiFlags) {
-  if (!rStrFilename.empty() && !Open(rStrFilename, uiFlags)) ZT_REPORT(zt_LogCallFailed, "Open(rStrFilename, uiFlags)");
+  if (!rStrFilename.empty() && !Open(rStrFilename, uiFlags)) zt_LogCallFailed("Open(rStrFilename, uiFlags)");
 }
 
 CMemMapFileStream::~CMemMapFileStream() {
-  if (!Close()) ZT_REPORT(zt_LogCallFailed, "Close()");
+  if (!Close()) zt_LogCallFailed("Close()");
 }
 
 void CMemMapFileStream::Reset() {
@@ -32,7 +32,7 @@ void CMemMapFileStream::Reset() {
 
 bool CMemMapFileStream::Open(const CZTString& rStrFilename, uint32_t uiFlags) {
   if (m_pFile && !Close()) {
-    ZT_REPORT(zt_LogCallFailed, "Close()");
+    zt_LogCallFailed("Close()");
     return false;
   }
   std::unique_ptr<CMemMapFile> spFile(new CMemMapFile(rStrFilename, uiFlags));
@@ -49,14 +49,14 @@ bool CMemMapFileStream::Close() {
     return true;
   }
   if (m_pFile->IsMapped() && !m_pFile->DestroyMap()) {
-    ZT_REPORT(zt_LogCallFailed, "m_pFile->DestroyMap()");
+    zt_LogCallFailed("m_pFile->DestroyMap()");
     return false;
   }
   // Writing grows the file in whole windows; this gives it its exact length.
   if (m_pFile->IsWritable() && m_pFile->GetFileSize() != m_uiConsumerOffset) {
     for (int nAttempt = 1;; ++nAttempt) {
       if (m_pFile->ResizeFile(m_uiConsumerOffset)) break;
-      ZT_REPORT(zt_LogCallFailed, "m_pFile->ResizeFile(m_uiConsumerOffset)");
+      zt_LogCallFailed("m_pFile->ResizeFile(m_uiConsumerOffset)");
       if (nAttempt == kTrimAttempts) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -94,7 +94,7 @@ bool CMemMapFileStream::ProduceData(void* pvData, uint32_t* pByteCount) {
           static_cast<uint32_t>(std::min<uint64_t>(uiFileSize - m_uiProducerOffset, kWindowSize));
       const void* pvSrcBuffer = m_pFile->CreateMap(m_uiProducerOffset, windowSize, false);
       if (!pvSrcBuffer) {
-        ZT_REPORT(zt_LogCreationFailed, "pvSrcBuffer");
+        zt_LogCreationFailed("pvSrcBuffer");
         return false;
       }
       const uint32_t copy = std::min(windowSize, left);
@@ -108,7 +108,7 @@ bool CMemMapFileStream::ProduceData(void* pvData, uint32_t* pByteCount) {
   }
 
   if (!m_pFile->IsRangeInCurMap(m_uiProducerOffset, n) && !m_pFile->CreateMap(m_uiProducerOffset, newMapSize, false)) {
-    ZT_REPORT(zt_LogCallFailed, "m_pFile->CreateMap(m_uiProducerOffset, newMapSize)");
+    zt_LogCallFailed("m_pFile->CreateMap(m_uiProducerOffset, newMapSize)");
     return false;
   }
   const void* pvInputData = m_pFile->GetDataAtFileOffset(m_uiProducerOffset);
@@ -132,7 +132,7 @@ const void* CMemMapFileStream::LockProducerBuffer(uint32_t* pByteCount) {
     const uint64_t uiLeft = uiFileSize > m_uiProducerOffset ? uiFileSize - m_uiProducerOffset : 0;
     const uint32_t newMapSize = static_cast<uint32_t>(std::min<uint64_t>(std::max(size, kWindowSize), uiLeft));
     if (!m_pFile->CreateMap(m_uiProducerOffset, newMapSize, false)) {
-      ZT_REPORT(zt_LogCallFailed, "m_pFile->CreateMap(m_uiProducerOffset, newMapSize)");
+      zt_LogCallFailed("m_pFile->CreateMap(m_uiProducerOffset, newMapSize)");
       return nullptr;
     }
     size = newMapSize;
@@ -166,7 +166,7 @@ bool CMemMapFileStream::ConsumeData(const void* pvData, uint32_t byteCount) {
   const bool bInWindow = m_pFile->IsRangeInCurMap(m_uiConsumerOffset, byteCount);
   if (byteCount < kWindowSize || bInWindow) {
     if (!bInWindow && !m_pFile->CreateMap(m_uiConsumerOffset, DEFAULT_MEMMAP_SIZE, true)) {
-      ZT_REPORT(zt_LogCallFailed, "m_pFile->CreateMap(m_uiConsumerOffset, DEFAULT_MEMMAP_SIZE, true)");
+      zt_LogCallFailed("m_pFile->CreateMap(m_uiConsumerOffset, DEFAULT_MEMMAP_SIZE, true)");
       return false;
     }
     void* pvOutputData = m_pFile->GetDataAtFileOffset(m_uiConsumerOffset);
@@ -181,7 +181,7 @@ bool CMemMapFileStream::ConsumeData(const void* pvData, uint32_t byteCount) {
   while (left > 0) {
     void* pvDstBuffer = m_pFile->CreateMap(m_uiConsumerOffset, DEFAULT_MEMMAP_SIZE, true);
     if (!pvDstBuffer) {
-      ZT_REPORT(zt_LogCreationFailed, "pvDstBuffer");
+      zt_LogCreationFailed("pvDstBuffer");
       return false;
     }
     const uint32_t copy = std::min(left, kWindowSize);
@@ -200,8 +200,7 @@ void* CMemMapFileStream::LockConsumerBuffer(uint32_t byteCount) {
   if (!ZT_CHECK(!IsAnyBufferLocked())) return nullptr;
   if (!m_pFile->IsRangeInCurMap(m_uiConsumerOffset, byteCount) &&
       !m_pFile->CreateMap(m_uiConsumerOffset, std::max(byteCount, DEFAULT_MEMMAP_SIZE), true)) {
-    ZT_REPORT(zt_LogCallFailed,
-              "m_pFile->CreateMap(m_uiConsumerOffset, std::max(byteCount, DEFAULT_MEMMAP_SIZE), true)");
+    zt_LogCallFailed("m_pFile->CreateMap(m_uiConsumerOffset, std::max(byteCount, DEFAULT_MEMMAP_SIZE), true)");
     return nullptr;
   }
   void* pvConsumerBuffer = m_pFile->GetDataAtFileOffset(m_uiConsumerOffset);
@@ -213,7 +212,7 @@ void* CMemMapFileStream::LockConsumerBuffer(uint32_t byteCount) {
 
 bool CMemMapFileStream::UnlockConsumerBuffer(uint32_t bytesConsumed) {
   if (bytesConsumed > m_sizeConsumerBuffer) {
-    ZT_REPORT(zt_LogIsFalse, "bytesConsumed <= m_sizeConsumerBuffer");
+    zt_LogIsFalse("bytesConsumed <= m_sizeConsumerBuffer");
     ZT_LOG(g_LogSrc_ZTCommon, 1, "bytesConsumed=%u m_sizeConsumerBuffer=%u", bytesConsumed, m_sizeConsumerBuffer);
     return false;
   }
@@ -229,16 +228,16 @@ bool CMemMapFileStream::UnlockConsumerBuffer(uint32_t bytesConsumed) {
 bool CDataConsumer::ConsumeFile(const CZTString& rStrFilename, uint64_t* puiFileSize) {
   CMemMapFileStream input;
   if (!input.Open(rStrFilename, 0)) {
-    ZT_REPORT(zt_LogCallFailed, "input.Open(rStrFilename)");
+    zt_LogCallFailed("input.Open(rStrFilename)");
     return false;
   }
   if (puiFileSize) *puiFileSize = 0;
   if (!BufferedDataTransfer(&input, this, LOCK_PRODUCER_BUFFERS, 1024 * 1024, puiFileSize)) {
-    ZT_REPORT(zt_LogCallFailed, "BufferedDataTransfer(&input, this, LOCK_PRODUCER_BUFFERS, 1024*1024, puiFileSize)");
+    zt_LogCallFailed("BufferedDataTransfer(&input, this, LOCK_PRODUCER_BUFFERS, 1024*1024, puiFileSize)");
     return false;
   }
   if (!input.Close()) {
-    ZT_REPORT(zt_LogCallFailed, "input.Close()");
+    zt_LogCallFailed("input.Close()");
     return false;
   }
   return true;
@@ -247,15 +246,15 @@ bool CDataConsumer::ConsumeFile(const CZTString& rStrFilename, uint64_t* puiFile
 bool CDataProducer::ProduceFile(const CZTString& rStrFilename, uint64_t* puiFileSize) {
   CMemMapFileStream output;
   if (!output.Open(rStrFilename, CMemMapFile::FLAG_WRITE_NEW_FILE)) {
-    ZT_REPORT(zt_LogCallFailed, "output.Open(rStrFilename, CMemMapFile::FLAG_WRITE_NEW_FILE)");
+    zt_LogCallFailed("output.Open(rStrFilename, CMemMapFile::FLAG_WRITE_NEW_FILE)");
     return false;
   }
   if (!BufferedDataTransfer(this, &output, LOCK_CONSUMER_BUFFERS, 1024 * 1024, puiFileSize)) {
-    ZT_REPORT(zt_LogCallFailed, "BufferedDataTransfer(this, &output, LOCK_CONSUMER_BUFFERS, 1024*1024, puiFileSize)");
+    zt_LogCallFailed("BufferedDataTransfer(this, &output, LOCK_CONSUMER_BUFFERS, 1024*1024, puiFileSize)");
     return false;
   }
   if (!output.Close()) {
-    ZT_REPORT(zt_LogCallFailed, "output.Close()");
+    zt_LogCallFailed("output.Close()");
     return false;
   }
   return true;

@@ -94,7 +94,7 @@ CMemPool::CMemPool(const char* szName, std::size_t nArenaSize) {
   m_nRegionHeaderSize = RoundUp(sizeof(FixedSizeRegion) + RoundUp(nMaxBlocks, kBitsPerWord) / 8, kBlockAlign);
 
   m_hVarHeap = new (std::nothrow) CPrivateHeap;
-  if (!m_hVarHeap) ZT_REPORT(zt_LogCreationFailed, "m_hVarHeap");
+  if (!m_hVarHeap) zt_LogCreationFailed("m_hVarHeap");
 
   const std::size_t nChunkSize = GetChunkSize();
   const std::size_t nArena = std::max<std::size_t>(nArenaSize / nChunkSize, 1) * nChunkSize;
@@ -111,14 +111,14 @@ CMemPool::CMemPool(const char* szName, std::size_t nArenaSize) {
       m_pLivePages = m_pPageTable + nWords;
       m_nPageTableSize = nTableBytes;
     } else {
-      ZT_REPORT(zt_LogCreationFailed, "m_pPageTable");
+      zt_LogCreationFailed("m_pPageTable");
       if (pvTable) zt::platform::ReleaseAddressSpace(pvTable, nTableBytes);
       zt::platform::ReleaseAddressSpace(m_pArena, m_nArenaSize);
       m_pArena = m_pArenaNext = nullptr;
       m_nArenaSize = 0;
     }
   } else {
-    ZT_REPORT(zt_LogCreationFailed, "pAddressSpace");
+    zt_LogCreationFailed("pAddressSpace");
   }
 
   for (std::size_t i = 0; i < kNumSizeClasses; ++i) {
@@ -129,7 +129,7 @@ CMemPool::CMemPool(const char* szName, std::size_t nArenaSize) {
 
   if (szName) {
     m_szName = strdup(szName);
-    if (!m_szName) ZT_REPORT(zt_LogCreationFailed, "m_szName");
+    if (!m_szName) zt_LogCreationFailed("m_szName");
   }
   AddPool(this);
 }
@@ -156,21 +156,23 @@ void* CMemPool::Alloc(std::size_t nBytes) {
     return FinishAlloc(nBytes, pvBlock);
   }
   if (nBytes == 0) [[unlikely]] {
-    ZT_REPORT(zt_LogIsFalse, "size > 0");
+    zt_LogIsFalse("size > 0");
     return nullptr;
   }
   return FinishAlloc(nBytes, zt_HeapAlloc(m_hVarHeap, 0, nBytes, m_uVarHeapAllocCount));
 }
 
+// FinishAlloc reports as the Alloc it finishes.
+constexpr zt::LogSiteName kAllocSite{"CMemPool::Alloc", "CMemPool"};
+
 // Alloc's way for heap blocks, traced blocks and failures, kept out of the small-block path.
 void* CMemPool::FinishAlloc(std::size_t nBytes, void* pvBlock) {
   if (pvBlock) [[likely]] {
-    ZT_LOG_AT(g_LogSrc_ZTCommon, 15, "CMemPool::Alloc", "CMemPool", "%zu => 0x%016" PRIxPTR, nBytes, Addr(pvBlock));
+    ZT_LOG_AT(g_LogSrc_ZTCommon, 15, kAllocSite, "%zu => 0x%016" PRIxPTR, nBytes, Addr(pvBlock));
     return pvBlock;
   }
   // Logged whatever the level, so that the fatal-error log receives it.
-  ::zt_Log(&g_LogSrc_ZTCommon, ZT_LOG_FAIL, "CMemPool::Alloc", "CMemPool", __LINE__,
-           "Failed to allocate block of size %zu bytes", nBytes);
+  ::zt_Log(&g_LogSrc_ZTCommon, ZT_LOG_FAIL, kAllocSite, "Failed to allocate block of size %zu bytes", nBytes);
   CLogger::ReportOutOfMemory();
   throw CPoolBadAlloc();
 }
@@ -179,12 +181,12 @@ bool CMemPool::Free(void* pvBlock) {
   if (FixedSizeRegion* pFixedSizeRegion = GetFixedSizeRegion(pvBlock)) [[likely]] {
     if (FreeFixed(pFixedSizeRegion, pvBlock)) [[likely]]
       return true;
-    ZT_REPORT(zt_LogCallFailed, "FreeFixed(pFixedSizeRegion, pvBlock)");
+    zt_LogCallFailed("FreeFixed(pFixedSizeRegion, pvBlock)");
     return false;
   }
   if (!pvBlock) return true;
   if (!zt_HeapFree(m_hVarHeap, 0, pvBlock, m_uVarHeapAllocCount)) {
-    ZT_REPORT(zt_LogCallFailed, "zt_HeapFree(m_hVarHeap, 0, pvBlock, m_uVarHeapAllocCount)");
+    zt_LogCallFailed("zt_HeapFree(m_hVarHeap, 0, pvBlock, m_uVarHeapAllocCount)");
     return false;
   }
   return true;
@@ -237,45 +239,45 @@ using zt::mempool::FixedEvent;
 
 namespace {
 
-constexpr const char* kAllocFixedSite = "void* CMemPool::AllocFixed(std::size_t)";
-constexpr const char* kFreeFixedSite = "bool CMemPool::FreeFixed(CMemPool::FixedSizeRegion*, void*)";
+constexpr zt::LogSiteName kAllocFixedSite{"CMemPool::AllocFixed", "CMemPool"};
+constexpr zt::LogSiteName kFreeFixedSite{"CMemPool::FreeFixed", "CMemPool"};
 
 [[gnu::noinline, gnu::cold]] void LogFixedEvent(FixedEvent event, const void* pvBlock, uint32_t uSize,
                                                  std::size_t nPageSize) {
   const int nSize = static_cast<int>(uSize);
   switch (event) {
     case FixedEvent::kFromFreeList:
-      ZT_LOG_AT(g_LogSrc_ZTCommon, 15, "CMemPool::AllocFixed", "CMemPool",
-                "Allocating first free block 0x%016" PRIxPTR " of size %d", Addr(pvBlock), nSize);
+      ZT_LOG_AT(g_LogSrc_ZTCommon, 15, kAllocFixedSite, "Allocating first free block 0x%016" PRIxPTR " of size %d",
+                Addr(pvBlock), nSize);
       break;
     case FixedEvent::kFromNewRegion:
-      ZT_LOG_AT(g_LogSrc_ZTCommon, 15, "CMemPool::AllocFixed", "CMemPool",
-                "Created new region 0x%016" PRIxPTR " for fixed size %d", Addr(pvBlock) & ~uintptr_t(nPageSize - 1),
+      ZT_LOG_AT(g_LogSrc_ZTCommon, 15, kAllocFixedSite, "Created new region 0x%016" PRIxPTR " for fixed size %d",
+                Addr(pvBlock) & ~uintptr_t(nPageSize - 1),
                 nSize);
       break;
     case FixedEvent::kFromFreeMemory:
-      ZT_LOG_AT(g_LogSrc_ZTCommon, 15, "CMemPool::AllocFixed", "CMemPool",
+      ZT_LOG_AT(g_LogSrc_ZTCommon, 15, kAllocFixedSite,
                 "Allocating new block 0x%016" PRIxPTR " of size %d from free memory", Addr(pvBlock), nSize);
       break;
     case FixedEvent::kCorruptFreeList:
-      zt_ReportCheck(&zt_LogIsFalse, "pRegion->m_pFreeBlockList != 0", kAllocFixedSite, __FILE__, __LINE__);
+      zt_LogIsFalse("pRegion->m_pFreeBlockList != 0", kAllocFixedSite);
       break;
     case FixedEvent::kNoNewRegion:
-      zt_ReportCheck(&zt_LogCreationFailed, "pNewRegion", kAllocFixedSite, __FILE__, __LINE__);
+      zt_LogCreationFailed("pNewRegion", kAllocFixedSite);
       break;
     default:
       // A refused free still shows the free it was asked for.
       if (event != FixedEvent::kDeadRegion)
-        ZT_LOG_AT(g_LogSrc_ZTCommon, 15, "CMemPool::FreeFixed", "CMemPool",
-                  "Freeing block 0x%016" PRIxPTR " of fixed size %d", Addr(pvBlock), nSize);
+        ZT_LOG_AT(g_LogSrc_ZTCommon, 15, kFreeFixedSite, "Freeing block 0x%016" PRIxPTR " of fixed size %d",
+                  Addr(pvBlock), nSize);
       if (event == FixedEvent::kDeadRegion)
-        zt_ReportCheck(&zt_LogIsFalse, "IsRegionLive(pRegion)", kFreeFixedSite, __FILE__, __LINE__);
+        zt_LogIsFalse("IsRegionLive(pRegion)", kFreeFixedSite);
       else if (event == FixedEvent::kRepeatedFree)
-        zt_ReportCheck(&zt_LogIsFalse, "pRegion->m_pFreeBlockList != pvBlock", kFreeFixedSite, __FILE__, __LINE__);
+        zt_LogIsFalse("pRegion->m_pFreeBlockList != pvBlock", kFreeFixedSite);
       else if (event == FixedEvent::kNotHandedOut)
-        zt_ReportCheck(&zt_LogIsFalse, "IsBlockHandedOut(pRegion, pvBlock)", kFreeFixedSite, __FILE__, __LINE__);
+        zt_LogIsFalse("IsBlockHandedOut(pRegion, pvBlock)", kFreeFixedSite);
       else if (event == FixedEvent::kRegionNotFreed)
-        zt_ReportCheck(&zt_LogCallFailed, "FreeRegion(pRegion)", kFreeFixedSite, __FILE__, __LINE__);
+        zt_LogCallFailed("FreeRegion(pRegion)", kFreeFixedSite);
       break;
   }
 }
@@ -394,12 +396,12 @@ CMemPool::FixedSizeRegion* CMemPool::AllocRegion(uint32_t nBlockSize, FixedSizeR
   if (!m_dequeFreePages.empty()) {
     pPage = m_dequeFreePages.front();
     if (!pPage) {
-      ZT_REPORT(zt_LogIsNull, "pRegion");
+      zt_LogIsNull("pRegion");
       return nullptr;
     }
     m_dequeFreePages.pop_front();
     if (!zt::platform::CommitPages(pPage, m_pageSize)) {
-      ZT_REPORT(zt_LogCreationFailed, "pRegion");
+      zt_LogCreationFailed("pRegion");
       return nullptr;
     }
   } else {
@@ -411,7 +413,7 @@ CMemPool::FixedSizeRegion* CMemPool::AllocRegion(uint32_t nBlockSize, FixedSizeR
         m_pArenaNext += nChunkSize;
       }
       if (!pAddressSpace) {
-        ZT_REPORT(zt_LogCreationFailed, "pAddressSpace");
+        zt_LogCreationFailed("pAddressSpace");
         return nullptr;
       }
       m_vecChunks.push_back(pAddressSpace);
@@ -419,7 +421,7 @@ CMemPool::FixedSizeRegion* CMemPool::AllocRegion(uint32_t nBlockSize, FixedSizeR
       m_pChunkEnd = pAddressSpace + nChunkSize;
     }
     if (!zt::platform::CommitPages(m_pChunkNext, m_pageSize)) {
-      ZT_REPORT(zt_LogCreationFailed, "pRegion");
+      zt_LogCreationFailed("pRegion");
       return nullptr;
     }
     pPage = m_pChunkNext;
@@ -446,13 +448,13 @@ CMemPool::FixedSizeRegion* CMemPool::AllocRegion(uint32_t nBlockSize, FixedSizeR
 
 bool CMemPool::FreeRegion(FixedSizeRegion* pRegion) {
   if (!pRegion) {
-    ZT_REPORT(zt_LogHandedInNull, "pRegion");
+    zt_LogHandedInNull("pRegion");
     return false;
   }
   // Out of every list from here on, whether or not the page can be given back.
   SetRegionLive(pRegion, false);
   if (!zt::platform::DecommitPages(pRegion, m_pageSize)) {
-    ZT_REPORT(zt_LogCallFailed, "zt_VirtualFree(pRegion, m_pageSize)");
+    zt_LogCallFailed("zt_VirtualFree(pRegion, m_pageSize)");
     return false;
   }
   m_dequeFreePages.push_back(reinterpret_cast<char*>(pRegion));
@@ -506,7 +508,7 @@ void RemovePool(CMemPool* pPool) {
       bFound = true;
     }
   }
-  if (!bFound) ZT_REPORT(zt_LogIsFalse, "itPool != rVecAllPools.end()");
+  if (!bFound) zt_LogIsFalse("itPool != rVecAllPools.end()");
 }
 
 CMemPool* CMemPool::FindPoolByHeap(CPrivateHeap* hHeap) {

@@ -30,7 +30,7 @@ void* CMemPoolProfiler::Alloc(std::size_t nSize, uint32_t uiType, const void* pv
 
   std::lock_guard lock(m_mutex);
   if (!pBlock->SetSizeAndType(nSize, uiType)) {
-    ZT_REPORT(zt_LogCallFailed, "pBlock->SetSizeAndType(sizeOfAlloc, uiType)");
+    zt_LogCallFailed("pBlock->SetSizeAndType(sizeOfAlloc, uiType)");
     m_pPool->Free(pBlock);
     return nullptr;
   }
@@ -67,7 +67,7 @@ bool CMemPoolProfiler::Free(void* pvMemory) {
     std::memset(static_cast<void*>(pBlock), 0, nSize + sizeof(MemBlock));
   }
   if (!m_pPool->Free(pBlock)) {
-    ZT_REPORT(zt_LogCallFailed, "m_pPool->Free(pBlock)");
+    zt_LogCallFailed("m_pPool->Free(pBlock)");
     return false;
   }
   return true;

@@ -81,7 +81,7 @@ void OutputAddressSpaceInfo() {
   if (!TablesWanted()) return;
   zt::platform::AddressSpaceFigures figures;
   if (!zt::platform::QueryAddressSpace(figures)) {
-    ZT_REPORT(zt_LogCallFailed, "QueryAddressSpace(figures)");
+    zt_LogCallFailed("QueryAddressSpace(figures)");
     return;
   }
   const auto Line = [](const char* szKind, uint64_t uCommitted, uint64_t uReserved) {
@@ -151,7 +151,7 @@ void CMemPool::AddMemUsageFromVarHeap(CPrivateHeap* hHeap, MemUsage& rUsage) {
     return;
   }
   if (!hHeap->Lock()) {
-    ZT_REPORT(zt_LogCallFailed, "HeapLock(hHeap)");
+    zt_LogCallFailed("HeapLock(hHeap)");
     return;
   }
   const bool bWalked = hHeap->Walk([&rUsage](const zt::platform::HeapBlockInfo& block) {
@@ -161,7 +161,7 @@ void CMemPool::AddMemUsageFromVarHeap(CPrivateHeap* hHeap, MemUsage& rUsage) {
     rUsage.m_uCommitted += block.cbData + block.cbOverhead;
   });
   if (!bWalked) ZT_LOG(g_LogSrc_ZTCommon, ZT_LOG_ERROR, "Error walking heap.");
-  if (!hHeap->Unlock()) ZT_REPORT(zt_LogCallFailed, "HeapUnlock(hHeap)");
+  if (!hHeap->Unlock()) zt_LogCallFailed("HeapUnlock(hHeap)");
 }
 
 void CMemPool::OutputStats() {
@@ -199,7 +199,7 @@ void CMemPool::OutputStats() {
   }
   for (const CZTString& strLine : vecLines) ZT_LOG(g_LogSrc_ZTCommon, ZT_LOG_INFO, "%s", strLine.c_str());
   if (!bComplete) {
-    ZT_REPORT(zt_LogCallFailed, "CInt::ToString(rPool.m_allocSize, strAllocSize)");
+    zt_LogCallFailed("CInt::ToString(rPool.m_allocSize, strAllocSize)");
     return;
   }
   if (m_pProfiler) m_pProfiler->OutputStats();
@@ -256,11 +256,11 @@ void CMemPool::OutputStatsForAllHeaps() {
     }
   }
   if (bTooMany) {
-    ZT_REPORT(zt_LogIsFalse, "nNumHeaps <= 64");
+    zt_LogIsFalse("nNumHeaps <= 64");
     return;
   }
   for (const CZTString& strLine : vecLines) ZT_LOG(g_LogSrc_ZTCommon, ZT_LOG_INFO, "%s", strLine.c_str());
-  if (bNumberFailed) ZT_REPORT(zt_LogCallFailed, "CInt::ToString(nHeap, strRowTitle)");
+  if (bNumberFailed) zt_LogCallFailed("CInt::ToString(nHeap, strRowTitle)");
 }
 
 void CMemPool::OutputStatsForHeap(int nHeap) {
@@ -269,7 +269,7 @@ void CMemPool::OutputStatsForHeap(int nHeap) {
   const std::vector<CPrivateHeap*> vecHeaps = ListHeaps();
   const std::size_t nNumHeaps = vecHeaps.size();
   if (nNumHeaps > kMaxHeaps) {
-    ZT_REPORT(zt_LogIsFalse, "nNumHeaps <= 64");
+    zt_LogIsFalse("nNumHeaps <= 64");
     return;
   }
   if (nHeap < 0 || static_cast<std::size_t>(nHeap) >= nNumHeaps) {
@@ -283,7 +283,7 @@ void CMemPool::OutputStatsForHeap(int nHeap) {
   if (!TablesWanted()) return;
   CZTString strRowTitle;
   if (!CInt::ToString(nHeap, strRowTitle)) {
-    ZT_REPORT(zt_LogCallFailed, "CInt::ToString(nHeap, strRowTitle)");
+    zt_LogCallFailed("CInt::ToString(nHeap, strRowTitle)");
     return;
   }
   MemUsage usage;
@@ -299,7 +299,7 @@ void CMemPool::OutputStatsForHeapsWithName(const char* szName) {
   std::lock_guard lock(GetAllPoolsMutex());
   const std::vector<CPrivateHeap*> vecHeaps = ListHeaps();
   if (vecHeaps.size() > kMaxHeaps) {
-    ZT_REPORT(zt_LogIsFalse, "nNumHeaps <= 64");
+    zt_LogIsFalse("nNumHeaps <= 64");
     return;
   }
   for (std::size_t nHeap = 0; nHeap < vecHeaps.size(); ++nHeap) {

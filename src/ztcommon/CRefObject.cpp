@@ -12,8 +12,7 @@ int32_t CRefObject::AddRef() {
   int32_t nCount = m_nRefCount.load(std::memory_order_relaxed);
   do {
     if (nCount < 0) {
-      ZT_LOG_AT(g_LogSrc_ZTCommon, ZT_LOG_ERROR, "CRefObject::AddRef", "CRefObject",
-                "Attempt to AddRef() deleted CRefObject at 0x%016llx", AddressOf(this));
+      ZT_LOG(g_LogSrc_ZTCommon, ZT_LOG_ERROR, "Attempt to AddRef() deleted CRefObject at 0x%016llx", AddressOf(this));
       return -1;
     }
   } while (!m_nRefCount.compare_exchange_weak(nCount, nCount + 1, std::memory_order_relaxed));
@@ -28,8 +27,7 @@ int32_t CRefObject::Release() {
     delete this;
     return 0;
   }
-  ZT_LOG_AT(g_LogSrc_ZTCommon, ZT_LOG_ERROR, "CRefObject::Release", "CRefObject",
-            "Attempt to Release() deleted CRefObject at 0x%016llx", AddressOf(this));
+  ZT_LOG(g_LogSrc_ZTCommon, ZT_LOG_ERROR, "Attempt to Release() deleted CRefObject at 0x%016llx", AddressOf(this));
   return nCount;
 }
 
@@ -60,7 +58,7 @@ CRefObjectTombstone* CRefObjectTombstone::GetOrCreateTombstone(CRefObjectEnableW
   if (!pTombstone) {
     CRefObjectTombstone* pNew = new (std::nothrow) CRefObjectTombstone(pObject);
     if (!pNew) {
-      ZT_REPORT(zt_LogIsNull, "pEnableObject->m_pTombstone");
+      zt_LogIsNull("pEnableObject->m_pTombstone");
       return nullptr;
     }
     pNew->m_nCount.store(1, std::memory_order_relaxed);  // the object's own count

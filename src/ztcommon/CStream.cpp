@@ -9,6 +9,11 @@
 
 #include "ztcommon/ZTLogSources.h"
 
+// These lines keep the names they were first logged under.
+namespace {
+constexpr zt::LogSiteName kReadSite{"CStream::Read", "CStream"};
+}  // namespace
+
 namespace {
 
 // Strings are read in pieces of this size, so that even where the stream cannot tell how much it
@@ -16,8 +21,8 @@ namespace {
 constexpr std::size_t kReadPiece = 64 * 1024;
 
 void LogPrematureEnd(std::size_t nCount) {
-  ZT_LOG_AT(g_LogSrc_ZTCommon, 1, "CStream::Read", "CStream",
-            "CStream::Read found premature end of file trying to read %zu bytes.", nCount);
+  ZT_LOG_AT(g_LogSrc_ZTCommon, 1, kReadSite, "CStream::Read found premature end of file trying to read %zu bytes.",
+            nCount);
 }
 
 void PutLittleEndian(unsigned char* pOut, uint64_t nValue, std::size_t nBytes) {
@@ -165,7 +170,7 @@ int32_t CStream::ReadStringCount(std::size_t nUnitSize, const char* szFunction) 
   const int64_t nBytesLeft = BytesLeftToRead();
   const int64_t nBytesWanted = static_cast<int64_t>(nCount) * static_cast<int64_t>(nUnitSize);
   if (nBytesLeft >= 0 && nBytesWanted > nBytesLeft) {
-    ZT_LOG_AT(g_LogSrc_ZTCommon, 1, szFunction, "CStream",
+    ZT_LOG_AT(g_LogSrc_ZTCommon, 1, (zt::LogSiteName{szFunction, "CStream"}),
               "String of %d characters is longer than the %lld bytes left in the stream.", nCount,
               static_cast<long long>(nBytesLeft));
     // Consumes the rest, as a read of the whole string would have, so that the next read reports
@@ -220,8 +225,7 @@ std::unique_ptr<char[]> CStream::ReadString16() {
     strText = CZTString::FromUCS2(vecUnits.data());
   } catch (const utf8::exception&) {
     // Stored bytes are outside input: a broken text must not take the reading process down.
-    ZT_LOG_AT(g_LogSrc_ZTCommon, 1, "CStream::ReadString16", "CStream",
-              "CStream::ReadString16 found invalid UTF-16 text.");
+    ZT_LOG(g_LogSrc_ZTCommon, 1, "CStream::ReadString16 found invalid UTF-16 text.");
     strText.clear();
   }
   return CopyToCharArray(strText.data(), strText.size());

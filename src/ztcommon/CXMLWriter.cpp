@@ -6,6 +6,11 @@
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
 
+// These lines keep the names they were first logged under.
+namespace {
+constexpr zt::LogSiteName kEscapeForDQAttrValueSite{"CXMLWriter::EscapeForDQAttrValue", "CXMLWriter"};
+}  // namespace
+
 namespace {
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -117,7 +122,7 @@ void AppendEscaped(CZTString& rOut, std::string_view sv, EscapeMode eMode) {
   if (!bDiscarded) return;
   for (unsigned c = 1; c < 32; ++c)
     for (uint32_t n = 0; n < auiDiscarded[c]; ++n)
-      ZT_LOG_AT(g_LogSrc_ZTCommon, ZT_LOG_WARN, "CXMLWriter::EscapeForDQAttrValue", "CXMLWriter",
+      ZT_LOG_AT(g_LogSrc_ZTCommon, ZT_LOG_WARN, kEscapeForDQAttrValueSite,
                 "Control character 0x%02x discarded (no valid xml encoding)", c);
 }
 

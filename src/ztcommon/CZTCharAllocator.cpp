@@ -4,7 +4,7 @@
 void* ZTCharHeapAlloc(std::size_t nBytes) {
   CMemPool* pPool = GetStringHeapPool();
   if (!pPool) {
-    ZT_REPORT(zt_LogIsNull, "pPool");
+    zt_LogIsNull("pPool");
     return nullptr;
   }
   return pPool->Alloc(nBytes);
@@ -13,7 +13,7 @@ void* ZTCharHeapAlloc(std::size_t nBytes) {
 void ZTCharHeapFree(void* pvBlock) {
   CMemPool* pPool = GetStringHeapPool();
   if (!pPool) {
-    ZT_REPORT(zt_LogIsNull, "pPool");
+    zt_LogIsNull("pPool");
     return;
   }
   pPool->Free(pvBlock);

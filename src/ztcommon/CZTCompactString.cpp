@@ -8,7 +8,7 @@
 void* CompactStrAlloc(std::size_t nBytes) {
   CMemPool* pPool = GetCompactStringPool();
   if (!pPool) {
-    ZT_REPORT(zt_LogIsNull, "pPool");
+    zt_LogIsNull("pPool");
     return nullptr;
   }
   return pPool->Alloc(nBytes);
@@ -17,7 +17,7 @@ void* CompactStrAlloc(std::size_t nBytes) {
 void CompactStrFree(void* pvBlock) {
   CMemPool* pPool = GetCompactStringPool();
   if (!pPool) {
-    ZT_REPORT(zt_LogIsNull, "pPool");
+    zt_LogIsNull("pPool");
     return;
   }
   pPool->Free(pvBlock);
@@ -32,7 +32,7 @@ void CZTCompactString::Assign(const char* szText, int32_t nLength) {
     if (nBytes > 0) {
       szNewString = static_cast<char*>(CompactStrAlloc(nBytes + 1));
       if (!szNewString) {
-        ZT_REPORT(zt_LogCreationFailed, "szNewString");
+        zt_LogCreationFailed("szNewString");
         return;
       }
       // Copied before the old block goes, so assigning a string its own text is safe.

@@ -14,19 +14,17 @@ const char* FindValidEnd(const char* pBegin, const char* pEnd) { return utf8::fi
 
 CZTString CZTString::FromUTF8(const char* pUTF8, int nCount) {
   if (!pUTF8) {
-    ZT_LOG_AT(g_LogSrc_ZTCommon, 1, "CZTString::FromUTF8", "CZTString",
-              "CZTString::FromUTF8 - Handed in NULL UTF8 string");
+    ZT_LOG(g_LogSrc_ZTCommon, 1, "CZTString::FromUTF8 - Handed in NULL UTF8 string");
     return CZTString();
   }
   if (nCount <= 0) {
-    ZT_LOG_AT(g_LogSrc_ZTCommon, 1, "CZTString::FromUTF8", "CZTString",
-              "CZTString::FromUTF8 - Tried to convert an empty string.");
+    ZT_LOG(g_LogSrc_ZTCommon, 1, "CZTString::FromUTF8 - Tried to convert an empty string.");
     return CZTString();
   }
   const char* pEnd = pUTF8 + nCount;
   const char* pValidEnd = FindValidEnd(pUTF8, pEnd);
   if (pValidEnd != pEnd)
-    ZT_LOG_AT(g_LogSrc_ZTCommon, 1, "CZTString::FromUTF8", "CZTString", "Invalid UTF-8 encoding detected.");
+    ZT_LOG(g_LogSrc_ZTCommon, 1, "Invalid UTF-8 encoding detected.");
   return CZTString(pUTF8, static_cast<std::size_t>(pValidEnd - pUTF8));
 }
 
@@ -89,7 +87,7 @@ CZTString::ToUCS2::ToUCS2(const CZTString& str) {
   bool bValid = true;
   const std::u16string strWide = ToUTF16Prefix(str, bValid);
   if (!bValid)
-    ZT_LOG_AT(g_LogSrc_ZTCommon, 1, "CZTString::ToUCS2::ToUCS2", "CZTString", "Couldn't convert entire string");
+    ZT_LOG(g_LogSrc_ZTCommon, 1, "Couldn't convert entire string");
   m_pUnits = CopyUnits(strWide);
   m_nLength = strWide.size();
 }

@@ -13,23 +13,23 @@ CDataProducer::CBufferLock::CBufferLock(CDataProducer* pProducer, uint32_t sizeR
     : m_pProducer(pProducer), m_sizeBuffer(sizeRequested) {
   if (!m_pProducer) return;
   m_pvBuffer = m_pProducer->LockProducerBuffer(&m_sizeBuffer);
-  if (!m_pvBuffer) ZT_REPORT(zt_LogCreationFailed, "m_pvBuffer");
+  if (!m_pvBuffer) zt_LogCreationFailed("m_pvBuffer");
 }
 
 CDataProducer::CBufferLock::~CBufferLock() {
   if (m_pProducer && m_pvBuffer && !m_pProducer->UnlockProducerBuffer(m_bytesProduced))
-    ZT_REPORT(zt_LogCallFailed, "m_pProducer->UnlockProducerBuffer(m_bytesProduced)");
+    zt_LogCallFailed("m_pProducer->UnlockProducerBuffer(m_bytesProduced)");
 }
 
 CDataConsumer::CBufferLock::CBufferLock(CDataConsumer* pConsumer, uint32_t byteCount) : m_pConsumer(pConsumer) {
   if (!m_pConsumer) return;
   m_pvBuffer = m_pConsumer->LockConsumerBuffer(byteCount);
-  if (!m_pvBuffer) ZT_REPORT(zt_LogCreationFailed, "m_pvBuffer");
+  if (!m_pvBuffer) zt_LogCreationFailed("m_pvBuffer");
 }
 
 CDataConsumer::CBufferLock::~CBufferLock() {
   if (m_pConsumer && m_pvBuffer && !m_pConsumer->UnlockConsumerBuffer(m_bytesConsumed))
-    ZT_REPORT(zt_LogCallFailed, "m_pConsumer->UnlockConsumerBuffer(m_bytesConsumed)");
+    zt_LogCallFailed("m_pConsumer->UnlockConsumerBuffer(m_bytesConsumed)");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -40,11 +40,11 @@ bool CDataConsumer::ConsumeString(const std::string& rStrValue) {
   if (!ZT_CHECK(rStrValue.size() <= UINT32_MAX)) return false;
   const uint32_t length = static_cast<uint32_t>(rStrValue.size());
   if (!ConsumeValue<uint32_t>(length)) {
-    ZT_REPORT(zt_LogCallFailed, "ConsumeValue<uint32_t>(length)");
+    zt_LogCallFailed("ConsumeValue<uint32_t>(length)");
     return false;
   }
   if (length > 0 && !ConsumeData(rStrValue.c_str(), length * sizeof(char))) {
-    ZT_REPORT(zt_LogCallFailed, "ConsumeData(rStrValue.c_str(), length * sizeof(char))");
+    zt_LogCallFailed("ConsumeData(rStrValue.c_str(), length * sizeof(char))");
     return false;
   }
   return true;
@@ -63,11 +63,11 @@ bool CDataConsumer::ConsumeUTF8String(const CZTString& rStrValue) {
   if (!ZT_CHECK(nLength <= UINT32_MAX)) return false;
   const uint32_t uiByteCount = static_cast<uint32_t>(nLength);
   if (!ConsumeValue<uint32_t>(uiByteCount)) {
-    ZT_REPORT(zt_LogCallFailed, "ConsumeValue<uint32_t>(uiByteCount)");
+    zt_LogCallFailed("ConsumeValue<uint32_t>(uiByteCount)");
     return false;
   }
   if (uiByteCount > 0 && !ConsumeData(rStrValue.data(), uiByteCount)) {
-    ZT_REPORT(zt_LogCallFailed, "ConsumeData(*toUTF8, uiByteCount)");
+    zt_LogCallFailed("ConsumeData(*toUTF8, uiByteCount)");
     return false;
   }
   return true;
@@ -79,7 +79,7 @@ bool CDataConsumer::ConsumeRawUTF8String(const CZTString& rStrValue) {
   if (!ZT_CHECK(nLength <= UINT32_MAX)) return false;
   const uint32_t uiByteCount = static_cast<uint32_t>(nLength);
   if (!ConsumeData(rStrValue.data(), uiByteCount)) {
-    ZT_REPORT(zt_LogCallFailed, "ConsumeData(*toUTF8, uiByteCount)");
+    zt_LogCallFailed("ConsumeData(*toUTF8, uiByteCount)");
     return false;
   }
   return true;
@@ -89,7 +89,7 @@ bool CDataProducer::ProduceString(std::string* pStr) {
   if (!ZT_CHECK_HANDED_IN(pStr)) return false;
   uint32_t length = 0;
   if (!ProduceValue<uint32_t>(length)) {
-    ZT_REPORT(zt_LogCallFailed, "ProduceValue<uint32_t>(length)");
+    zt_LogCallFailed("ProduceValue<uint32_t>(length)");
     return false;
   }
   if (length == 0) {
@@ -100,16 +100,16 @@ bool CDataProducer::ProduceString(std::string* pStr) {
   uint32_t lockedByteCount = readBufferSize;
   const void* pvProducerBuffer = LockProducerBuffer(&lockedByteCount);
   if (!pvProducerBuffer) {
-    ZT_REPORT(zt_LogCreationFailed, "pvProducerBuffer");
+    zt_LogCreationFailed("pvProducerBuffer");
     return false;
   }
   if (!ZT_CHECK(lockedByteCount >= readBufferSize)) {
-    if (!UnlockProducerBuffer(0)) ZT_REPORT(zt_LogCallFailed, "UnlockProducerBuffer(0)");
+    if (!UnlockProducerBuffer(0)) zt_LogCallFailed("UnlockProducerBuffer(0)");
     return false;
   }
   pStr->assign(static_cast<const char*>(pvProducerBuffer), readBufferSize);
   if (!UnlockProducerBuffer(readBufferSize)) {
-    ZT_REPORT(zt_LogCallFailed, "UnlockProducerBuffer(readBufferSize)");
+    zt_LogCallFailed("UnlockProducerBuffer(readBufferSize)");
     return false;
   }
   return true;
@@ -119,11 +119,11 @@ bool CDataProducer::ProduceUTF8String(CZTString* pStr) {
   if (!ZT_CHECK_HANDED_IN(pStr)) return false;
   uint32_t uiByteCount = 0;
   if (!ProduceValue<uint32_t>(uiByteCount)) {
-    ZT_REPORT(zt_LogCallFailed, "ProduceValue<uint32_t>(uiByteCount)");
+    zt_LogCallFailed("ProduceValue<uint32_t>(uiByteCount)");
     return false;
   }
   if (!ProduceUTF8String(pStr, uiByteCount)) {
-    ZT_REPORT(zt_LogCallFailed, "ProduceUTF8String(rStrValue, uiByteCount)");
+    zt_LogCallFailed("ProduceUTF8String(rStrValue, uiByteCount)");
     return false;
   }
   return true;
@@ -138,16 +138,16 @@ bool CDataProducer::ProduceUTF8String(CZTString* pStr, uint32_t byteCount) {
   uint32_t lockedByteCount = byteCount;
   const void* pvProducerBuffer = LockProducerBuffer(&lockedByteCount);
   if (!pvProducerBuffer) {
-    ZT_REPORT(zt_LogCreationFailed, "pvProducerBuffer");
+    zt_LogCreationFailed("pvProducerBuffer");
     return false;
   }
   if (!ZT_CHECK(lockedByteCount >= byteCount) || !ZT_CHECK(byteCount <= INT32_MAX)) {
-    if (!UnlockProducerBuffer(0)) ZT_REPORT(zt_LogCallFailed, "UnlockProducerBuffer(0)");
+    if (!UnlockProducerBuffer(0)) zt_LogCallFailed("UnlockProducerBuffer(0)");
     return false;
   }
   *pStr = CZTString::FromUTF8(static_cast<const char*>(pvProducerBuffer), static_cast<int>(byteCount));
   if (!UnlockProducerBuffer(byteCount)) {
-    ZT_REPORT(zt_LogCallFailed, "UnlockProducerBuffer(byteCount)");
+    zt_LogCallFailed("UnlockProducerBuffer(byteCount)");
     return false;
   }
   return true;
@@ -172,7 +172,7 @@ const void* CDataProducerWithSimpleBuffer::LockProducerBuffer(uint32_t* pByteCou
     const uint32_t newSize = uiAvailable >= byteCount - remaining ? byteCount : remaining + static_cast<uint32_t>(uiAvailable);
     std::unique_ptr<uint8_t[]> arrNewBuffer(new (std::nothrow) uint8_t[newSize]);
     if (!arrNewBuffer) {
-      ZT_REPORT(zt_LogCreationFailed, "arrNewBuffer");
+      zt_LogCreationFailed("arrNewBuffer");
       return nullptr;
     }
     std::memcpy(arrNewBuffer.get(), m_pProducerBufferValidStart, remaining);
@@ -181,8 +181,7 @@ const void* CDataProducerWithSimpleBuffer::LockProducerBuffer(uint32_t* pByteCou
     m_pProducerBufferValidStart = m_arrProducerBuffer.get();
     uint32_t more = newSize - remaining;
     if (more > 0 && !ProduceData(m_pProducerBufferValidStart + m_producerBufferBytesRemaining, &more)) {
-      ZT_REPORT(zt_LogCallFailed,
-                "ProduceData(m_pProducerBufferValidStart + m_producerBufferBytesRemaining, &byteCount)");
+      zt_LogCallFailed("ProduceData(m_pProducerBufferValidStart + m_producerBufferBytesRemaining, &byteCount)");
       return nullptr;
     }
     m_producerBufferBytesRemaining = remaining + more;
@@ -199,14 +198,14 @@ const void* CDataProducerWithSimpleBuffer::LockProducerBuffer(uint32_t* pByteCou
       m_sizeProducerBuffer = 0;
       m_pProducerBufferValidStart = nullptr;
       m_producerBufferBytesRemaining = 0;
-      ZT_REPORT(zt_LogCreationFailed, "m_arrProducerBuffer");
+      zt_LogCreationFailed("m_arrProducerBuffer");
       return nullptr;
     }
     m_sizeProducerBuffer = newSize;
   }
   *pByteCount = wanted;
   if (wanted > 0 && !ProduceData(m_arrProducerBuffer.get(), pByteCount)) {
-    ZT_REPORT(zt_LogCallFailed, "ProduceData(m_arrProducerBuffer.get(), pByteCount)");
+    zt_LogCallFailed("ProduceData(m_arrProducerBuffer.get(), pByteCount)");
     return nullptr;
   }
   m_pProducerBufferValidStart = m_arrProducerBuffer.get();
@@ -232,7 +231,7 @@ void* CDataConsumerWithSimpleBuffer::LockConsumerBuffer(uint32_t byteCount) {
     m_arrConsumerBuffer.reset(new (std::nothrow) uint8_t[byteCount]);
     if (!m_arrConsumerBuffer) {
       m_sizeLastConsumerBuffer = 0;
-      ZT_REPORT(zt_LogCreationFailed, "m_arrConsumerBuffer");
+      zt_LogCreationFailed("m_arrConsumerBuffer");
       return nullptr;
     }
     m_sizeLastConsumerBuffer = byteCount;
@@ -247,7 +246,7 @@ bool CDataConsumerWithSimpleBuffer::UnlockConsumerBuffer(uint32_t bytesConsumed)
   if (!ZT_CHECK(bytesConsumed <= m_sizeLastConsumerBuffer)) return false;
   m_bConsumerBufferLocked = false;
   if (!ConsumeData(m_arrConsumerBuffer.get(), bytesConsumed)) {
-    ZT_REPORT(zt_LogCallFailed, "ConsumeData(m_arrConsumerBuffer.get(), bytesConsumed)");
+    zt_LogCallFailed("ConsumeData(m_arrConsumerBuffer.get(), bytesConsumed)");
     return false;
   }
   return true;
@@ -281,11 +280,11 @@ bool BufferedDataTransfer_LockProducerBuffers(CDataProducer* pProducer, CDataCon
     if (sizeThisbuffer == 0) {
       // Nothing came although the producer claimed more: stop instead of asking for ever.
       if (!pProducer->HasMoreData()) break;
-      ZT_REPORT(zt_LogIsFalse, "sizeThisbuffer > 0");
+      zt_LogIsFalse("sizeThisbuffer > 0");
       return false;
     }
     if (!pConsumer->ConsumeData(pvInputBuffer, sizeThisbuffer)) {
-      ZT_REPORT(zt_LogCallFailed, "pConsumer->ConsumeData(pvInputBuffer, sizeThisbuffer)");
+      zt_LogCallFailed("pConsumer->ConsumeData(pvInputBuffer, sizeThisbuffer)");
       return false;
     }
     lock.AddBytesProduced(sizeThisbuffer);
@@ -309,14 +308,14 @@ bool BufferedDataTransfer_LockConsumerBuffers(CDataProducer* pProducer, CDataCon
     if (!ZT_CHECK_NOT_NULL(pvOutputBuffer)) return false;
     uint32_t bytesProduced = chunk;
     if (!pProducer->ProduceData(pvOutputBuffer, &bytesProduced)) {
-      ZT_REPORT(zt_LogCallFailed, "pProducer->ProduceData(pvOutputBuffer, &bytesProduced)");
+      zt_LogCallFailed("pProducer->ProduceData(pvOutputBuffer, &bytesProduced)");
       return false;
     }
     // A producer that delivers more than the buffer holds has already written past it.
     if (!ZT_CHECK(bytesProduced <= chunk)) return false;
     if (bytesProduced == 0) {
       if (!pProducer->HasMoreData()) break;
-      ZT_REPORT(zt_LogIsFalse, "bytesProduced > 0");
+      zt_LogIsFalse("bytesProduced > 0");
       return false;
     }
     lock.AddBytesConsumed(bytesProduced);

@@ -129,7 +129,7 @@ bool CDataProducer::ProduceValue(_ValueType& rValue) {
   static_assert(std::is_trivially_copyable_v<_ValueType>);
   uint32_t valueSize = sizeof(_ValueType);
   if (!ProduceData(&rValue, &valueSize)) {
-    ZT_REPORT(zt_LogCallFailed, "ProduceData(&rValue, &valueSize)");
+    zt_LogCallFailed("ProduceData(&rValue, &valueSize)");
     return false;
   }
   return ZT_CHECK_AS(valueSize == sizeof(_ValueType), "valueSize == sizeof(_ValueType)");

@@ -37,9 +37,9 @@ CLogSource::~CLogSource() {
   rRegistry.mapByName.erase(std::string_view(m_strName));
 }
 
-CLogSource* CLogSource::FindByName(const CZTString& strName) {
+CLogSource* CLogSource::FindByName(std::string_view svName) {
   Registry& rRegistry = GetRegistry();
-  auto it = rRegistry.mapByName.find(std::string_view(strName));
+  auto it = rRegistry.mapByName.find(svName);
   return it == rRegistry.mapByName.end() ? nullptr : it->second;
 }
 
@@ -59,10 +59,14 @@ std::vector<CLogSource*> CLogSource::GetAllSources() {
 
 std::atomic<CLogger*> CLogger::ms_pInstance{nullptr};
 
+namespace {
+constexpr zt::LogSiteName kLoggerSite{"CLogger::CLogger", "CLogger"};
+}  // namespace
+
 CLogger::CLogger() {
   CLogger* pExpected = nullptr;
   if (!ms_pInstance.compare_exchange_strong(pExpected, this)) {
-    ZT_LOG_AT(g_LogSrc_Unnamed, 7, "CLogger::CLogger", "CLogger", "A CLogger instance already exists.");
+    ZT_LOG_AT(g_LogSrc_Unnamed, 7, kLoggerSite, "A CLogger instance already exists.");
   }
 }
 
@@ -89,64 +93,50 @@ void CLogger::ReportOutOfMemory() {
 
 // ---------------------------------------------------------------------------------------------
 
-const CZTString& zt_GetLogLevelName(int32_t nLevel) {
-  static const CZTString s_strDebug("DEBUG"), s_strInfo("INFO"), s_strWarn("WARN"),
-      s_strError("ERROR"), s_strFail("FAIL"), s_strUnknown("????");
-  if (nLevel >= ZT_LOG_DEBUG) return s_strDebug;
-  if (nLevel >= ZT_LOG_INFO) return s_strInfo;
-  if (nLevel >= ZT_LOG_WARN) return s_strWarn;
-  if (nLevel >= ZT_LOG_ERROR) return s_strError;
-  if (nLevel == ZT_LOG_FAIL) return s_strFail;
-  return s_strUnknown;
+std::string_view zt_GetLogLevelName(int32_t nLevel) {
+  if (nLevel >= ZT_LOG_DEBUG) return "DEBUG";
+  if (nLevel >= ZT_LOG_INFO) return "INFO";
+  if (nLevel >= ZT_LOG_WARN) return "WARN";
+  if (nLevel >= ZT_LOG_ERROR) return "ERROR";
+  if (nLevel == ZT_LOG_FAIL) return "FAIL";
+  return "????";
 }
 
-void zt_LogV(const CLogSource* pSource, int32_t nLevel, const char* szFunction, const char* szFile,
-             int32_t nLine, const char* szFormat, va_list args) {
+void zt_LogV(const CLogSource* pSource, int32_t nLevel, const zt::LogSite& site, const char* szFormat,
+             va_list args) {
+  CLogger* pLogger = CLogger::GetInstance();
+  if (!pLogger) return;
   char szText[ZT_LOG_BUFFER_SIZE];
   vsnprintf(szText, sizeof(szText), szFormat, args);
   szText[sizeof(szText) - 1] = '\0';
-  if (CLogger* pLogger = CLogger::GetInstance())
-    pLogger->Log(pSource, nLevel, szFunction ? szFunction : "", szFile ? szFile : "", nLine, szText);
+  pLogger->Log(pSource, nLevel, site.FunctionName().szText, site.FileName().szText, site.Line(), szText);
 }
 
-void zt_Log(const CLogSource* pSource, int32_t nLevel, const char* szFunction, const char* szFile,
-            int32_t nLine, const char* szFormat, ...) {
+void zt_Log(const CLogSource* pSource, int32_t nLevel, const zt::LogSite& site, const char* szFormat, ...) {
   va_list args;
   va_start(args, szFormat);
-  zt_LogV(pSource, nLevel, szFunction, szFile, nLine, szFormat, args);
+  zt_LogV(pSource, nLevel, site, szFormat, args);
   va_end(args);
 }
 
 namespace {
-void LogCheck(const char* szShape, const CZTString& strExpr, const char* szFunction, const char* szFile,
-              int32_t nLine) {
-  zt_Log(&g_LogSrc_Verification, ZT_LOG_ERROR, szFunction, szFile, nLine, szShape, strExpr.c_str());
+void LogCheck(const char* szShape, std::string_view svExpr, const zt::LogSite& site) {
+  if (!g_LogSrc_Verification.Admits(ZT_LOG_ERROR)) return;
+  zt_Log(&g_LogSrc_Verification, ZT_LOG_ERROR, site, szShape, static_cast<int>(svExpr.size()), svExpr.data());
 }
 }  // namespace
 
-void zt_LogIsFalse(const CZTString& strExpr, const char* szFunction, const char* szFile, int32_t nLine) {
-  LogCheck("%s is false", strExpr, szFunction, szFile, nLine);
+void zt_LogIsFalse(std::string_view svExpr, const zt::LogSite& site) { LogCheck("%.*s is false", svExpr, site); }
+void zt_LogIsNull(std::string_view svExpr, const zt::LogSite& site) { LogCheck("%.*s is NULL", svExpr, site); }
+void zt_LogHandedInNull(std::string_view svExpr, const zt::LogSite& site) {
+  LogCheck("Handed in NULL %.*s", svExpr, site);
 }
-void zt_LogIsNull(const CZTString& strExpr, const char* szFunction, const char* szFile, int32_t nLine) {
-  LogCheck("%s is NULL", strExpr, szFunction, szFile, nLine);
+void zt_LogCreationFailed(std::string_view svExpr, const zt::LogSite& site) {
+  LogCheck("Creation of %.*s failed", svExpr, site);
 }
-void zt_LogHandedInNull(const CZTString& strExpr, const char* szFunction, const char* szFile, int32_t nLine) {
-  LogCheck("Handed in NULL %s", strExpr, szFunction, szFile, nLine);
-}
-void zt_LogCreationFailed(const CZTString& strExpr, const char* szFunction, const char* szFile, int32_t nLine) {
-  LogCheck("Creation of %s failed", strExpr, szFunction, szFile, nLine);
-}
-void zt_LogCallFailed(const CZTString& strExpr, const char* szFunction, const char* szFile, int32_t nLine) {
-  LogCheck("Call %s failed", strExpr, szFunction, szFile, nLine);
-}
-void zt_LogAssertFailed(const CZTString& strExpr, const char* szFunction, const char* szFile, int32_t nLine) {
-  LogCheck("Assert '%s' failed", strExpr, szFunction, szFile, nLine);
-}
-
-void zt_ReportCheck(ZTCheckReporter pfnReporter, const char* szExpr, const char* szPrettyFunction,
-                    const char* szPath, int32_t nLine) {
-  if (!g_LogSrc_Verification.Admits(ZT_LOG_ERROR)) return;
-  pfnReporter(CZTString(szExpr), zt_FunctionName(szPrettyFunction).szText, zt_FileName(szPath).szText, nLine);
+void zt_LogCallFailed(std::string_view svExpr, const zt::LogSite& site) { LogCheck("Call %.*s failed", svExpr, site); }
+void zt_LogAssertFailed(std::string_view svExpr, const zt::LogSite& site) {
+  LogCheck("Assert '%.*s' failed", svExpr, site);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -247,3 +237,15 @@ ZTSiteName zt_FileName(const char* szPath) {
   const std::size_t nDot = sv.find('.');
   return MakeSiteName(sv.substr(0, nDot));
 }
+
+namespace zt {
+
+ZTSiteName LogSite::FunctionName() const {
+  return m_bNamedFunction ? MakeSiteName(m_szFunction ? m_szFunction : "") : zt_FunctionName(m_szFunction);
+}
+
+ZTSiteName LogSite::FileName() const {
+  return m_bNamedFile ? MakeSiteName(m_szFile ? m_szFile : "") : zt_FileName(m_szFile);
+}
+
+}  // namespace zt

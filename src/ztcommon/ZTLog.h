@@ -4,16 +4,24 @@
 //   ZT_LOG(g_LogSrc_ZTCommon, 1, "Couldn't cast '%s' to an int", str.c_str());
 //   if (!ZT_CHECK(size > 0)) return nullptr;          // "size > 0 is false"
 //   if (!ZT_CHECK_NOT_NULL(pPool)) return nullptr;     // "pPool is NULL"
+//   if (!Close()) zt_LogCallFailed("Close()");         // "Call Close() failed"
 //
 // A call site tests its source's level first: a dropped message builds no argument at all.
+// Every line names its site (zt::LogSite, ZTLogSite.h): by default the calling function and file.
+//
+// Logged expression texts are fixed texts: a check reports the text of its condition as written,
+// never a value computed from it.
 #pragma once
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "ztcommon/CZTString.h"
+#include "ztcommon/ZTLogSite.h"
 
 constexpr int32_t ZT_LOG_FAIL = 0;
 constexpr int32_t ZT_LOG_ERROR = 1;
@@ -30,7 +38,7 @@ class CLogSource {
   CLogSource& operator=(const CLogSource&) = delete;
 
   int32_t GetID() const { return m_nID; }
-  const CZTString& GetName() const { return m_strName; }
+  const std::string& GetName() const { return m_strName; }
   int32_t GetLevel() const { return m_nLevel.load(std::memory_order_relaxed); }
   // The console's level command writes the threshold; other threads see it at their next test.
   void SetLevel(int32_t nLevel) { m_nLevel.store(nLevel, std::memory_order_relaxed); }
@@ -38,14 +46,14 @@ class CLogSource {
 
   struct Registry;
   static Registry& GetRegistry();
-  static CLogSource* FindByName(const CZTString& strName);
+  static CLogSource* FindByName(std::string_view svName);
   static CLogSource* FindByID(int32_t nID);
   // Every registered source in ID order.
   static std::vector<CLogSource*> GetAllSources();
 
  private:
   int32_t m_nID;
-  CZTString m_strName;
+  std::string m_strName;
   std::atomic<int32_t> m_nLevel;
 };
 
@@ -79,75 +87,49 @@ class CLogger {
   static std::atomic<CLogger*> ms_pInstance;
 };
 
-const CZTString& zt_GetLogLevelName(int32_t nLevel);
+// "DEBUG", "INFO", "WARN", "ERROR", "FAIL" or "????".
+std::string_view zt_GetLogLevelName(int32_t nLevel);
 
-void zt_Log(const CLogSource* pSource, int32_t nLevel, const char* szFunction, const char* szFile,
-            int32_t nLine, const char* szFormat, ...) __attribute__((format(printf, 6, 7)));
-void zt_LogV(const CLogSource* pSource, int32_t nLevel, const char* szFunction, const char* szFile,
-             int32_t nLine, const char* szFormat, va_list args);
-
-// Check reports: "Verification" source, level 1, the failed expression as the only argument.
-void zt_LogIsFalse(const CZTString& strExpr, const char* szFunction, const char* szFile, int32_t nLine);
-void zt_LogIsNull(const CZTString& strExpr, const char* szFunction, const char* szFile, int32_t nLine);
-void zt_LogHandedInNull(const CZTString& strExpr, const char* szFunction, const char* szFile, int32_t nLine);
-void zt_LogCreationFailed(const CZTString& strExpr, const char* szFunction, const char* szFile, int32_t nLine);
-void zt_LogCallFailed(const CZTString& strExpr, const char* szFunction, const char* szFile, int32_t nLine);
-void zt_LogAssertFailed(const CZTString& strExpr, const char* szFunction, const char* szFile, int32_t nLine);
-
-// The names a log line shows for a call site: "Class::Method" from the compiler's function
-// signature (leading lower-case namespaces dropped) and the source file's base name without
-// extension. Only computed when a message is really emitted.
-struct ZTSiteName {
-  char szText[160];
-};
-ZTSiteName zt_FunctionName(const char* szPrettyFunction);
-ZTSiteName zt_FileName(const char* szPath);
-
-#define ZT_SITE_FUNCTION (::zt_FunctionName(__PRETTY_FUNCTION__).szText)
-#define ZT_SITE_FILE (::zt_FileName(__FILE__).szText)
+// Hands the message to the logger as it is; the level test is the caller's (ZT_LOG makes it).
+void zt_Log(const CLogSource* pSource, int32_t nLevel, const zt::LogSite& site, const char* szFormat, ...)
+    __attribute__((format(printf, 4, 5)));
+void zt_LogV(const CLogSource* pSource, int32_t nLevel, const zt::LogSite& site, const char* szFormat,
+             va_list args);
 
 // Logs through a source when its level admits the message; the arguments are evaluated only then.
-#define ZT_LOG(source, level, ...)                                                       \
-  do {                                                                                   \
-    if ((source).Admits(level))                                                          \
-      ::zt_Log(&(source), (level), ZT_SITE_FUNCTION, ZT_SITE_FILE, __LINE__, __VA_ARGS__); \
-  } while (0)
+#define ZT_LOG(source, level, ...) ZT_LOG_AT(source, level, ::zt::LogSite(), __VA_ARGS__)
 
-// The same with the function and file names given, for call sites whose names are fixed texts.
-#define ZT_LOG_AT(source, level, function, file, ...)                         \
-  do {                                                                        \
-    if ((source).Admits(level))                                               \
-      ::zt_Log(&(source), (level), (function), (file), __LINE__, __VA_ARGS__); \
+// The same for a given site: a helper's caller, or a named site that reports under fixed names.
+#define ZT_LOG_AT(source, level, site, ...)                          \
+  do {                                                               \
+    if ((source).Admits(level)) ::zt_Log(&(source), (level), (site), __VA_ARGS__); \
   } while (0)
 
 CLogSource& GetVerificationLogSource();
 CLogSource& GetZTCommonLogSource();
 
-using ZTCheckReporter = void (*)(const CZTString&, const char*, const char*, int32_t);
+// Check reports: "Verification" source, level 1, the failed expression as the only argument, when
+// that source admits level 1. The site defaults to the caller's.
+void zt_LogIsFalse(std::string_view svExpr, const zt::LogSite& site = zt::LogSite());
+void zt_LogIsNull(std::string_view svExpr, const zt::LogSite& site = zt::LogSite());
+void zt_LogHandedInNull(std::string_view svExpr, const zt::LogSite& site = zt::LogSite());
+void zt_LogCreationFailed(std::string_view svExpr, const zt::LogSite& site = zt::LogSite());
+void zt_LogCallFailed(std::string_view svExpr, const zt::LogSite& site = zt::LogSite());
+void zt_LogAssertFailed(std::string_view svExpr, const zt::LogSite& site = zt::LogSite());
 
-// Reports through the reporter when the "Verification" level admits level 1; the expression text
-// and the site names are built only then.
-void zt_ReportCheck(ZTCheckReporter pfnReporter, const char* szExpr, const char* szPrettyFunction,
-                    const char* szPath, int32_t nLine);
+using ZTCheckReporter = void (*)(std::string_view, const zt::LogSite&);
 
-inline bool zt_Checked(bool bHolds, ZTCheckReporter pfnReporter, const char* szExpr,
-                       const char* szPrettyFunction, const char* szPath, int32_t nLine) {
+inline bool zt_Checked(bool bHolds, ZTCheckReporter pfnReporter, std::string_view svExpr,
+                       const zt::LogSite& site = zt::LogSite()) {
   if (!bHolds) [[unlikely]]
-    zt_ReportCheck(pfnReporter, szExpr, szPrettyFunction, szPath, nLine);
+    pfnReporter(svExpr, site);
   return bHolds;
 }
 
-// Reports a failed check in one of the fixed shapes, with the given expression text.
-#define ZT_REPORT(reporter, exprText) \
-  ::zt_ReportCheck(&::reporter, (exprText), __PRETTY_FUNCTION__, __FILE__, __LINE__)
-
-// Each evaluates to the condition as a bool and reports when it fails:
+// Each evaluates to the condition as a bool and reports the condition's text when it fails:
 //   if (!ZT_CHECK(n > 0)) return false;
-#define ZT_CHECK_AS(cond, exprText) \
-  ::zt_Checked(static_cast<bool>(cond), &::zt_LogIsFalse, (exprText), __PRETTY_FUNCTION__, __FILE__, __LINE__)
+#define ZT_CHECK_AS(cond, exprText) ::zt_Checked(static_cast<bool>(cond), &::zt_LogIsFalse, (exprText))
 #define ZT_CHECK(cond) ZT_CHECK_AS(cond, #cond)
-#define ZT_CHECK_NOT_NULL_AS(ptr, exprText) \
-  ::zt_Checked((ptr) != nullptr, &::zt_LogIsNull, (exprText), __PRETTY_FUNCTION__, __FILE__, __LINE__)
+#define ZT_CHECK_NOT_NULL_AS(ptr, exprText) ::zt_Checked((ptr) != nullptr, &::zt_LogIsNull, (exprText))
 #define ZT_CHECK_NOT_NULL(ptr) ZT_CHECK_NOT_NULL_AS(ptr, #ptr)
-#define ZT_CHECK_HANDED_IN(ptr) \
-  ::zt_Checked((ptr) != nullptr, &::zt_LogHandedInNull, #ptr, __PRETTY_FUNCTION__, __FILE__, __LINE__)
+#define ZT_CHECK_HANDED_IN(ptr) ::zt_Checked((ptr) != nullptr, &::zt_LogHandedInNull, #ptr)

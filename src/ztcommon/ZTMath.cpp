@@ -89,7 +89,7 @@ namespace {
 void LogRows(const char* szFunction, const char* szPrefix, const float* pElements, int nSize,
              const float* pTranslation) {
   for (int nRow = 0; nRow < nSize; ++nRow)
-    ZT_LOG_AT(g_LogSrc_Math, 7, szFunction, "ZTMath", "%s%s", szPrefix ? szPrefix : "",
+    ZT_LOG_AT(g_LogSrc_Math, 7, (zt::LogSiteName{szFunction, "ZTMath"}), "%s%s", szPrefix ? szPrefix : "",
               FormatRow(pElements, nSize, nSize, nRow, nSize, pTranslation).c_str());
 }
 

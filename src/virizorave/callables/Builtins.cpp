@@ -33,34 +33,31 @@ namespace keltor::builtins {
 namespace {
 
 // Check reports name the built-in as "keltor::builtins::<function>" in the file "Builtins".
-void Report(ZTCheckReporter pfnReporter, const char* szExpr, const char* szFunction, int32_t nLine) {
+void Report(ZTCheckReporter pfnReporter, const char* szExpr, const zt::LogSite& site = zt::LogSite()) {
   if (!GetVerificationLogSource().Admits(ZT_LOG_ERROR)) return;
-  const CZTString strFunction = StringPrintf("keltor::builtins::%s", szFunction);
-  pfnReporter(CZTString(szExpr), strFunction.c_str(), "Builtins", nLine);
+  const CZTString strFunction = StringPrintf("keltor::builtins::%s", site.FunctionName().szText);
+  pfnReporter(szExpr, zt::LogSite(strFunction.c_str(), "Builtins", site.Line()));
 }
-#define BI_REPORT(reporter, exprText) Report(&::reporter, (exprText), __func__, __LINE__)
 #define BI_CHECK_POOL()                      \
   if (!pPool) {                              \
-    BI_REPORT(zt_LogHandedInNull, "pPool");  \
+    Report(&zt_LogHandedInNull, "pPool");  \
     return nullptr;                          \
   }
 
-void LogFailure(const char* szExpr, const CKeltorValue* lvFailure, const char* szFunction, int32_t nLine) {
-  const CZTString strFunction = StringPrintf("keltor::builtins::%s", szFunction);
-  keltor::LogErrorValue(g_LogSrc_KeltorVerification, szExpr, lvFailure, strFunction.c_str(), "Builtins", nLine);
+void LogFailure(const char* szExpr, const CKeltorValue* lvFailure, const zt::LogSite& site = zt::LogSite()) {
+  keltor::LogErrorValue(g_LogSrc_KeltorVerification, szExpr, lvFailure, site.InFile("Builtins"));
 }
-#define BI_LOG_FAILURE(exprText, lvFailure) LogFailure((exprText), (lvFailure), __func__, __LINE__)
 
 template <typename TFn>
-KeltorValuePtr FloatQuery1(CKeltorPool* pPool, const CKeltorArray& rArrArgs, const char* szFunction, TFn fn) {
+KeltorValuePtr FloatQuery1(CKeltorPool* pPool, const CKeltorArray& rArrArgs, const zt::LogSite& site, TFn fn) {
   if (!pPool) {
-    Report(&zt_LogHandedInNull, "pPool", szFunction, __LINE__);
+    Report(&zt_LogHandedInNull, "pPool", site);
     return nullptr;
   }
   float fX = 0.0f;
   KeltorValuePtr lvArgsResult = KV_ConvertArgs(rArrArgs, fX);
   if (KeltorIsFailure(lvArgsResult)) {
-    LogFailure("lvArgsResult", lvArgsResult.get(), szFunction, __LINE__);
+    LogFailure("lvArgsResult", lvArgsResult.get(), site);
     return lvArgsResult;
   }
   return CKVFloat::Create(rArrArgs.GetPool(), fn(fX));
@@ -68,8 +65,8 @@ KeltorValuePtr FloatQuery1(CKeltorPool* pPool, const CKeltorArray& rArrArgs, con
 
 // The float widened to double for the C library and the result rounded back.
 #define BI_DEFINE_MATH(Name, Expr)                                                                  \
-  KeltorValuePtr Name##Impl(CKeltorPool* pPool, const CKeltorArray& rArrArgs, const char* szFunction) { \
-    return FloatQuery1(pPool, rArrArgs, szFunction, [](float x) { return Expr; });                  \
+  KeltorValuePtr Name##Impl(CKeltorPool* pPool, const CKeltorArray& rArrArgs, const zt::LogSite& site) { \
+    return FloatQuery1(pPool, rArrArgs, site, [](float x) { return Expr; });                  \
   }
 BI_DEFINE_MATH(Abs, std::fabs(x))
 BI_DEFINE_MATH(Acos, static_cast<float>(std::acos(static_cast<double>(x))))
@@ -87,9 +84,9 @@ BI_DEFINE_MATH(RadiansToDegrees, (x * 180.0f) / kPi)
 BI_DEFINE_MATH(DegreesToRadians, (x * kPi) / 180.0f)
 #undef BI_DEFINE_MATH
 
-KeltorValuePtr ChangeCase(CKeltorPool* pPool, const CKeltorArray& rArrArgs, bool bUpper, const char* szFunction) {
+KeltorValuePtr ChangeCase(CKeltorPool* pPool, const CKeltorArray& rArrArgs, bool bUpper, const zt::LogSite& site) {
   if (!pPool) {
-    Report(&zt_LogHandedInNull, "pPool", szFunction, __LINE__);
+    Report(&zt_LogHandedInNull, "pPool", site);
     return nullptr;
   }
   KeltorPtr<CKVString> lvString;
@@ -103,11 +100,11 @@ KeltorValuePtr ChangeCase(CKeltorPool* pPool, const CKeltorArray& rArrArgs, bool
     default: return pPool->CreateError("Takes either 1, 2, or 3 arguments (string, start index, and end index)");
   }
   if (KeltorIsFailure(lvArgsResult)) {
-    LogFailure("lvArgsResult", lvArgsResult.get(), szFunction, __LINE__);
+    LogFailure("lvArgsResult", lvArgsResult.get(), site);
     return lvArgsResult;
   }
   if (!lvString) {
-    Report(&zt_LogIsNull, "lvString", szFunction, __LINE__);
+    Report(&zt_LogIsNull, "lvString", site);
     return nullptr;
   }
   return lvString->Builtin_ChangeCase(bUpper, nStart, nEnd);
@@ -116,13 +113,13 @@ KeltorValuePtr ChangeCase(CKeltorPool* pPool, const CKeltorArray& rArrArgs, bool
 using PFNumberQuery = KeltorValuePtr (*)(CKeltorPool*, CKeltorValue*, const CKeltorArray&);
 
 KeltorValuePtr ForwardToNumberQuery(CKeltorPool* pPool, const CKeltorArray& rArrArgs, PFNumberQuery pfQuery,
-                                    const char* szUsage, const char* szFunction) {
+                                    const char* szUsage, const zt::LogSite& site) {
   if (!pPool) {
-    Report(&zt_LogHandedInNull, "pPool", szFunction, __LINE__);
+    Report(&zt_LogHandedInNull, "pPool", site);
     return nullptr;
   }
   if (rArrArgs.GetSize() < 1) {
-    Report(&zt_LogIsFalse, "rArrArgs.GetSize() >= 1", szFunction, __LINE__);
+    Report(&zt_LogIsFalse, "rArrArgs.GetSize() >= 1", site);
     return pPool->CreateError("Usage: %s", szUsage);
   }
   CKeltorArray arrRest(pPool, rArrArgs.GetSize() - 1);
@@ -133,28 +130,28 @@ KeltorValuePtr ForwardToNumberQuery(CKeltorPool* pPool, const CKeltorArray& rArr
 // Durations are counted in microseconds; the product wraps rather than overflows.
 template <typename TCount>
 KeltorValuePtr DurationQuery(CKeltorPool* pPool, const CKeltorArray& rArrArgs, int64_t n64MicrosPerUnit,
-                             const char* szFunction) {
+                             const zt::LogSite& site) {
   if (!pPool) {
-    Report(&zt_LogHandedInNull, "pPool", szFunction, __LINE__);
+    Report(&zt_LogHandedInNull, "pPool", site);
     return nullptr;
   }
   TCount nCount = 0;
   KeltorValuePtr lvArgsResult = KV_ConvertArgs(rArrArgs, nCount);
   if (KeltorIsFailure(lvArgsResult)) {
-    LogFailure("lvArgsResult", lvArgsResult.get(), szFunction, __LINE__);
+    LogFailure("lvArgsResult", lvArgsResult.get(), site);
     return lvArgsResult;
   }
   const uint64_t nMicros = static_cast<uint64_t>(static_cast<int64_t>(nCount)) * static_cast<uint64_t>(n64MicrosPerUnit);
   return CKVTimeDuration::Create(rArrArgs.GetPool(), static_cast<int64_t>(nMicros));
 }
 
-KeltorValuePtr ClockMethod(CKeltorPool* pPool, const CKeltorArray& rArrArgs, bool bLocal, const char* szFunction) {
+KeltorValuePtr ClockMethod(CKeltorPool* pPool, const CKeltorArray& rArrArgs, bool bLocal, const zt::LogSite& site) {
   if (!pPool) {
-    Report(&zt_LogHandedInNull, "pPool", szFunction, __LINE__);
+    Report(&zt_LogHandedInNull, "pPool", site);
     return nullptr;
   }
   if (rArrArgs.GetSize() != 0) {
-    Report(&zt_LogIsFalse, "rArrArgs.GetSize() == 0", szFunction, __LINE__);
+    Report(&zt_LogIsFalse, "rArrArgs.GetSize() == 0", site);
     return pPool->CreateError(bLocal ? "%d is too many arguments.  Usage: localTime()"
                                      : "%d is too many arguments.  Usage: universalTime()",
                               rArrArgs.GetSize());
@@ -163,16 +160,16 @@ KeltorValuePtr ClockMethod(CKeltorPool* pPool, const CKeltorArray& rArrArgs, boo
 }
 
 KeltorValuePtr Helper_log(CKeltorPool* pPool, const CKeltorArray& rArrArgs, const char* szPrefix, int32_t nLevel,
-                          const char* szFunction) {
+                          const zt::LogSite& site) {
   if (!pPool) {
-    Report(&zt_LogHandedInNull, "pPool", szFunction, __LINE__);
+    Report(&zt_LogHandedInNull, "pPool", site);
     return nullptr;
   }
   CZTString strText;
   for (int32_t nArg = 0; nArg < rArrArgs.GetSize(); ++nArg) {
     CKeltorValue* lvArg = rArrArgs[nArg].get();
     if (!lvArg) {
-      Report(&zt_LogHandedInNull, "rArrArgs[nArg]", szFunction, __LINE__);
+      Report(&zt_LogHandedInNull, "rArrArgs[nArg]", site);
       return nullptr;
     }
     KeltorPtr<CKVString> lvString = lvArg->GetStringValue();
@@ -189,28 +186,28 @@ KeltorValuePtr Helper_log(CKeltorPool* pPool, const CKeltorArray& rArrArgs, cons
 }
 
 // quit's exit code: 0 unless exactly one argument is given. A conversion failure is the result.
-KeltorValuePtr QuitExitCode(const CKeltorArray& rArrArgs, int32_t& rnExitCode, const char* szFunction) {
+KeltorValuePtr QuitExitCode(const CKeltorArray& rArrArgs, int32_t& rnExitCode, const zt::LogSite& site) {
   rnExitCode = 0;
   if (rArrArgs.GetSize() != 1) return nullptr;
   KeltorValuePtr lvArgResult = rArrArgs[0] ? KV_ConvertArg(rArrArgs[0].get(), rnExitCode) : nullptr;
   if (!KeltorIsFailure(lvArgResult)) return nullptr;
-  LogFailure("lvArgResult", lvArgResult.get(), szFunction, __LINE__);
+  LogFailure("lvArgResult", lvArgResult.get(), site);
   return lvArgResult ? lvArgResult : KeltorValuePtr(CKVError::CreateF(rArrArgs.GetPool(), "No exit code given."));
 }
 
-KeltorValuePtr RequestQuit(CKeltorPool* pPool, int32_t nExitCode, const char* szFunction) {
+KeltorValuePtr RequestQuit(CKeltorPool* pPool, int32_t nExitCode, const zt::LogSite& site) {
   if (!pPool->RequestQuit(nExitCode)) {
-    Report(&zt_LogCallFailed, "pPool->RequestQuit(nExitCode)", szFunction, __LINE__);
+    Report(&zt_LogCallFailed, "pPool->RequestQuit(nExitCode)", site);
     return nullptr;
   }
   return KeltorValuePtr(pPool->GetNull());
 }
 
 // The single string argument of the test methods; a failure is the result.
-KeltorValuePtr TestName(const CKeltorArray& rArrArgs, KeltorPtr<CKVString>& rlvName, const char* szFunction) {
+KeltorValuePtr TestName(const CKeltorArray& rArrArgs, KeltorPtr<CKVString>& rlvName, const zt::LogSite& site) {
   KeltorValuePtr lvArgsResult = KV_ConvertArgs(rArrArgs, rlvName);
   if (!KeltorIsFailure(lvArgsResult)) return nullptr;
-  LogFailure("lvArgsResult", lvArgsResult.get(), szFunction, __LINE__);
+  LogFailure("lvArgsResult", lvArgsResult.get(), site);
   return lvArgsResult;
 }
 
@@ -219,18 +216,18 @@ KeltorValuePtr TestName(const CKeltorArray& rArrArgs, KeltorPtr<CKVString>& rlvN
 #define BI_DEFINE(Name) \
   KeltorValuePtr Name(CKeltorPool* pPool, CKeltorValue*, [[maybe_unused]] const CKeltorArray& rArrArgs)
 
-BI_DEFINE(Query_abs) { return AbsImpl(pPool, rArrArgs, __func__); }
-BI_DEFINE(Query_acos) { return AcosImpl(pPool, rArrArgs, __func__); }
-BI_DEFINE(Query_asin) { return AsinImpl(pPool, rArrArgs, __func__); }
-BI_DEFINE(Query_atan) { return AtanImpl(pPool, rArrArgs, __func__); }
-BI_DEFINE(Query_ceil) { return CeilImpl(pPool, rArrArgs, __func__); }
-BI_DEFINE(Query_cos) { return CosImpl(pPool, rArrArgs, __func__); }
-BI_DEFINE(Query_floor) { return FloorImpl(pPool, rArrArgs, __func__); }
-BI_DEFINE(Query_sin) { return SinImpl(pPool, rArrArgs, __func__); }
-BI_DEFINE(Query_sqrt) { return SqrtImpl(pPool, rArrArgs, __func__); }
-BI_DEFINE(Query_tan) { return TanImpl(pPool, rArrArgs, __func__); }
-BI_DEFINE(Query_radiansToDegrees) { return RadiansToDegreesImpl(pPool, rArrArgs, __func__); }
-BI_DEFINE(Query_degreesToRadians) { return DegreesToRadiansImpl(pPool, rArrArgs, __func__); }
+BI_DEFINE(Query_abs) { return AbsImpl(pPool, rArrArgs, zt::LogSite()); }
+BI_DEFINE(Query_acos) { return AcosImpl(pPool, rArrArgs, zt::LogSite()); }
+BI_DEFINE(Query_asin) { return AsinImpl(pPool, rArrArgs, zt::LogSite()); }
+BI_DEFINE(Query_atan) { return AtanImpl(pPool, rArrArgs, zt::LogSite()); }
+BI_DEFINE(Query_ceil) { return CeilImpl(pPool, rArrArgs, zt::LogSite()); }
+BI_DEFINE(Query_cos) { return CosImpl(pPool, rArrArgs, zt::LogSite()); }
+BI_DEFINE(Query_floor) { return FloorImpl(pPool, rArrArgs, zt::LogSite()); }
+BI_DEFINE(Query_sin) { return SinImpl(pPool, rArrArgs, zt::LogSite()); }
+BI_DEFINE(Query_sqrt) { return SqrtImpl(pPool, rArrArgs, zt::LogSite()); }
+BI_DEFINE(Query_tan) { return TanImpl(pPool, rArrArgs, zt::LogSite()); }
+BI_DEFINE(Query_radiansToDegrees) { return RadiansToDegreesImpl(pPool, rArrArgs, zt::LogSite()); }
+BI_DEFINE(Query_degreesToRadians) { return DegreesToRadiansImpl(pPool, rArrArgs, zt::LogSite()); }
 
 BI_DEFINE(Query_atan2) {
   BI_CHECK_POOL()
@@ -238,7 +235,7 @@ BI_DEFINE(Query_atan2) {
   float fX = 0.0f;
   KeltorValuePtr lvArgsResult = KV_ConvertArgs(rArrArgs, fY, fX);
   if (KeltorIsFailure(lvArgsResult)) {
-    BI_LOG_FAILURE("lvArgsResult", lvArgsResult.get());
+    LogFailure("lvArgsResult", lvArgsResult.get());
     return lvArgsResult;
   }
   return CKVFloat::Create(rArrArgs.GetPool(),
@@ -248,13 +245,13 @@ BI_DEFINE(Query_atan2) {
 BI_DEFINE(Query_clamp) {
   BI_CHECK_POOL()
   if (rArrArgs.GetSize() != 3) {
-    BI_REPORT(zt_LogIsFalse, "rArrArgs.GetSize() == 3");
+    Report(&zt_LogIsFalse, "rArrArgs.GetSize() == 3");
     return KeltorValuePtr(pPool->GetNotImplemented());
   }
   static constexpr const char* s_aszArgs[] = {"rArrArgs[0]", "rArrArgs[1]", "rArrArgs[2]"};
   for (int32_t i = 0; i < 3; ++i) {
     if (!rArrArgs[i]) {
-      BI_REPORT(zt_LogIsNull, s_aszArgs[i]);
+      Report(&zt_LogIsNull, s_aszArgs[i]);
       return nullptr;
     }
   }
@@ -264,7 +261,7 @@ BI_DEFINE(Query_clamp) {
 
   KeltorValuePtr lvBoolLeft(lvValue->LessThan(lvLow.get()));
   if (KeltorIsFailure(lvBoolLeft)) {
-    BI_LOG_FAILURE("lvBoolLeft", lvBoolLeft.get());
+    LogFailure("lvBoolLeft", lvBoolLeft.get());
     return lvBoolLeft;
   }
   KeltorPtr<CKVBool> lvIsBelow = lvBoolLeft->ToBoolValue();
@@ -273,7 +270,7 @@ BI_DEFINE(Query_clamp) {
 
   KeltorValuePtr lvBoolRight(lvValue->GreaterThan(lvHigh.get()));
   if (KeltorIsFailure(lvBoolRight)) {
-    BI_LOG_FAILURE("lvBoolRight", lvBoolRight.get());
+    LogFailure("lvBoolRight", lvBoolRight.get());
     return lvBoolRight;
   }
   KeltorPtr<CKVBool> lvIsAbove = lvBoolRight->ToBoolValue();
@@ -286,7 +283,7 @@ BI_DEFINE(Query_nextPow2) {
   int32_t n = 0;
   KeltorValuePtr lvArgsResult = KV_ConvertArgs(rArrArgs, n);
   if (KeltorIsFailure(lvArgsResult)) {
-    BI_LOG_FAILURE("lvArgsResult", lvArgsResult.get());
+    LogFailure("lvArgsResult", lvArgsResult.get());
     return lvArgsResult;
   }
   // No power of two that an int holds reaches beyond 2^30; doubling towards one would never end.
@@ -301,60 +298,60 @@ BI_DEFINE(Query_nextPow2) {
   return CKVInt::Create(rArrArgs.GetPool(), nResult);
 }
 
-BI_DEFINE(Query_toUpper) { return ChangeCase(pPool, rArrArgs, true, __func__); }
-BI_DEFINE(Query_toLower) { return ChangeCase(pPool, rArrArgs, false, __func__); }
+BI_DEFINE(Query_toUpper) { return ChangeCase(pPool, rArrArgs, true, zt::LogSite()); }
+BI_DEFINE(Query_toLower) { return ChangeCase(pPool, rArrArgs, false, zt::LogSite()); }
 
 BI_DEFINE(Query_formatNumber) {
   return ForwardToNumberQuery(pPool, rArrArgs, &keltor::Query_formatNumber,
-                              "formatNumber(number, numDecimals=0, useCommas=false)", __func__);
+                              "formatNumber(number, numDecimals=0, useCommas=false)", zt::LogSite());
 }
 BI_DEFINE(Query_formatCents) {
-  return ForwardToNumberQuery(pPool, rArrArgs, &keltor::Query_formatCents, "formatCents(number)", __func__);
+  return ForwardToNumberQuery(pPool, rArrArgs, &keltor::Query_formatCents, "formatCents(number)", zt::LogSite());
 }
 
-BI_DEFINE(Query_hours) { return DurationQuery<int32_t>(pPool, rArrArgs, INT64_C(3600000000), __func__); }
-BI_DEFINE(Query_minutes) { return DurationQuery<int32_t>(pPool, rArrArgs, INT64_C(60000000), __func__); }
-BI_DEFINE(Query_seconds) { return DurationQuery<int32_t>(pPool, rArrArgs, INT64_C(1000000), __func__); }
-BI_DEFINE(Query_milliseconds) { return DurationQuery<int64_t>(pPool, rArrArgs, INT64_C(1000), __func__); }
-BI_DEFINE(Query_microseconds) { return DurationQuery<int64_t>(pPool, rArrArgs, INT64_C(1), __func__); }
+BI_DEFINE(Query_hours) { return DurationQuery<int32_t>(pPool, rArrArgs, INT64_C(3600000000), zt::LogSite()); }
+BI_DEFINE(Query_minutes) { return DurationQuery<int32_t>(pPool, rArrArgs, INT64_C(60000000), zt::LogSite()); }
+BI_DEFINE(Query_seconds) { return DurationQuery<int32_t>(pPool, rArrArgs, INT64_C(1000000), zt::LogSite()); }
+BI_DEFINE(Query_milliseconds) { return DurationQuery<int64_t>(pPool, rArrArgs, INT64_C(1000), zt::LogSite()); }
+BI_DEFINE(Query_microseconds) { return DurationQuery<int64_t>(pPool, rArrArgs, INT64_C(1), zt::LogSite()); }
 
 BI_DEFINE(Method_getAvailableModuleNames) {
   BI_CHECK_POOL()
   if (rArrArgs.GetSize() != 0) {
-    BI_REPORT(zt_LogIsFalse, "rArrArgs.GetSize() == 0");
+    Report(&zt_LogIsFalse, "rArrArgs.GetSize() == 0");
     return pPool->CreateError("%d is too many arguments.  Usage: getAvailableModuleNames()", rArrArgs.GetSize());
   }
   CModuleManager* pModuleManager = pPool->GetModuleManager();
   if (!pModuleManager) {
-    BI_REPORT(zt_LogIsNull, "pModuleManager");
+    Report(&zt_LogIsNull, "pModuleManager");
     return nullptr;
   }
   // The module manager does not list its repositories' modules yet.
-  BI_REPORT(zt_LogCallFailed, "pModuleManager->GetAllModules(vecAllModules)");
+  Report(&zt_LogCallFailed, "pModuleManager->GetAllModules(vecAllModules)");
   return nullptr;
 }
 
-BI_DEFINE(Method_localTime) { return ClockMethod(pPool, rArrArgs, true, __func__); }
-BI_DEFINE(Method_universalTime) { return ClockMethod(pPool, rArrArgs, false, __func__); }
+BI_DEFINE(Method_localTime) { return ClockMethod(pPool, rArrArgs, true, zt::LogSite()); }
+BI_DEFINE(Method_universalTime) { return ClockMethod(pPool, rArrArgs, false, zt::LogSite()); }
 
-BI_DEFINE(Method_logInfo) { return Helper_log(pPool, rArrArgs, "", ZT_LOG_INFO, __func__); }
-BI_DEFINE(Method_logWarn) { return Helper_log(pPool, rArrArgs, "", ZT_LOG_WARN, __func__); }
-BI_DEFINE(Method_logError) { return Helper_log(pPool, rArrArgs, "", ZT_LOG_ERROR, __func__); }
-BI_DEFINE(Method_testLog) { return Helper_log(pPool, rArrArgs, kTestPrefix, ZT_LOG_INFO, __func__); }
+BI_DEFINE(Method_logInfo) { return Helper_log(pPool, rArrArgs, "", ZT_LOG_INFO, zt::LogSite()); }
+BI_DEFINE(Method_logWarn) { return Helper_log(pPool, rArrArgs, "", ZT_LOG_WARN, zt::LogSite()); }
+BI_DEFINE(Method_logError) { return Helper_log(pPool, rArrArgs, "", ZT_LOG_ERROR, zt::LogSite()); }
+BI_DEFINE(Method_testLog) { return Helper_log(pPool, rArrArgs, kTestPrefix, ZT_LOG_INFO, zt::LogSite()); }
 
 BI_DEFINE(Method_quit) {
   int32_t nExitCode = 0;
-  if (KeltorValuePtr lvFailure = QuitExitCode(rArrArgs, nExitCode, __func__)) return lvFailure;
+  if (KeltorValuePtr lvFailure = QuitExitCode(rArrArgs, nExitCode, zt::LogSite())) return lvFailure;
   BI_CHECK_POOL()
-  return RequestQuit(pPool, nExitCode, __func__);
+  return RequestQuit(pPool, nExitCode, zt::LogSite());
 }
 
 BI_DEFINE(Method_testQuit) {
   BI_CHECK_POOL()
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "%s: Quitting", kTestPrefix);
   int32_t nExitCode = 0;
-  if (KeltorValuePtr lvFailure = QuitExitCode(rArrArgs, nExitCode, __func__)) return lvFailure;
-  return RequestQuit(pPool, nExitCode, __func__);
+  if (KeltorValuePtr lvFailure = QuitExitCode(rArrArgs, nExitCode, zt::LogSite())) return lvFailure;
+  return RequestQuit(pPool, nExitCode, zt::LogSite());
 }
 
 BI_DEFINE(Method_testStartupComplete) {
@@ -366,7 +363,7 @@ BI_DEFINE(Method_testStartupComplete) {
 BI_DEFINE(Method_testCollectStats) {
   BI_CHECK_POOL()
   KeltorPtr<CKVString> lvName;
-  if (KeltorValuePtr lvFailure = TestName(rArrArgs, lvName, __func__)) return lvFailure;
+  if (KeltorValuePtr lvFailure = TestName(rArrArgs, lvName, zt::LogSite())) return lvFailure;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "%s: Stats(%s)", kTestPrefix, lvName->GetChars());
   CMemPool::OutputStatsForAllHeaps();
   return KeltorValuePtr(pPool->GetNull());
@@ -375,7 +372,7 @@ BI_DEFINE(Method_testCollectStats) {
 BI_DEFINE(Method_testPass) {
   BI_CHECK_POOL()
   KeltorPtr<CKVString> lvName;
-  if (KeltorValuePtr lvFailure = TestName(rArrArgs, lvName, __func__)) return lvFailure;
+  if (KeltorValuePtr lvFailure = TestName(rArrArgs, lvName, zt::LogSite())) return lvFailure;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "%s: Test(%s): PASSED", kTestPrefix, lvName->GetChars());
   return KeltorValuePtr(pPool->GetNull());
 }
@@ -383,7 +380,7 @@ BI_DEFINE(Method_testPass) {
 BI_DEFINE(Method_testFail) {
   BI_CHECK_POOL()
   KeltorPtr<CKVString> lvName;
-  if (KeltorValuePtr lvFailure = TestName(rArrArgs, lvName, __func__)) return lvFailure;
+  if (KeltorValuePtr lvFailure = TestName(rArrArgs, lvName, zt::LogSite())) return lvFailure;
   // A failed test is news, not an engine error.
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "%s: Test(%s): FAILED", kTestPrefix, lvName->GetChars());
   return KeltorValuePtr(pPool->GetNull());
@@ -443,13 +440,13 @@ bool RegisterBuiltins(CKeltorPool* pPool) {
   };
   for (const CEntry& rEntry : s_arrQueries) {
     if (!pPool->AddBuiltinQuery(rEntry.szName, rEntry.pfCall)) {
-      ZT_REPORT(zt_LogCallFailed, StringPrintf("AddBuiltinQuery(\"%s\", ...)", rEntry.szName).c_str());
+      zt_LogCallFailed(StringPrintf("AddBuiltinQuery(\"%s\", ...)", rEntry.szName).c_str());
       return false;
     }
   }
   for (const CEntry& rEntry : s_arrMethods) {
     if (!pPool->AddBuiltinMethod(rEntry.szName, rEntry.pfCall)) {
-      ZT_REPORT(zt_LogCallFailed, StringPrintf("AddBuiltinMethod(\"%s\", ...)", rEntry.szName).c_str());
+      zt_LogCallFailed(StringPrintf("AddBuiltinMethod(\"%s\", ...)", rEntry.szName).c_str());
       return false;
     }
   }

@@ -14,7 +14,7 @@ const CKeltorTypeData* CKVBoundQuery::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVBoundQuery::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorMethodImpl<CKVBoundQuery>>();
@@ -73,11 +73,11 @@ KeltorValuePtr CKVBoundQuery::CreateQueryInstanceImpl(CKeltorValue* lvQueryTarge
   if (!KV_CHECK_NOT_NULL(lvQueryInst)) return nullptr;
   CKVQueryInst* lvInst = KeltorPtrCast<CKVQueryInst>(lvQueryInst);
   if (!lvInst || !lvInst->SetSelf(m_lvSelf.get())) {
-    KV_REPORT("Call %s failed in %s", "lvQueryInst->SetSelf(m_lvSelf)");
+    LogCheck("Call %s failed in %s", "lvQueryInst->SetSelf(m_lvSelf)");
     return nullptr;
   }
   if (m_lvVarNameSpace && !lvInst->SetVarNameSpace(m_lvVarNameSpace.get())) {
-    KV_REPORT("Call %s failed in %s", "lvQueryInst->SetVarNameSpace(m_lvVarNameSpace.get())");
+    LogCheck("Call %s failed in %s", "lvQueryInst->SetVarNameSpace(m_lvVarNameSpace.get())");
     return nullptr;
   }
   return lvQueryInst;

@@ -13,7 +13,7 @@ const CKeltorTypeData* CKVBuiltinProperty::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVBuiltinProperty::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorMethodImpl<CKVBuiltinProperty>>();

@@ -12,14 +12,14 @@ const CKeltorTypeData* CKVBuiltinsNameSpace::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVBuiltinsNameSpace::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 1, nullptr, nullptr);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorIterableImpl<CKVBuiltinsNameSpace>>();
   lvType->AddInterface<CKeltorContainerImpl<CKVBuiltinsNameSpace>>();
   lvType->AddInterface<CKeltorPropListImpl<CKVBuiltinsNameSpace>>();
   if (!lvType->SetPropNameByID(PROP_NAME_ID_KELTOR, "keltor")) {
-    ZT_REPORT(zt_LogCallFailed, "lvType->SetPropNameByID(PROP_NAME_ID_KELTOR, \"keltor\")");
+    zt_LogCallFailed("lvType->SetPropNameByID(PROP_NAME_ID_KELTOR, \"keltor\")");
     return nullptr;
   }
   return lvType;
@@ -28,7 +28,7 @@ KeltorPtr<CKVType> CKVBuiltinsNameSpace::CreateType(CKeltorPool* pPool, const CK
 KeltorPtr<CKVBuiltinsNameSpace> CKVBuiltinsNameSpace::Create(CKeltorPool* lpObjPool) {
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
   KeltorPtr<CKVBuiltinsNameSpace> lvValue = lpObjPool->CreateValue<CKVBuiltinsNameSpace>();
-  if (!lvValue) ZT_REPORT(zt_LogCreationFailed, "lvValue");
+  if (!lvValue) zt_LogCreationFailed("lvValue");
   return lvValue;
 }
 
@@ -103,7 +103,7 @@ const CKeltorTypeData* CKVIterBuiltinsNameSpace::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVIterBuiltinsNameSpace::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorIterableImpl<CKVIterBuiltinsNameSpace>>();
@@ -160,7 +160,7 @@ const CKeltorTypeData* CKVIterBuiltinsNameSpacePropNames::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVIterBuiltinsNameSpacePropNames::CreateType(CKeltorPool* pPool,
                                                                  const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
+  if (!lvType) zt_LogCreationFailed("lvType");
   return lvType;
 }
 
@@ -170,7 +170,7 @@ KeltorPtr<CKVIterBuiltinsNameSpacePropNames> CKVIterBuiltinsNameSpacePropNames::
   if (!ZT_CHECK_HANDED_IN(lvBuiltinsNameSpace)) return nullptr;
   KeltorPtr<CKVIterBuiltinsNameSpacePropNames> lvValue = lpObjPool->CreateValue<CKVIterBuiltinsNameSpacePropNames>();
   if (!lvValue) {
-    ZT_REPORT(zt_LogCreationFailed, "lvValue");
+    zt_LogCreationFailed("lvValue");
     return nullptr;
   }
   if (!lvValue->Init(lvBuiltinsNameSpace)) {

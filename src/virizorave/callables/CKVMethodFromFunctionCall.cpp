@@ -14,7 +14,7 @@ const CKeltorTypeData* CKVMethodFromFunctionCall::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVMethodFromFunctionCall::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorMethodImpl<CKVMethodFromFunctionCall>>();
@@ -42,5 +42,5 @@ CZTString CKVMethodFromFunctionCall::ToDebugString() const {
 
 KeltorValuePtr CKVMethodFromFunctionCall::CallImpl(CKeltorValue* lvSelf, CKeltorValue*, const CKeltorArray& rArgs) {
   if (!KV_CHECK_NOT_NULL(m_pfCall)) return nullptr;
-  return keltor::CallNativeFunction(this, m_pfCall, lvSelf, rArgs, __PRETTY_FUNCTION__);
+  return keltor::CallNativeFunction(this, m_pfCall, lvSelf, rArgs);
 }

@@ -15,7 +15,7 @@ const CKeltorTypeData* CKVMethodFromMemberFunction::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVMethodFromMemberFunction::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorMethodImpl<CKVMethodFromMemberFunction>>();
@@ -54,7 +54,7 @@ KeltorValuePtr CKVMethodFromMemberFunction::CallImpl(CKeltorValue* lvSelf, CKelt
   if (!KV_CHECK_NOT_NULL(lvResult)) return nullptr;
   if (KeltorIsFailure(lvResult)) {
     const CZTString strFailure = SafeToDebugString(lvResult.get());
-    LogErrorIn("lvResult", strFailure.c_str(), __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    LogErrorIn("lvResult", strFailure.c_str());
     return CKVError::CreateF(GetPool(), "Usage: %s - %s", m_strUsage.c_str(), strFailure.c_str());
   }
   return lvResult;

@@ -14,7 +14,7 @@ const CKeltorTypeData* CKVQueryFromCode::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVQueryFromCode::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorMethodImpl<CKVQueryFromCode>>();
@@ -43,7 +43,7 @@ CZTString CKVQueryFromCode::ToDebugString() const {
 
 KeltorValuePtr CKVQueryFromCode::CallImpl(CKeltorValue* lvSelf, CKeltorValue*, const CKeltorArray& rArgs) {
   if (!KV_CHECK_NOT_NULL(m_pfCall)) return nullptr;
-  return keltor::CallNativeFunction(this, m_pfCall, lvSelf, rArgs, __PRETTY_FUNCTION__);
+  return keltor::CallNativeFunction(this, m_pfCall, lvSelf, rArgs);
 }
 
 KeltorValuePtr CKVQueryFromCode::CreateQueryInstanceImpl(CKeltorValue* lvQueryTarget, int32_t nTargetIndex,

@@ -14,11 +14,11 @@ CZTString FailureText(const CKeltorValue* lvResult) {
 }
 
 KeltorValuePtr CallNativeFunction(const CKeltorValue* lvCallable, PFKeltorCall pfCall, CKeltorValue* lvSelf,
-                                  const CKeltorArray& rArgs, const char* szPrettyFunction) {
+                                  const CKeltorArray& rArgs, const zt::LogSite& site) {
   KeltorValuePtr lvResult = pfCall(lvCallable->GetPool(), lvSelf, rArgs);
   if (KeltorIsFailure(lvResult) && GetVerificationLogSource().Admits(ZT_LOG_ERROR)) {
     const CZTString strDetail = FailureText(lvResult.get());
-    lvCallable->LogErrorIn("lvResult", strDetail.c_str(), szPrettyFunction, __FILE__, __LINE__);
+    lvCallable->LogErrorIn("lvResult", strDetail.c_str(), site.InFile("CKVQueryFromFunctionCall"));
   }
   return lvResult;
 }
@@ -38,7 +38,7 @@ const CKeltorTypeData* CKVQueryFromFunctionCall::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVQueryFromFunctionCall::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorMethodImpl<CKVQueryFromFunctionCall>>();
@@ -65,7 +65,7 @@ CZTString CKVQueryFromFunctionCall::ToDebugString() const {
 
 KeltorValuePtr CKVQueryFromFunctionCall::CallImpl(CKeltorValue* lvSelf, CKeltorValue*, const CKeltorArray& rArgs) {
   if (!KV_CHECK_NOT_NULL(m_pfCall)) return nullptr;
-  return keltor::CallNativeFunction(this, m_pfCall, lvSelf, rArgs, __PRETTY_FUNCTION__);
+  return keltor::CallNativeFunction(this, m_pfCall, lvSelf, rArgs);
 }
 
 KeltorValuePtr CKVQueryFromFunctionCall::CreateQueryInstanceImpl(CKeltorValue* lvQueryTarget, int32_t,
@@ -74,7 +74,7 @@ KeltorValuePtr CKVQueryFromFunctionCall::CreateQueryInstanceImpl(CKeltorValue* l
   if (!KV_CHECK_NOT_NULL(m_pfCall)) return nullptr;
   // The live function-call instance belongs to the query functions, which this library does not
   // carry yet.
-  KV_REPORT("Creation of %s failed in %s", "CKVQueryInst_FunctionCall::Create(...)");
+  LogCheck("Creation of %s failed in %s", "CKVQueryInst_FunctionCall::Create(...)");
   return nullptr;
 }
 

@@ -41,9 +41,10 @@ class CKVQueryFromFunctionCall : public CTmplTypedValue<CKVQueryFromFunctionCall
 };
 
 namespace keltor {
-// Runs a native call function for a callable: logs "ERROR IN" for a failed result and passes it on.
+// Runs a native call function for a callable: logs "ERROR IN" for a failed result and passes it on,
+// naming the caller's function in this file.
 KeltorValuePtr CallNativeFunction(const CKeltorValue* lvCallable, PFKeltorCall pfCall, CKeltorValue* lvSelf,
-                                  const CKeltorArray& rArgs, const char* szPrettyFunction);
+                                  const CKeltorArray& rArgs, const zt::LogSite& site = zt::LogSite());
 // The detail text of a failed result in "ERROR IN" lines: its debug text, "NULL VALUE" for none.
 CZTString FailureText(const CKeltorValue* lvResult);
 // The pool's shared wrapper of an unknown result type, one more reference.

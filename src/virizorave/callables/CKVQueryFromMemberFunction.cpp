@@ -15,7 +15,7 @@ const CKeltorTypeData* CKVQueryFromMemberFunction::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVQueryFromMemberFunction::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorMethodImpl<CKVQueryFromMemberFunction>>();
@@ -56,7 +56,7 @@ KeltorValuePtr CKVQueryFromMemberFunction::CallImpl(CKeltorValue* lvSelf, CKelto
   if (!KV_CHECK_NOT_NULL(lvResult)) return nullptr;
   if (KeltorIsFailure(lvResult)) {
     const CZTString strFailure = SafeToDebugString(lvResult.get());
-    LogErrorIn("lvResult", strFailure.c_str(), __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    LogErrorIn("lvResult", strFailure.c_str());
     return CKVError::CreateF(GetPool(), "Usage: %s - %s", m_strUsage.c_str(), strFailure.c_str());
   }
   return lvResult;
@@ -77,7 +77,7 @@ KeltorValuePtr CKVQueryFromMemberFunction::CreateQueryInstanceImpl(CKeltorValue*
   if (!KV_CHECK_NOT_NULL(m_spMemberFunction)) return nullptr;
   // The live member-function instance belongs to the query functions, which this library does not
   // carry yet.
-  KV_REPORT("Creation of %s failed in %s", "CKVQueryInst_MemberFunction::Create(...)");
+  LogCheck("Creation of %s failed in %s", "CKVQueryInst_MemberFunction::Create(...)");
   return nullptr;
 }
 

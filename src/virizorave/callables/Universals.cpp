@@ -7,26 +7,30 @@
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorValueInterfaces.h"
 
+// These lines keep the names they were first logged under.
+namespace {
+constexpr zt::LogSiteName kMethod_addSite{"keltor::universals::Method_add", "Universals"};
+}  // namespace
+
 namespace keltor::universals {
 
 namespace {
 
 // Check reports name the universal as "keltor::universals::<function>" in the file "Universals".
-void Report(ZTCheckReporter pfnReporter, const char* szExpr, const char* szFunction, int32_t nLine) {
+void Report(ZTCheckReporter pfnReporter, const char* szExpr, const zt::LogSite& site = zt::LogSite()) {
   if (!GetVerificationLogSource().Admits(ZT_LOG_ERROR)) return;
-  const CZTString strFunction = StringPrintf("keltor::universals::%s", szFunction);
-  pfnReporter(CZTString(szExpr), strFunction.c_str(), "Universals", nLine);
+  const CZTString strFunction = StringPrintf("keltor::universals::%s", site.FunctionName().szText);
+  pfnReporter(szExpr, zt::LogSite(strFunction.c_str(), "Universals", site.Line()));
 }
-#define UV_REPORT(reporter, exprText) Report(&::reporter, (exprText), __func__, __LINE__)
 
 KeltorValuePtr NotImplemented(CKeltorPool* pPool) { return KeltorValuePtr(pPool->GetNotImplemented()); }
 
 // The shared steps of the comparison and arithmetic queries: pool, self, count and argument.
 // Answers the argument, or leaves rlvEarly holding what the query answers instead.
 CKeltorValue* TwoOperandArg(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs,
-                            const char* szName, const char* szFunction, KeltorValuePtr& rlvEarly) {
+                            const char* szName, const zt::LogSite& site, KeltorValuePtr& rlvEarly) {
   if (!pPool) {
-    Report(&zt_LogHandedInNull, "pPool", szFunction, __LINE__);
+    Report(&zt_LogHandedInNull, "pPool", site);
     return nullptr;
   }
   if (!lvSelf) {
@@ -39,26 +43,26 @@ CKeltorValue* TwoOperandArg(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKel
     return nullptr;
   }
   CKeltorValue* lvOther = rArrArgs[0].get();
-  if (!lvOther) Report(&zt_LogHandedInNull, "lvOther", szFunction, __LINE__);
+  if (!lvOther) Report(&zt_LogHandedInNull, "lvOther", site);
   return lvOther;
 }
 
 // The steps instanceOf, clear and add start with: pool, self and nArgs arguments. True when the
 // call may go on; otherwise rlvEarly holds what the universal answers.
 bool CheckCall(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs, int32_t nArgs,
-               const char* szFunction, KeltorValuePtr& rlvEarly) {
+               const zt::LogSite& site, KeltorValuePtr& rlvEarly) {
   if (!pPool) {
-    Report(&zt_LogHandedInNull, "pPool", szFunction, __LINE__);
+    Report(&zt_LogHandedInNull, "pPool", site);
     return false;
   }
   if (!lvSelf) {
-    Report(&zt_LogHandedInNull, "lvSelf", szFunction, __LINE__);
+    Report(&zt_LogHandedInNull, "lvSelf", site);
     rlvEarly = NotImplemented(pPool);
     return false;
   }
   if (rArrArgs.GetSize() != nArgs) {
     const CZTString strExpr = StringPrintf("rArrArgs.GetSize() == %d", nArgs);
-    Report(&zt_LogIsFalse, strExpr.c_str(), szFunction, __LINE__);
+    Report(&zt_LogIsFalse, strExpr.c_str(), site);
     rlvEarly = NotImplemented(pPool);
     return false;
   }
@@ -68,9 +72,9 @@ bool CheckCall(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rAr
 enum class EOp { Equals, NotEquals, LessThan, GreaterThan, LessThanOrEqual, GreaterThanOrEqual };
 
 KeltorValuePtr Compare(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs, EOp eOp,
-                       const char* szName, const char* szFunction) {
+                       const char* szName, const zt::LogSite& site) {
   KeltorValuePtr lvEarly;
-  CKeltorValue* lvOther = TwoOperandArg(pPool, lvSelf, rArrArgs, szName, szFunction, lvEarly);
+  CKeltorValue* lvOther = TwoOperandArg(pPool, lvSelf, rArrArgs, szName, site, lvEarly);
   if (!lvOther) return lvEarly;
   switch (eOp) {
     case EOp::Equals: return KeltorValuePtr(pPool->GetBool(lvSelf->Equals(lvOther)));
@@ -86,13 +90,13 @@ KeltorValuePtr Compare(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorAr
 using PFArithmetic = KeltorValuePtr (CKeltorValue::*)(CKeltorValue*);
 
 KeltorValuePtr Arithmetic(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs, PFArithmetic pfOp,
-                          const char* szName, const char* szFunction) {
+                          const char* szName, const zt::LogSite& site) {
   KeltorValuePtr lvEarly;
-  CKeltorValue* lvOther = TwoOperandArg(pPool, lvSelf, rArrArgs, szName, szFunction, lvEarly);
+  CKeltorValue* lvOther = TwoOperandArg(pPool, lvSelf, rArrArgs, szName, site, lvEarly);
   if (!lvOther) return lvEarly;
   KeltorValuePtr lvResult = (lvSelf->*pfOp)(lvOther);
   if (!lvResult) {
-    Report(&zt_LogIsNull, "lvResult", szFunction, __LINE__);
+    Report(&zt_LogIsNull, "lvResult", site);
     return nullptr;
   }
   if (lvResult->IsNotImplemented()) {
@@ -107,7 +111,7 @@ KeltorValuePtr Arithmetic(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKelto
 
 #define UV_DEFINE_COMPARE(Name, Op)                                                                \
   KeltorValuePtr Query_##Name(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs) { \
-    return Compare(pPool, lvSelf, rArrArgs, EOp::Op, #Name, __func__);                             \
+    return Compare(pPool, lvSelf, rArrArgs, EOp::Op, #Name, zt::LogSite());                             \
   }
 UV_DEFINE_COMPARE(equals, Equals)
 UV_DEFINE_COMPARE(notEquals, NotEquals)
@@ -119,7 +123,7 @@ UV_DEFINE_COMPARE(gte, GreaterThanOrEqual)
 
 #define UV_DEFINE_ARITHMETIC(Name, Op)                                                             \
   KeltorValuePtr Query_##Name(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs) { \
-    return Arithmetic(pPool, lvSelf, rArrArgs, &CKeltorValue::Op, #Name, __func__);                \
+    return Arithmetic(pPool, lvSelf, rArrArgs, &CKeltorValue::Op, #Name, zt::LogSite());                \
   }
 UV_DEFINE_ARITHMETIC(plus, Plus)
 UV_DEFINE_ARITHMETIC(minus, Minus)
@@ -130,10 +134,10 @@ UV_DEFINE_ARITHMETIC(modulus, Modulus)
 
 KeltorValuePtr Query_instanceOf(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs) {
   KeltorValuePtr lvEarly;
-  if (!CheckCall(pPool, lvSelf, rArrArgs, 1, __func__, lvEarly)) return lvEarly;
+  if (!CheckCall(pPool, lvSelf, rArrArgs, 1, zt::LogSite(), lvEarly)) return lvEarly;
   CKeltorValue* lvTypeArg = rArrArgs[0].get();
   if (!lvTypeArg) {
-    UV_REPORT(zt_LogHandedInNull, "lvTypeArg");
+    Report(&zt_LogHandedInNull, "lvTypeArg");
     return nullptr;
   }
   if (CKVType* lvType = KeltorCast<CKVType>(lvTypeArg)) return KeltorValuePtr(pPool->GetBool(lvSelf->InstanceOf(lvType)));
@@ -143,9 +147,9 @@ KeltorValuePtr Query_instanceOf(CKeltorPool* pPool, CKeltorValue* lvSelf, const 
 
 KeltorValuePtr Method_clear(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs) {
   KeltorValuePtr lvEarly;
-  if (!CheckCall(pPool, lvSelf, rArrArgs, 0, __func__, lvEarly)) return lvEarly;
+  if (!CheckCall(pPool, lvSelf, rArrArgs, 0, zt::LogSite(), lvEarly)) return lvEarly;
   if (!lvSelf->Clear()) {
-    UV_REPORT(zt_LogCallFailed, "lvSelf->Clear()");
+    Report(&zt_LogCallFailed, "lvSelf->Clear()");
     return NotImplemented(pPool);
   }
   return KeltorValuePtr(pPool->GetNull());
@@ -153,15 +157,15 @@ KeltorValuePtr Method_clear(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKel
 
 KeltorValuePtr Method_add(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs) {
   KeltorValuePtr lvEarly;
-  if (!CheckCall(pPool, lvSelf, rArrArgs, 1, __func__, lvEarly)) return lvEarly;
+  if (!CheckCall(pPool, lvSelf, rArrArgs, 1, zt::LogSite(), lvEarly)) return lvEarly;
   CKeltorValue* lvToAdd = rArrArgs[0].get();
   if (!lvToAdd) {
-    UV_REPORT(zt_LogHandedInNull, "lvToAdd");
+    Report(&zt_LogHandedInNull, "lvToAdd");
     return nullptr;
   }
   if (!lvSelf->Implements<CKeltorIndexedSetInterface>()) {
-    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, "keltor::universals::Method_add", "Universals",
-              "%s does not implement the indexed set interface.", lvSelf->ToSafeDebugCStr());
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kMethod_addSite, "%s does not implement the indexed set interface.",
+              lvSelf->ToSafeDebugCStr());
     return NotImplemented(pPool);
   }
   const int32_t nIndex = lvSelf->AddIndexedValue(lvToAdd);
@@ -171,11 +175,11 @@ KeltorValuePtr Method_add(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKelto
 
 KeltorValuePtr Prop_type(CKeltorPool* pPool, CKeltorValue* lvSelf) {
   if (!pPool) {
-    UV_REPORT(zt_LogHandedInNull, "pPool");
+    Report(&zt_LogHandedInNull, "pPool");
     return nullptr;
   }
   if (!lvSelf) {
-    UV_REPORT(zt_LogHandedInNull, "lvSelf");
+    Report(&zt_LogHandedInNull, "lvSelf");
     return NotImplemented(pPool);
   }
   // Objects answer their object definition here once the object model is in this library.
@@ -200,18 +204,18 @@ bool RegisterUniversals(CKeltorPool* pPool) {
 
   for (const auto& entry : s_arrQueries) {
     if (!pPool->AddUniversalQuery(entry.szName, entry.pfCall)) {
-      ZT_REPORT(zt_LogCallFailed, StringPrintf("AddUniversalQuery(\"%s\", ...)", entry.szName).c_str());
+      zt_LogCallFailed(StringPrintf("AddUniversalQuery(\"%s\", ...)", entry.szName).c_str());
       return false;
     }
   }
   for (const auto& entry : s_arrMethods) {
     if (!pPool->AddUniversalMethod(entry.szName, entry.pfCall)) {
-      ZT_REPORT(zt_LogCallFailed, StringPrintf("AddUniversalMethod(\"%s\", ...)", entry.szName).c_str());
+      zt_LogCallFailed(StringPrintf("AddUniversalMethod(\"%s\", ...)", entry.szName).c_str());
       return false;
     }
   }
   if (!pPool->AddUniversalProperty("type", &Prop_type)) {
-    ZT_REPORT(zt_LogCallFailed, "AddUniversalProperty(\"type\", ...)");
+    zt_LogCallFailed("AddUniversalProperty(\"type\", ...)");
     return false;
   }
   return true;

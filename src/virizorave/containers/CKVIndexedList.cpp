@@ -24,7 +24,7 @@ const CKeltorTypeData* CKVIndexedList::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVIndexedList::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 2, nullptr, nullptr);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorIterableImpl<CKVIndexedList>>();
@@ -68,11 +68,11 @@ bool CKVIndexedList::ReportLengthAndSize(int32_t nOld, int32_t nNew, const char*
   KeltorValuePtr lvOld = CKVInt::Create(pPool, nOld);
   KeltorValuePtr lvNew = CKVInt::Create(pPool, nNew);
   if (!keltor::DispatchPropValueChanged(this, PROP_NAME_LENGTH, lvOld.get(), lvNew.get())) {
-    KV_REPORT("Call %s failed in %s", szLengthExpr);
+    LogCheck("Call %s failed in %s", szLengthExpr);
     return false;
   }
   if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, lvOld.get(), lvNew.get())) {
-    KV_REPORT("Call %s failed in %s", szSizeExpr);
+    LogCheck("Call %s failed in %s", szSizeExpr);
     return false;
   }
   return true;
@@ -86,7 +86,7 @@ bool CKVIndexedList::AppendListItemImpl(CKeltorValue* lvValue) {
   const int32_t nSize = GetSize();
   CKMsg_IndexedListItemInserted msg(this, nSize - 1, lvValue);
   if (!DispatchMessage(&msg)) {
-    KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
+    LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
   return ReportLengthAndSize(nSize - 1, nSize, "DispatchPropValueChanged(PROP_NAME_LENGTH, WrapInt(nSize - 1), WrapInt(nSize))",
@@ -101,7 +101,7 @@ bool CKVIndexedList::InsertIndexedListItemImpl(int32_t nAtIndex, CKeltorValue* l
   if (!HasMsgTargets()) return true;
   CKMsg_IndexedListItemInserted msg(this, nAtIndex, lvValue);
   if (!DispatchMessage(&msg)) {
-    KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
+    LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
   const int32_t nSize = GetSize();
@@ -118,7 +118,7 @@ bool CKVIndexedList::EraseIndexedListItemImpl(int32_t nAtIndex, bool bDispatchSi
   if (!HasMsgTargets()) return true;
   CKMsg_IndexedListItemErased msg(this, nAtIndex, lvValue.get());
   if (!DispatchMessage(&msg)) {
-    KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
+    LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
   if (!bDispatchSizeChange) return true;
@@ -136,7 +136,7 @@ bool CKVIndexedList::RemoveListItemImpl(CKeltorValue* lvValue) {
     return false;
   }
   if (!EraseIndexedListItemImpl(nIndex, true)) {
-    KV_REPORT("Call %s failed in %s", "EraseIndexedListItemImpl(nIndex)");
+    LogCheck("Call %s failed in %s", "EraseIndexedListItemImpl(nIndex)");
     return false;
   }
   return true;
@@ -150,7 +150,7 @@ bool CKVIndexedList::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* lvValue) 
   if (!HasMsgTargets()) return true;
   CKMsg_IndexedValueSet msg(this, nIndex, lvOld.get(), lvValue);
   if (!DispatchMessage(&msg)) {
-    KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
+    LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
   return true;
@@ -160,7 +160,7 @@ bool CKVIndexedList::ClearImpl() {
   const int32_t nOldSize = GetSizeImpl();
   while (!m_vecValues.empty()) {
     if (!EraseIndexedListItemImpl(GetSizeImpl() - 1, false)) {
-      KV_REPORT("Call %s failed in %s", "EraseIndexedListItemImpl(GetSizeImpl() - 1, false)");
+      LogCheck("Call %s failed in %s", "EraseIndexedListItemImpl(GetSizeImpl() - 1, false)");
       return false;
     }
   }
@@ -239,7 +239,7 @@ bool CKVIndexedList::RemovePropValueImpl(CKVString*) {
 KeltorValuePtr CKVIndexedList::BuiltinMethod_removeValue(CKeltorValue* lvValue) {
   if (!KV_CHECK_HANDED_IN(lvValue)) return nullptr;
   if (!RemoveListItemImpl(lvValue)) {
-    KV_REPORT("Call %s failed in %s", "RemoveListItemImpl(lvValue.get())");
+    LogCheck("Call %s failed in %s", "RemoveListItemImpl(lvValue.get())");
     return GetPool()->CreateError("Failed to remove %s in indexedList %s", lvValue->ToSafeDebugCStr(),
                                   ToSafeDebugCStr());
   }

@@ -28,7 +28,7 @@ const CKeltorTypeData* CKVIndexedSet::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVIndexedSet::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 2, nullptr, nullptr);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorIterableImpl<CKVIndexedSet>>();
@@ -43,7 +43,7 @@ KeltorPtr<CKVIndexedSet> CKVIndexedSet::Create(CKeltorPool* lpObjPool) {
   KeltorPtr<CKVIndexedSet> lvValue = KV_NEW_POOL_VALUE(CKVIndexedSet, lpObjPool);
   if (!lvValue) return nullptr;
   if (!lvValue->CreateElements(lpObjPool)) {
-    ZT_REPORT(zt_LogCallFailed, "lvValue->CreateElements(lpObjPool)");
+    zt_LogCallFailed("lvValue->CreateElements(lpObjPool)");
     return nullptr;
   }
   return lvValue;
@@ -56,7 +56,7 @@ bool CKVIndexedSet::CreateElements(CKeltorPool* lpObjPool) {
   if (!arrElements || !lpnQueue) {
     if (arrElements) lpObjPool->DeallocMemory(arrElements);
     if (lpnQueue) lpObjPool->DeallocMemory(lpnQueue);
-    KV_REPORT("%s is NULL in %s", "m_lpnInvalidValues");
+    LogCheck("%s is NULL in %s", "m_lpnInvalidValues");
     return false;
   }
   std::memset(arrElements, 0, sizeof(CKeltorValue*) * INITIAL_CAPACITY);
@@ -101,7 +101,7 @@ void CKVIndexedSet::ReleaseStorage() {
   if (arrElements)
     for (int32_t i = 0; i < nUpperBound; ++i) CKeltorValue::SafeRelease(arrElements[i]);
   if (!pPool) {
-    KV_REPORT("%s is NULL in %s", "pPool");
+    LogCheck("%s is NULL in %s", "pPool");
     return;
   }
   if (arrElements) pPool->DeallocMemory(arrElements);
@@ -180,7 +180,7 @@ bool CKVIndexedSet::EnsureCapacity(int32_t nNeeded) {
   if (!arrElements || !lpnQueue) {
     if (arrElements) pPool->DeallocMemory(arrElements);
     if (lpnQueue) pPool->DeallocMemory(lpnQueue);
-    KV_REPORT("%s is NULL in %s", "m_lpnInvalidValues");
+    LogCheck("%s is NULL in %s", "m_lpnInvalidValues");
     return false;
   }
   // The references move with the slots.
@@ -233,7 +233,7 @@ bool CKVIndexedSet::IsQueuedFree(int32_t nIndex) const {
 bool CKVIndexedSet::ReportSize(int32_t nOldSize, int32_t nNewSize, const char* szExpr) {
   CKeltorPool* pPool = GetPool();
   if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, WrapInt(pPool, nOldSize).get(), WrapInt(pPool, nNewSize).get())) {
-    KV_REPORT("Call %s failed in %s", szExpr);
+    LogCheck("Call %s failed in %s", szExpr);
     return false;
   }
   return true;
@@ -244,7 +244,7 @@ bool CKVIndexedSet::ReportLength(int32_t nOldUpperBound, const char* szExpr) {
   CKeltorPool* pPool = GetPool();
   if (!keltor::DispatchPropValueChanged(this, PROP_NAME_LENGTH, WrapInt(pPool, nOldUpperBound).get(),
                                 WrapInt(pPool, m_nUpperBoundElement).get())) {
-    KV_REPORT("Call %s failed in %s", szExpr);
+    LogCheck("Call %s failed in %s", szExpr);
     return false;
   }
   return true;
@@ -283,7 +283,7 @@ bool CKVIndexedSet::RemoveIndexedValueImpl(int32_t nIndex, bool bDispatchSizeCha
   const int32_t nOldUpperBound = m_nUpperBoundElement;
   KeltorValuePtr lvValue = m_arrElements[nIndex];
   if (!ReleaseIndex(nIndex)) {
-    KV_REPORT("Call %s failed in %s", "ReleaseIndex(nIndex)");
+    LogCheck("Call %s failed in %s", "ReleaseIndex(nIndex)");
     return false;
   }
   if (!IsObserved()) return true;
@@ -346,7 +346,8 @@ bool CKVIndexedSet::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* lvValue) {
     bSent = DispatchToTargets(msg);
   }
   if (!bSent) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to send message for property index %d changing from %s to %s in %s",
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "Failed to send message for property index %d changing from %s to %s in %s",
            nIndex, CKeltorValue::ToSafeDebugCStr(lvOld.get()), lvValue->ToSafeDebugCStr(), ToSafeDebugCStr());
     return false;
   }
@@ -373,7 +374,7 @@ bool CKVIndexedSet::ReturnReservedIndexImpl(int32_t nIndex) {
     return false;
   const int32_t nOldUpperBound = m_nUpperBoundElement;
   if (!ReleaseIndex(nIndex)) {
-    KV_REPORT("Call %s failed in %s", "ReleaseIndex(nIndex)");
+    LogCheck("Call %s failed in %s", "ReleaseIndex(nIndex)");
     return false;
   }
   // ReleaseIndex resets the whole set when this was its last reservation.
@@ -401,7 +402,8 @@ bool CKVIndexedSet::FillReservedIndexImpl(int32_t nIndex, CKeltorValue* lvValue)
          ToSafeDebugCStr());
   CKMsg_IndexedValueAdded msg(this, nIndex, lvValue);
   if (!DispatchToTargets(msg)) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to send message for property having value %s added at index %d in %s",
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "Failed to send message for property having value %s added at index %d in %s",
            lvValue->ToSafeDebugCStr(), nIndex, ToSafeDebugCStr());
     return false;
   }
@@ -436,7 +438,7 @@ bool CKVIndexedSet::ClearImpl() {
   for (int32_t nIndex = 0; nIndex < m_nUpperBoundElement; ++nIndex) {
     if (!m_arrElements[nIndex]) continue;
     if (!RemoveIndexedValueImpl(nIndex, true)) {
-      KV_REPORT("Call %s failed in %s", "RemoveIndexedValueImpl(nIndex)");
+      LogCheck("Call %s failed in %s", "RemoveIndexedValueImpl(nIndex)");
       return false;
     }
   }
@@ -531,7 +533,7 @@ KeltorValuePtr CKVIndexedSet::BuiltinMethod_removeValue(CKeltorValue* lvValue) {
   const int32_t nIndex = GetIndexImpl(lvValue, 0, -1);
   if (nIndex < 0) return False();
   if (!RemoveIndexedValueImpl(nIndex, true)) {
-    KV_REPORT("Call %s failed in %s", "RemoveIndexedValueImpl(nIndex)");
+    LogCheck("Call %s failed in %s", "RemoveIndexedValueImpl(nIndex)");
     return GetPool()->CreateError("Failed to remove %s in indexedSet %s", lvValue->ToSafeDebugCStr(),
                                   ToSafeDebugCStr());
   }

@@ -18,7 +18,7 @@ const CKeltorTypeData* CKVIndexedSetBridge::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVIndexedSetBridge::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorMessageTargetImpl<CKVIndexedSetBridge>>();
@@ -58,7 +58,7 @@ bool CKVIndexedSetBridge::SetOutput(CKeltorValue* lvOutput) {
   if (!KV_CHECK_AS(m_lvOutput == nullptr, "m_lvOutput == 0")) return false;
   if (CDispatcher* pDispatcher = m_lvInput->GetDispatcher()) {
     if (!CDispatchTargetLink::Create(pDispatcher, this)) {
-      KV_REPORT("Call %s failed in %s", "StartReceivingMessagesFrom(m_lvInput->GetDispatcher())");
+      LogCheck("Call %s failed in %s", "StartReceivingMessagesFrom(m_lvInput->GetDispatcher())");
       return false;
     }
   }
@@ -90,12 +90,12 @@ bool CKVIndexedSetBridge::ClearOutput() {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Removing mapping from %d to %d for output %s", nInputIndex, nOutputIndex,
            lvOutput->ToSafeDebugCStr());
     if (!lvOutput->RemoveIndexedValue(nOutputIndex)) {
-      KV_REPORT("Call %s failed in %s", "m_lvOutput->RemoveIndexedValue(nOutputIndex)");
+      LogCheck("Call %s failed in %s", "m_lvOutput->RemoveIndexedValue(nOutputIndex)");
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Index was %d", nOutputIndex);
     }
   }
   m_lvOutput = nullptr;
-  if (!m_objDispatchList.ClearDispatchList()) KV_REPORT("Call %s failed in %s", "StopReceivingAllMessages()");
+  if (!m_objDispatchList.ClearDispatchList()) LogCheck("Call %s failed in %s", "StopReceivingAllMessages()");
   return true;
 }
 
@@ -110,7 +110,8 @@ bool CKVIndexedSetBridge::HandleMessageImpl(CDispatcher* pDispatcher, const CKel
              ToSafeDebugCStr(pSet->GetNewValue()));
       return false;
     }
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Input index %d mapped to output index %d, changing from %s to %s for output %s",
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG,
+           "Input index %d mapped to output index %d, changing from %s to %s for output %s",
            nInputIndex, itOutputIndex->second, ToSafeDebugCStr(pSet->GetOldValue()), ToSafeDebugCStr(pSet->GetNewValue()),
            m_lvOutput->ToSafeDebugCStr());
     // Held: the output's own reports may lead to this bridge letting the output go.

@@ -15,7 +15,7 @@ const CKeltorTypeData* CKVIndexedSetProxy::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVIndexedSetProxy::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorIterableImpl<CKVIndexedSetProxy>>();
@@ -55,15 +55,15 @@ CKeltorValue* CKVIndexedSetProxy::GetOrCreateProxiedContainer() {
   return m_lvProxiedContainer.get();
 }
 
-CKeltorValue* CKVIndexedSetProxy::Proxied(const char* szPrettyFunction) {
+CKeltorValue* CKVIndexedSetProxy::Proxied(const zt::LogSite& site) {
   CKeltorValue* lvProxy = GetOrCreateProxiedContainer();
-  if (!lvProxy) LogCheck("%s is NULL in %s", "lvProxy", szPrettyFunction, __FILE__, __LINE__);
+  if (!lvProxy) LogCheck("%s is NULL in %s", "lvProxy", site);
   return lvProxy;
 }
 
 // The container is held for the call: code it runs may replace or clear it on this proxy.
 #define KV_PROXIED_OR(failure)                                       \
-  KeltorValuePtr lvProxy = Proxied(__PRETTY_FUNCTION__);             \
+  KeltorValuePtr lvProxy = Proxied();                                \
   if (!lvProxy) return failure
 
 KeltorValuePtr CKVIndexedSetProxy::GetIteratorImpl() {

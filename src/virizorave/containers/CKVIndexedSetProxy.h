@@ -70,7 +70,7 @@ class CKVIndexedSetProxy : public CTmplTypedValue<CKVIndexedSetProxy, CKeltorVal
  private:
   CKeltorValue* GetOrCreateProxiedContainer();
   // The container for a forwarded call; null after a logged check.
-  CKeltorValue* Proxied(const char* szPrettyFunction);
+  CKeltorValue* Proxied(const zt::LogSite& site = zt::LogSite());
 
   KeltorValuePtr m_lvProxiedContainer;
   int32_t m_nProxiedCount = 0;

@@ -23,7 +23,7 @@ const CKeltorTypeData* CKVLinkedList::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVLinkedList::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 3, nullptr, nullptr);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorIterableImpl<CKVLinkedList>>();
@@ -75,7 +75,7 @@ bool CKVLinkedList::SetEndItem(KeltorPtr<CKVLinkedListItem>& rlvEnd, CKVLinkedLi
   rlvEnd = lvItem;
   if (bObserved && lvOldValue->NotEquals(lvNewValue.get()) &&
       !keltor::DispatchPropValueChanged(this, szPropName, lvOldValue.get(), lvNewValue.get())) {
-    KV_REPORT("Call %s failed in %s", szExpr);
+    LogCheck("Call %s failed in %s", szExpr);
     return false;
   }
   return true;
@@ -93,13 +93,14 @@ bool CKVLinkedList::ReportInserted(CKVLinkedListItem* lvItem) {
   if (!HasMsgTargets()) return true;
   CKMsg_LinkedListItemInserted msg(this, lvItem, lvItem->GetValue());
   if (!DispatchMessage(&msg)) {
-    KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
+    LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
   CKeltorPool* pPool = GetPool();
   if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, m_nSize - 1).get(),
                                 CKVInt::Create(pPool, m_nSize).get())) {
-    KV_REPORT("Call %s failed in %s", "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(m_nSize - 1), WrapInt(m_nSize))");
+    LogCheck("Call %s failed in %s",
+             "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(m_nSize - 1), WrapInt(m_nSize))");
     return false;
   }
   return true;
@@ -109,72 +110,71 @@ bool CKVLinkedList::AppendListItemImpl(CKeltorValue* lvValue) {
   if (!KV_CHECK_HANDED_IN(lvValue)) return false;
   KeltorPtr<CKVLinkedListItem> lvNewItem = CKVLinkedListItem::Create(GetPool(), this, lvValue);
   if (!lvNewItem) {
-    KV_REPORT("Creation of %s failed in %s", "lvNewItem");
+    LogCheck("Creation of %s failed in %s", "lvNewItem");
     return false;
   }
   if (m_lvLastItem) {
     if (!m_lvLastItem->InsertAfter(lvNewItem.get())) {
-      KV_REPORT("Call %s failed in %s", "m_lvLastItem->InsertAfter(lvNewItem.get())");
+      LogCheck("Call %s failed in %s", "m_lvLastItem->InsertAfter(lvNewItem.get())");
       return false;
     }
   } else {
     lvNewItem->m_bLinked = true;
     if (!SetFirstItem(lvNewItem.get())) {
-      KV_REPORT("Call %s failed in %s", "SetFirstItem(lvNewItem)");
+      LogCheck("Call %s failed in %s", "SetFirstItem(lvNewItem)");
       return false;
     }
   }
   if (!SetLastItem(lvNewItem.get())) {
-    KV_REPORT("Call %s failed in %s", "SetLastItem(lvNewItem)");
+    LogCheck("Call %s failed in %s", "SetLastItem(lvNewItem)");
     return false;
   }
   ++m_nSize;
   return ReportInserted(lvNewItem.get());
 }
 
-CKVLinkedListItem* CKVLinkedList::CheckOwnItem(CKeltorValue* lvItem, const char* szPrettyFunction) {
+CKVLinkedListItem* CKVLinkedList::CheckOwnItem(CKeltorValue* lvItem, const zt::LogSite& site) {
   if (!lvItem) {
-    LogCheck("Handed in NULL %s to %s", "lvItem", szPrettyFunction, __FILE__, __LINE__);
+    LogCheck("Handed in NULL %s to %s", "lvItem", site);
     return nullptr;
   }
   CKVLinkedListItem* pItem = KeltorCast<CKVLinkedListItem>(lvItem);
   if (!pItem || pItem->GetList() != this) {
-    LogCheck("%s is false in %s", "lvItem->GetList() == this", szPrettyFunction, __FILE__, __LINE__);
+    LogCheck("%s is false in %s", "lvItem->GetList() == this", site);
     return nullptr;
   }
   // An erased item still names its list; erasing it again or linking next to it would corrupt
   // the chain and the size.
   if (!pItem->IsLinked()) {
-    LogCheck("%s is false in %s", "lvItem->IsLinked()", szPrettyFunction, __FILE__, __LINE__);
+    LogCheck("%s is false in %s", "lvItem->IsLinked()", site);
     return nullptr;
   }
   return pItem;
 }
 
 KeltorPtr<CKVLinkedListItem> CKVLinkedList::InsertNextTo(CKeltorValue* lvItem, CKeltorValue* lvValue, bool bAfter,
-                                                         const char* szPrettyFunction) {
-  CKVLinkedListItem* pItem = CheckOwnItem(lvItem, szPrettyFunction);
+                                                         const zt::LogSite& site) {
+  CKVLinkedListItem* pItem = CheckOwnItem(lvItem, site);
   if (!pItem) return nullptr;
   if (!lvValue) {
-    LogCheck("Handed in NULL %s to %s", "lvValue", szPrettyFunction, __FILE__, __LINE__);
+    LogCheck("Handed in NULL %s to %s", "lvValue", site);
     return nullptr;
   }
   KeltorPtr<CKVLinkedListItem> lvNewItem = CKVLinkedListItem::Create(GetPool(), this, lvValue);
   if (!lvNewItem) {
-    LogCheck("Creation of %s failed in %s", "lvNewItem", szPrettyFunction, __FILE__, __LINE__);
+    LogCheck("Creation of %s failed in %s", "lvNewItem", site);
     return nullptr;
   }
   if (!(bAfter ? pItem->InsertAfter(lvNewItem.get()) : pItem->InsertBefore(lvNewItem.get()))) {
     LogCheck("Call %s failed in %s",
              bAfter ? "lvItem->InsertAfter(lvNewItem.get())" : "lvItem->InsertBefore(lvNewItem.get())",
-             szPrettyFunction, __FILE__, __LINE__);
+             site);
     return nullptr;
   }
   // A new item next to an end item becomes that end.
   CKVLinkedListItem* pEnd = bAfter ? m_lvLastItem.get() : m_lvFirstItem.get();
   if (pItem == pEnd && !(bAfter ? SetLastItem(lvNewItem.get()) : SetFirstItem(lvNewItem.get()))) {
-    LogCheck("Call %s failed in %s", bAfter ? "SetLastItem(lvNewItem)" : "SetFirstItem(lvNewItem)", szPrettyFunction,
-             __FILE__, __LINE__);
+    LogCheck("Call %s failed in %s", bAfter ? "SetLastItem(lvNewItem)" : "SetFirstItem(lvNewItem)", site);
     return nullptr;
   }
   ++m_nSize;
@@ -183,23 +183,23 @@ KeltorPtr<CKVLinkedListItem> CKVLinkedList::InsertNextTo(CKeltorValue* lvItem, C
 }
 
 KeltorPtr<CKVLinkedListItem> CKVLinkedList::InsertBeforeLinkedListItemImpl(CKeltorValue* lvItem, CKeltorValue* lvValue) {
-  return InsertNextTo(lvItem, lvValue, false, __PRETTY_FUNCTION__);
+  return InsertNextTo(lvItem, lvValue, false);
 }
 
 KeltorPtr<CKVLinkedListItem> CKVLinkedList::InsertAfterLinkedListItemImpl(CKeltorValue* lvItem, CKeltorValue* lvValue) {
-  return InsertNextTo(lvItem, lvValue, true, __PRETTY_FUNCTION__);
+  return InsertNextTo(lvItem, lvValue, true);
 }
 
 bool CKVLinkedList::EraseLinkedListItemImpl(CKeltorValue* lvItem, bool bDispatchSizeChange) {
-  KeltorPtr<CKVLinkedListItem> lvOwn = CheckOwnItem(lvItem, __PRETTY_FUNCTION__);
+  KeltorPtr<CKVLinkedListItem> lvOwn = CheckOwnItem(lvItem);
   if (!lvOwn) return false;
   KeltorValuePtr lvValue = lvOwn->GetValue();
   if (lvOwn == m_lvFirstItem && !SetFirstItem(lvOwn->m_lvNext.get())) {
-    KV_REPORT("Call %s failed in %s", "SetFirstItem(lvItem->GetNextItem())");
+    LogCheck("Call %s failed in %s", "SetFirstItem(lvItem->GetNextItem())");
     return false;
   }
   if (lvOwn == m_lvLastItem && !SetLastItem(lvOwn->m_lvPrev)) {
-    KV_REPORT("Call %s failed in %s", "SetLastItem(lvItem->GetPrevItem())");
+    LogCheck("Call %s failed in %s", "SetLastItem(lvItem->GetPrevItem())");
     return false;
   }
   lvOwn->Excise();
@@ -208,14 +208,15 @@ bool CKVLinkedList::EraseLinkedListItemImpl(CKeltorValue* lvItem, bool bDispatch
     CKMsg_LinkedListItemErased msg(this, lvOwn.get(), lvValue.get());
     if (!DispatchMessage(&msg)) {
       lvOwn->Reset();
-      KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
+      LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
       return false;
     }
     CKeltorPool* pPool = GetPool();
     if (bDispatchSizeChange && !keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, m_nSize + 1).get(),
                                                          CKVInt::Create(pPool, m_nSize).get())) {
       lvOwn->Reset();
-      KV_REPORT("Call %s failed in %s", "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(m_nSize + 1), WrapInt(m_nSize))");
+      LogCheck("Call %s failed in %s",
+               "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(m_nSize + 1), WrapInt(m_nSize))");
       return false;
     }
   }
@@ -224,18 +225,18 @@ bool CKVLinkedList::EraseLinkedListItemImpl(CKeltorValue* lvItem, bool bDispatch
 }
 
 bool CKVLinkedList::SetLinkedListItemValueImpl(CKeltorValue* lvItem, CKeltorValue* lvValue) {
-  CKVLinkedListItem* pItem = CheckOwnItem(lvItem, __PRETTY_FUNCTION__);
+  CKVLinkedListItem* pItem = CheckOwnItem(lvItem);
   if (!pItem) return false;
   if (!KV_CHECK_HANDED_IN(lvValue)) return false;
   KeltorValuePtr lvOldValue = pItem->GetValue();
   if (!pItem->SetValue(lvValue)) {
-    KV_REPORT("Call %s failed in %s", "lvItem->SetValue(lvValue)");
+    LogCheck("Call %s failed in %s", "lvItem->SetValue(lvValue)");
     return false;
   }
   if (!HasMsgTargets()) return true;
   CKMsg_LinkedListItemValueSet msg(this, pItem, lvOldValue.get(), lvValue);
   if (!DispatchMessage(&msg)) {
-    KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
+    LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
   return true;
@@ -256,14 +257,14 @@ bool CKVLinkedList::ClearImpl() {
   const int32_t nOldSize = m_nSize;
   while (m_lvLastItem) {
     if (!EraseLinkedListItemImpl(m_lvLastItem.get(), false)) {
-      KV_REPORT("Call %s failed in %s", "EraseLinkedListItemImpl(m_lvLastItem.get(), false)");
+      LogCheck("Call %s failed in %s", "EraseLinkedListItemImpl(m_lvLastItem.get(), false)");
       return false;
     }
   }
   if (!HasMsgTargets()) return true;
   CKeltorPool* pPool = GetPool();
   if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, nOldSize).get(), CKVInt::Create(pPool, 0).get())) {
-    KV_REPORT("Call %s failed in %s", "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nOldSize), WrapInt(0))");
+    LogCheck("Call %s failed in %s", "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nOldSize), WrapInt(0))");
     return false;
   }
   return true;
@@ -338,7 +339,7 @@ const CKeltorTypeData* CKVIterLinkedList::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVIterLinkedList::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorIterableImpl<CKVIterLinkedList>>();

@@ -73,11 +73,11 @@ class CKVLinkedList : public CTmplTypedValue<CKVLinkedList, CKeltorValue>, publi
   bool SetEndItem(KeltorPtr<CKVLinkedListItem>& rlvEnd, CKVLinkedListItem* lvItem, const char* szPropName,
                   const char* szExpr);
   // The item as one of this list's linked items, else null after a logged check.
-  CKVLinkedListItem* CheckOwnItem(CKeltorValue* lvItem, const char* szPrettyFunction);
+  CKVLinkedListItem* CheckOwnItem(CKeltorValue* lvItem, const zt::LogSite& site = zt::LogSite());
   bool ReportInserted(CKVLinkedListItem* lvItem);
-  // The insert before (bAfter false) or after an own item; checks report as szPrettyFunction.
+  // The insert before (bAfter false) or after an own item; checks report at the caller's site.
   KeltorPtr<CKVLinkedListItem> InsertNextTo(CKeltorValue* lvItem, CKeltorValue* lvValue, bool bAfter,
-                                            const char* szPrettyFunction);
+                                            const zt::LogSite& site = zt::LogSite());
 
   int32_t m_nSize = 0;
   KeltorPtr<CKVLinkedListItem> m_lvFirstItem;

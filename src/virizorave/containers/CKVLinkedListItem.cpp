@@ -11,7 +11,7 @@ const CKeltorTypeData* CKVLinkedListItem::GetStaticTypeData() {
 
 KeltorPtr<CKVType> CKVLinkedListItem::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
+  if (!lvType) zt_LogCreationFailed("lvType");
   return lvType;
 }
 
@@ -22,7 +22,7 @@ KeltorPtr<CKVLinkedListItem> CKVLinkedListItem::Create(CKeltorPool* lpObjPool, C
   if (!ZT_CHECK_HANDED_IN(lvValue)) return nullptr;
   KeltorPtr<CKVLinkedListItem> lvItem = lpObjPool->CreateValue<CKVLinkedListItem>();
   if (!lvItem) {
-    ZT_REPORT(zt_LogCreationFailed, "lvItem");
+    zt_LogCreationFailed("lvItem");
     return nullptr;
   }
   lvItem->m_lvList = lvList;
@@ -59,9 +59,9 @@ bool CKVLinkedListItem::SetValue(CKeltorValue* lvValue) {
   return true;
 }
 
-bool CKVLinkedListItem::CheckNewItem(CKVLinkedListItem* lvItem, const char* szPrettyFunction) {
+bool CKVLinkedListItem::CheckNewItem(CKVLinkedListItem* lvItem, const zt::LogSite& site) {
   if (!lvItem) {
-    LogCheck("Handed in NULL %s to %s", "lvItem", szPrettyFunction, __FILE__, __LINE__);
+    LogCheck("Handed in NULL %s to %s", "lvItem", site);
     return false;
   }
   const struct {
@@ -72,7 +72,7 @@ bool CKVLinkedListItem::CheckNewItem(CKVLinkedListItem* lvItem, const char* szPr
                 {lvItem->m_lvList == m_lvList, "lvItem->m_lvList == m_lvList"}};
   for (const auto& check : checks) {
     if (!check.bHolds) {
-      LogCheck("%s is false in %s", check.szText, szPrettyFunction, __FILE__, __LINE__);
+      LogCheck("%s is false in %s", check.szText, site);
       return false;
     }
   }
@@ -80,7 +80,7 @@ bool CKVLinkedListItem::CheckNewItem(CKVLinkedListItem* lvItem, const char* szPr
 }
 
 bool CKVLinkedListItem::InsertAfter(CKVLinkedListItem* lvItem) {
-  if (!CheckNewItem(lvItem, __PRETTY_FUNCTION__)) return false;
+  if (!CheckNewItem(lvItem)) return false;
   lvItem->m_lvPrev = this;
   if (m_lvNext) m_lvNext->m_lvPrev = lvItem;
   lvItem->m_lvNext = m_lvNext;
@@ -90,7 +90,7 @@ bool CKVLinkedListItem::InsertAfter(CKVLinkedListItem* lvItem) {
 }
 
 bool CKVLinkedListItem::InsertBefore(CKVLinkedListItem* lvItem) {
-  if (!CheckNewItem(lvItem, __PRETTY_FUNCTION__)) return false;
+  if (!CheckNewItem(lvItem)) return false;
   lvItem->m_lvNext = this;
   if (m_lvPrev) m_lvPrev->m_lvNext = lvItem;
   lvItem->m_lvPrev = m_lvPrev;

@@ -36,7 +36,7 @@ class CKVLinkedListItem : public CTmplTypedValue<CKVLinkedListItem, CKeltorValue
 
  private:
   friend class CKVLinkedList;
-  bool CheckNewItem(CKVLinkedListItem* lvItem, const char* szPrettyFunction);
+  bool CheckNewItem(CKVLinkedListItem* lvItem, const zt::LogSite& site = zt::LogSite());
 
   CKVLinkedList* m_lvList = nullptr;
   CKVLinkedListItem* m_lvPrev = nullptr;

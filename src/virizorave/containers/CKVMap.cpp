@@ -32,7 +32,7 @@ const CKeltorTypeData* CKVMap::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVMap::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorIterableImpl<CKVMap>>();
@@ -45,7 +45,7 @@ KeltorPtr<CKVMap> CKVMap::Create(CKeltorPool* lpObjPool) {
   KeltorPtr<CKVMap> lvValue = KV_NEW_POOL_VALUE(CKVMap, lpObjPool);
   if (!lvValue) return nullptr;
   if (!lvValue->InitMap()) {
-    ZT_REPORT(zt_LogCallFailed, "lvValue->InitMap()");
+    zt_LogCallFailed("lvValue->InitMap()");
     return nullptr;
   }
   return lvValue;
@@ -121,7 +121,7 @@ bool CKVMap::SetKeyedItemImpl(CKeltorValue* lvKey, CKeltorValue* lvValue) {
       lvOldValue = std::move(it->second);
     it->second = lvValue;
   } catch (const std::bad_alloc&) {
-    KV_REPORT("Creation of %s failed in %s", "m_mapItems[lvKey]");
+    LogCheck("Creation of %s failed in %s", "m_mapItems[lvKey]");
     return false;
   }
   if (!HasMsgTargets()) return true;
@@ -134,7 +134,7 @@ bool CKVMap::SetKeyedItemImpl(CKeltorValue* lvKey, CKeltorValue* lvValue) {
     bSent = DispatchMessage(&msg);
   }
   if (!bSent) {
-    KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
+    LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
   return true;
@@ -159,7 +159,7 @@ bool CKVMap::RemoveKeyedItemImpl(CKeltorValue* lvKey) {
   if (!HasMsgTargets()) return true;
   CKMsg_KeyedValueRemoved msg(this, lvKey, lvRemoved.get());
   if (!DispatchMessage(&msg)) {
-    KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
+    LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
   return true;
@@ -187,7 +187,7 @@ KeltorPtr<T> CreateMapIterator(CKeltorPool* lpObjPool, CKVMap* lvMap) {
 
 KeltorPtr<CKVType> CreatePlainType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
+  if (!lvType) zt_LogCreationFailed("lvType");
   return lvType;
 }
 }  // namespace
@@ -293,7 +293,7 @@ KeltorValuePtr CKVIterMapItems::GetValueFromPosition(CKVMap::MapStorage::const_i
   if (!m_lvCachedTuple) {
     m_lvCachedTuple = CKVTuple::Create(GetPool(), 2);
     if (!m_lvCachedTuple) {
-      KV_REPORT("Creation of %s failed in %s", "m_lvCachedTuple");
+      LogCheck("Creation of %s failed in %s", "m_lvCachedTuple");
       return nullptr;
     }
     lvCurTuple = m_lvCachedTuple;
@@ -303,16 +303,16 @@ KeltorValuePtr CKVIterMapItems::GetValueFromPosition(CKVMap::MapStorage::const_i
   } else {
     lvCurTuple = CKVTuple::Create(GetPool(), 2);
     if (!lvCurTuple) {
-      KV_REPORT("Creation of %s failed in %s", "lvCurTuple");
+      LogCheck("Creation of %s failed in %s", "lvCurTuple");
       return nullptr;
     }
   }
   if (!lvCurTuple->SetTupleValue(0, itPosition->first.get())) {
-    KV_REPORT("Call %s failed in %s", "lvCurTuple->SetTupleValue(0, itPosition->first)");
+    LogCheck("Call %s failed in %s", "lvCurTuple->SetTupleValue(0, itPosition->first)");
     return nullptr;
   }
   if (!lvCurTuple->SetTupleValue(1, itPosition->second.get())) {
-    KV_REPORT("Call %s failed in %s", "lvCurTuple->SetTupleValue(1, itPosition->second)");
+    LogCheck("Call %s failed in %s", "lvCurTuple->SetTupleValue(1, itPosition->second)");
     return nullptr;
   }
   return lvCurTuple;

@@ -30,47 +30,46 @@ KELTOR_DEFINE_MESSAGE_KIND(CKMsg_LinkedListItemValueSet, "LinkedListItemValueSet
 CKMsg_IndexedValueAdded::CKMsg_IndexedValueAdded(CKeltorValue* lvSender, CKVString* lvPropertyName, int32_t nIndex,
                                                  CKeltorValue* lvValue)
     : CKVPlacedValueMessage(lvPropertyName ? lvSender : nullptr, nIndex, lvValue), m_lvPropertyName(lvPropertyName) {
-  if (!lvPropertyName) ZT_REPORT(zt_LogIsNull, "lvPropertyName");
+  if (!lvPropertyName) zt_LogIsNull("lvPropertyName");
 }
 
 CKMsg_IndexedValueRemoved::CKMsg_IndexedValueRemoved(CKeltorValue* lvSender, CKVString* lvPropertyName,
                                                      int32_t nIndex, CKeltorValue* lvValue)
     : CKVPlacedValueMessage(lvPropertyName ? lvSender : nullptr, nIndex, lvValue), m_lvPropertyName(lvPropertyName) {
-  if (!lvPropertyName) ZT_REPORT(zt_LogIsNull, "lvPropertyName");
+  if (!lvPropertyName) zt_LogIsNull("lvPropertyName");
 }
 
 CKMsg_IndexedValueSet::CKMsg_IndexedValueSet(CKeltorValue* lvSender, CKVString* lvPropertyName, int32_t nIndex,
                                              CKeltorValue* lvOldValue, CKeltorValue* lvNewValue)
     : CKVPlacedChangeMessage(lvPropertyName ? lvSender : nullptr, nIndex, lvOldValue, lvNewValue),
       m_lvPropertyName(lvPropertyName) {
-  if (!lvPropertyName) ZT_REPORT(zt_LogIsNull, "lvPropertyName");
+  if (!lvPropertyName) zt_LogIsNull("lvPropertyName");
 }
 
 bool keltor::DispatchPropValueChanged(CKeltorValue* lvOwner, const char* szPropName, CKeltorValue* lvOldValue,
                                       CKeltorValue* lvNewValue) {
   if (!ZT_CHECK_HANDED_IN(lvOwner)) return false;
   if (!lvOldValue) {
-    lvOwner->LogCheck("Handed in NULL %s to %s", "lvOldValue", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    lvOwner->LogCheck("Handed in NULL %s to %s", "lvOldValue");
     return false;
   }
   if (!lvNewValue) {
-    lvOwner->LogCheck("Handed in NULL %s to %s", "lvNewValue", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    lvOwner->LogCheck("Handed in NULL %s to %s", "lvNewValue");
     return false;
   }
   CDispatcher* pDispatcher = lvOwner->GetDispatcher();
   if (!pDispatcher) {
-    lvOwner->LogCheck("%s is NULL in %s", "pDispatcher", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    lvOwner->LogCheck("%s is NULL in %s", "pDispatcher");
     return false;
   }
   KeltorPtr<CKVString> lvPropName = lvOwner->GetString(szPropName);
   if (!lvPropName) {
-    lvOwner->LogCheck("%s is NULL in %s", "lvPropName", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    lvOwner->LogCheck("%s is NULL in %s", "lvPropName");
     return false;
   }
   CKMsg_PropValueChanged msg(lvOwner, lvPropName.get(), lvOldValue, lvNewValue);
   if (!pDispatcher->DispatchMessage(&msg)) {
-    lvOwner->LogCheck("Call %s failed in %s", "pDispatcher->DispatchMessageA(msg)", __PRETTY_FUNCTION__, __FILE__,
-                      __LINE__);
+    lvOwner->LogCheck("Call %s failed in %s", "pDispatcher->DispatchMessageA(msg)");
     return false;
   }
   return true;

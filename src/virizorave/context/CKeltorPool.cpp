@@ -120,12 +120,12 @@ bool CKeltorPool::InitPool() {
 
 #define KELTOR_INIT_STEP(expr, text)           \
   if (!(expr)) {                               \
-    ZT_REPORT(zt_LogCallFailed, text);         \
+    zt_LogCallFailed(text);         \
     return false;                              \
   }
   m_arrInternedInts = AllocPointerArray(CKVInt::NUM_INTERNED_INTS, nullptr);
   if (!m_arrInternedInts) {
-    ZT_REPORT(zt_LogCreationFailed, "m_arrInternedInts");
+    zt_LogCreationFailed("m_arrInternedInts");
     return false;
   }
   if (!QueueBuiltinTypes()) return false;
@@ -152,7 +152,7 @@ bool CKeltorPool::CreateCachedValues() {
   // that fails ends the initialisation here.
 #define KELTOR_CACHE(member, expr)             \
   if (!((member) = (expr))) {                  \
-    ZT_REPORT(zt_LogCreationFailed, #member);  \
+    zt_LogCreationFailed(#member);  \
     return false;                              \
   }
   KELTOR_CACHE(m_lvBuiltins, CreateValue<CKVBuiltinsNameSpace>())
@@ -185,7 +185,7 @@ bool CKeltorPool::CleanupPool() {
   if (!ZT_CHECK(m_bIsInitialized)) return false;
 
   CleanupPoolServices();
-  if (!ClearBuiltins()) ZT_REPORT(zt_LogCallFailed, "ClearBuiltins()");
+  if (!ClearBuiltins()) zt_LogCallFailed("ClearBuiltins()");
   FreePointerArray(m_arrInternedInts);
   m_arrInternedInts = nullptr;
 
@@ -216,7 +216,7 @@ bool CKeltorPool::CleanupPool() {
   for (auto it = m_vecBootstrapTypes.rbegin(); it != m_vecBootstrapTypes.rend(); ++it) UnregisterType(*it, nullptr);
   m_vecBootstrapTypes.clear();
 
-  if (!ClearUniversals()) ZT_REPORT(zt_LogCallFailed, "ClearUniversals()");
+  if (!ClearUniversals()) zt_LogCallFailed("ClearUniversals()");
   m_tableStrings.Clear();
 
   DumpLingerers();

@@ -331,9 +331,9 @@ std::string CallText(const char* szStep, const CBuiltinTypeRow& rRow) {
 }
 
 // The failures are InitPool's: they name it, as its other steps do.
-void ReportInitStepFailed(const char* szCall) {
-  zt_ReportCheck(&zt_LogCallFailed, szCall, "bool CKeltorPool::InitPool()", "CKeltorPool.cpp", __LINE__);
-}
+constexpr zt::LogSiteName kInitPoolSite{"CKeltorPool::InitPool", "CKeltorPool"};
+
+void ReportInitStepFailed(const char* szCall) { zt_LogCallFailed(szCall, kInitPoolSite); }
 
 }  // namespace
 

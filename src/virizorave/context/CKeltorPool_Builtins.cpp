@@ -11,24 +11,24 @@ namespace {
 enum class ETable { Builtins, Universals };
 
 // Intern the name, make the value, enter it in its table. The check reports name the made value
-// and the table call, and carry the public operation's name in their function column.
+// and the table call, and carry the public operation's name (the caller's) in the pool's file.
 template <typename F>
 bool AddNamed(CKeltorPool* pPool, ETable eTable, const char* szName, const char* szMade, const char* szCall,
-              const char* szFunction, F makeValue) {
+              F makeValue, const zt::LogSite& site = zt::LogSite()) {
   KeltorPtr<CKVString> lvPropName = pPool->GetPropName(szName);
   if (!lvPropName) {
-    zt_ReportCheck(&zt_LogIsNull, "lvPropName", szFunction, "CKeltorPool", __LINE__);
+    zt_LogIsNull("lvPropName", site.InFile("CKeltorPool"));
     return false;
   }
   KeltorPtr<CKeltorValue> lvValue = makeValue(lvPropName.get());
   if (!lvValue) {
-    zt_ReportCheck(&zt_LogCreationFailed, szMade, szFunction, "CKeltorPool", __LINE__);
+    zt_LogCreationFailed(szMade, site.InFile("CKeltorPool"));
     return false;
   }
   const bool bAdded = eTable == ETable::Builtins ? pPool->AddBuiltin(lvPropName.get(), lvValue.get())
                                                  : pPool->AddUniversal(lvPropName.get(), lvValue.get());
   if (!bAdded) {
-    zt_ReportCheck(&zt_LogCallFailed, szCall, szFunction, "CKeltorPool", __LINE__);
+    zt_LogCallFailed(szCall, site.InFile("CKeltorPool"));
     return false;
   }
   return true;
@@ -39,7 +39,7 @@ bool AddNamed(CKeltorPool* pPool, ETable eTable, const char* szName, const char*
 bool CKeltorPool::AddBuiltinQuery(const char* szName, PFKeltorCall pfCall) {
   if (!ZT_CHECK_HANDED_IN(szName)) return false;
   if (!ZT_CHECK_HANDED_IN(pfCall)) return false;
-  return AddNamed(this, ETable::Builtins, szName, "lvQuery", "AddBuiltin(lvPropName, lvQuery)", __PRETTY_FUNCTION__,
+  return AddNamed(this, ETable::Builtins, szName, "lvQuery", "AddBuiltin(lvPropName, lvQuery)",
                   [&](CKVString* lvPropName) -> KeltorPtr<CKeltorValue> {
                     return CKVQueryFromFunctionCall::Create(this, lvPropName, pfCall);
                   });
@@ -48,14 +48,14 @@ bool CKeltorPool::AddBuiltinQuery(const char* szName, PFKeltorCall pfCall) {
 bool CKeltorPool::AddBuiltinQuery(const char* szName, PFKeltorCreateQuery pfCreateQuery) {
   if (!ZT_CHECK_HANDED_IN(szName)) return false;
   if (!ZT_CHECK_HANDED_IN(pfCreateQuery)) return false;
-  return AddNamed(this, ETable::Builtins, szName, "lvQuery", "AddBuiltin(lvPropName, lvQuery)", __PRETTY_FUNCTION__,
+  return AddNamed(this, ETable::Builtins, szName, "lvQuery", "AddBuiltin(lvPropName, lvQuery)",
                   [&](CKVString* lvPropName) { return pfCreateQuery(this, lvPropName); });
 }
 
 bool CKeltorPool::AddBuiltinMethod(const char* szName, PFKeltorCall pfCall) {
   if (!ZT_CHECK_HANDED_IN(szName)) return false;
   if (!ZT_CHECK_HANDED_IN(pfCall)) return false;
-  return AddNamed(this, ETable::Builtins, szName, "lvMethod", "AddBuiltin(lvPropName, lvMethod)", __PRETTY_FUNCTION__,
+  return AddNamed(this, ETable::Builtins, szName, "lvMethod", "AddBuiltin(lvPropName, lvMethod)",
                   [&](CKVString* lvPropName) -> KeltorPtr<CKeltorValue> {
                     return CKVMethodFromFunctionCall::Create(this, lvPropName, pfCall, true, true);
                   });
@@ -65,7 +65,7 @@ bool CKeltorPool::AddUniversalQuery(const char* szName, PFKeltorCall pfCall) {
   if (!ZT_CHECK_HANDED_IN(szName)) return false;
   if (!ZT_CHECK_HANDED_IN(pfCall)) return false;
   return AddNamed(this, ETable::Universals, szName, "lvQuery", "AddUniversal(lvPropName, lvQuery)",
-                  __PRETTY_FUNCTION__, [&](CKVString* lvPropName) -> KeltorPtr<CKeltorValue> {
+                  [&](CKVString* lvPropName) -> KeltorPtr<CKeltorValue> {
                     return CKVQueryFromFunctionCall::Create(this, lvPropName, pfCall);
                   });
 }
@@ -74,14 +74,14 @@ bool CKeltorPool::AddUniversalQuery(const char* szName, PFKeltorCreateQuery pfCr
   if (!ZT_CHECK_HANDED_IN(szName)) return false;
   if (!ZT_CHECK_HANDED_IN(pfCreateQuery)) return false;
   return AddNamed(this, ETable::Universals, szName, "lvQuery", "AddUniversal(lvPropName, lvQuery)",
-                  __PRETTY_FUNCTION__, [&](CKVString* lvPropName) { return pfCreateQuery(this, lvPropName); });
+                  [&](CKVString* lvPropName) { return pfCreateQuery(this, lvPropName); });
 }
 
 bool CKeltorPool::AddUniversalMethod(const char* szName, PFKeltorCall pfCall) {
   if (!ZT_CHECK_HANDED_IN(szName)) return false;
   if (!ZT_CHECK_HANDED_IN(pfCall)) return false;
   return AddNamed(this, ETable::Universals, szName, "lvMethod", "AddUniversal(lvPropName, lvMethod)",
-                  __PRETTY_FUNCTION__, [&](CKVString* lvPropName) -> KeltorPtr<CKeltorValue> {
+                  [&](CKVString* lvPropName) -> KeltorPtr<CKeltorValue> {
                     return CKVMethodFromFunctionCall::Create(this, lvPropName, pfCall, true, true);
                   });
 }
@@ -89,8 +89,7 @@ bool CKeltorPool::AddUniversalMethod(const char* szName, PFKeltorCall pfCall) {
 bool CKeltorPool::AddUniversalProperty(const char* szName, PFKeltorGetPropValue pfGetPropValue) {
   if (!ZT_CHECK_HANDED_IN(szName)) return false;
   if (!ZT_CHECK_HANDED_IN(pfGetPropValue)) return false;
-  return AddNamed(this, ETable::Universals, szName, "lvBuiltinProperty",
-                  "AddUniversal(lvPropName, lvBuiltinProperty)", __PRETTY_FUNCTION__,
+  return AddNamed(this, ETable::Universals, szName, "lvBuiltinProperty", "AddUniversal(lvPropName, lvBuiltinProperty)",
                   [&](CKVString* lvPropName) -> KeltorPtr<CKeltorValue> {
                     return CKVBuiltinProperty::Create(this, lvPropName, pfGetPropValue);
                   });

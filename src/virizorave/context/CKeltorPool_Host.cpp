@@ -2,6 +2,12 @@
 // count of open editors.
 #include "virizorave/context/CKeltorPool.h"
 
+// These lines keep the names they were first logged under.
+namespace {
+constexpr zt::LogSiteName kRequestQuitSite{"CKeltorPool::RequestQuit", "CKeltorPool"};
+constexpr zt::LogSiteName kSetFailCodeSite{"CKeltorPool::SetFailCode", "CKeltorPool"};
+}  // namespace
+
 #define KELTOR_POOL_SET_CALLBACK(member)        \
   if (!ZT_CHECK_HANDED_IN(pCallback)) return false; \
   zt::IntrusivePtr<std::remove_reference_t<decltype(*member)>> spOld; \
@@ -50,13 +56,13 @@ zt::IntrusivePtr<CCallbackQuit> CKeltorPool::GetCallbackQuit() const {
 bool CKeltorPool::RequestQuit(int32_t nExitCode) {
   zt::IntrusivePtr<CCallbackQuit> spCallbackQuit = GetCallbackQuit();
   if (!spCallbackQuit) {
-    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, "CKeltorPool::RequestQuit", "CKeltorPool",
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kRequestQuitSite,
               "There is no callback through which to quit in the pool!  There is no way out of here!");
     // The request reached nobody, and the caller must not take it for done.
     return false;
   }
   if (!spCallbackQuit->QuitGame(nExitCode)) {
-    ZT_REPORT(zt_LogCallFailed, "m_spCallbackQuit->QuitGame(nExitCode)");
+    zt_LogCallFailed("m_spCallbackQuit->QuitGame(nExitCode)");
     return false;
   }
   m_bQuitRequested.store(true, std::memory_order_release);
@@ -64,7 +70,7 @@ bool CKeltorPool::RequestQuit(int32_t nExitCode) {
 }
 
 bool CKeltorPool::SetFailCode(int32_t nFailCode) {
-  ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_INFO, "CKeltorPool::SetFailCode", "CKeltorPool", "Setting Fail Code %d",
+  ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_INFO, kSetFailCodeSite, "Setting Fail Code %d",
             nFailCode);
   zt::IntrusivePtr<CCallbackQuit> spCallbackQuit;
   int32_t nStoredCode = 0;
@@ -79,11 +85,11 @@ bool CKeltorPool::SetFailCode(int32_t nFailCode) {
     }
   }
   if (!spCallbackQuit) {
-    ZT_REPORT(zt_LogIsNull, "m_spCallbackQuit");
+    zt_LogIsNull("m_spCallbackQuit");
     return false;
   }
   if (nStoredCode != 0 && nStoredCode != nFailCode) {
-    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_WARN, "CKeltorPool::SetFailCode", "CKeltorPool",
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_WARN, kSetFailCodeSite,
               "Already set fail code %d.  Not replacing it with %d", nStoredCode, nFailCode);
     return false;
   }

@@ -4,9 +4,18 @@
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/context/CKeltorPool.h"
 
+// These lines keep the names they were first logged under.
+namespace {
+constexpr zt::LogSiteName kClearLocaleSite{"CKeltorPool::ClearLocale", "CKeltorPool"};
+constexpr zt::LogSiteName kDestroyStringSite{"CKeltorPool::DestroyString", "CKeltorPool"};
+constexpr zt::LogSiteName kGetLocaleSite{"CKeltorPool::GetLocale", "CKeltorPool"};
+constexpr zt::LogSiteName kGetStringSite{"CKeltorPool::GetString", "CKeltorPool"};
+constexpr zt::LogSiteName kSetLocaleSite{"CKeltorPool::SetLocale", "CKeltorPool"};
+}  // namespace
+
 KeltorPtr<CKVString> CKeltorPool::GetString(const CKeltorStringKey& rKey) {
   if (!rKey.GetCStr()) {
-    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, "CKeltorPool::GetString", "CKeltorPool", "Handed in NULL %s",
+    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kGetStringSite, "Handed in NULL %s",
               "rKey.GetCStr()");
     return nullptr;
   }
@@ -17,8 +26,8 @@ KeltorPtr<CKVString> CKeltorPool::GetString(const CKeltorStringKey& rKey) {
   }
   KeltorPtr<CKVString> lvString = CKVString::CreateInternal(rKey.GetCStr(), rKey.GetLength(), this);
   if (!lvString) {
-    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, "CKeltorPool::GetString", "CKeltorPool",
-              "Failed to create a new CKVString for '%s'", rKey.GetCStr());
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kGetStringSite, "Failed to create a new CKVString for '%s'",
+              rKey.GetCStr());
     return nullptr;
   }
   // Keyed by the value's own characters, so the entry never outlives its text.
@@ -29,7 +38,7 @@ KeltorPtr<CKVString> CKeltorPool::GetString(const CKeltorStringKey& rKey) {
 
 KeltorPtr<CKVString> CKeltorPool::GetString(const char* szValue) {
   if (!szValue) {
-    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, "CKeltorPool::GetString", "CKeltorPool", "Handed in NULL %s",
+    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kGetStringSite, "Handed in NULL %s",
               "szValue");
     return nullptr;
   }
@@ -38,32 +47,31 @@ KeltorPtr<CKVString> CKeltorPool::GetString(const char* szValue) {
 
 void CKeltorPool::DestroyString(CKVString* lvString) {
   if (!lvString) {
-    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, "CKeltorPool::DestroyString", "CKeltorPool",
-              "Handed in NULL %s", "lvString");
+    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kDestroyStringSite, "Handed in NULL %s", "lvString");
     return;
   }
   if (lvString->GetLength() == 0) return;
   // Only the value's own entry goes: a second value of the same text (made without interning)
   // must not take the interned value's entry with it.
   if (!m_tableStrings.Erase(lvString, CKeltorStringKey::Hash(lvString->GetChars(), lvString->GetLength())))
-    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, "CKeltorPool::DestroyString", "CKeltorPool", "%s is false",
+    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kDestroyStringSite, "%s is false",
               "m_mapStrings.erase(objKey) == 1");
 }
 
 CKVInt* CKeltorPool::GetInternedInt(int32_t n) {
-  constexpr const char* kFunction = "CKeltorPool::GetInternedInt";
+  static constexpr zt::LogSiteName kSite{"CKeltorPool::GetInternedInt", "CKeltorPool"};
   if (!m_arrInternedInts) {
-    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kFunction, "CKeltorPool", "%s is NULL", "m_arrInternedInts");
+    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kSite, "%s is NULL", "m_arrInternedInts");
     return nullptr;
   }
   // Widened so that numbers near INT_MAX cannot wrap into the range.
   const int64_t nIndex = static_cast<int64_t>(n) - CKVInt::MIN_INTERNED_INT;
   if (nIndex < 0) {
-    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kFunction, "CKeltorPool", "%s is false", "nIndex >= 0");
+    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kSite, "%s is false", "nIndex >= 0");
     return nullptr;
   }
   if (nIndex >= CKVInt::NUM_INTERNED_INTS) {
-    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kFunction, "CKeltorPool", "%s is false",
+    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kSite, "%s is false",
               "nIndex < (int) CKVInt::NUM_INTERNED_INTS");
     return nullptr;
   }
@@ -71,7 +79,7 @@ CKVInt* CKeltorPool::GetInternedInt(int32_t n) {
   if (!rSlot) [[unlikely]] {
     KeltorPtr<CKVInt> lvInt = CreateValue<CKVInt>();
     if (!lvInt) {
-      ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kFunction, "CKeltorPool", "Creation of %s failed", "lvInt");
+      ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kSite, "Creation of %s failed", "lvInt");
       return nullptr;
     }
     lvInt->SetValueOnCreation(n);
@@ -83,17 +91,17 @@ CKVInt* CKeltorPool::GetInternedInt(int32_t n) {
 
 bool CKeltorPool::SetLocale(CKeltorValue* lvLocale) {
   if (!lvLocale) {
-    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, "CKeltorPool::SetLocale", "CKeltorPool", "Handed in NULL %s",
+    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kSetLocaleSite, "Handed in NULL %s",
               "lvLocale");
     return false;
   }
   if (!m_lvPropNameLocale) {
-    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, "CKeltorPool::SetLocale", "CKeltorPool", "%s is NULL",
+    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kSetLocaleSite, "%s is NULL",
               "m_lvPropNameLocale");
     return false;
   }
   if (m_mapBuiltins.count(m_lvPropNameLocale)) {
-    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, "CKeltorPool::SetLocale", "CKeltorPool", "Already had locale.");
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kSetLocaleSite, "Already had locale.");
     return false;
   }
   m_mapBuiltins.emplace(m_lvPropNameLocale, KeltorPtr<CKeltorValue>(lvLocale));
@@ -102,7 +110,7 @@ bool CKeltorPool::SetLocale(CKeltorValue* lvLocale) {
 
 bool CKeltorPool::ClearLocale() {
   if (!m_lvPropNameLocale) {
-    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, "CKeltorPool::ClearLocale", "CKeltorPool", "%s is NULL",
+    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kClearLocaleSite, "%s is NULL",
               "m_lvPropNameLocale");
     return false;
   }
@@ -112,7 +120,7 @@ bool CKeltorPool::ClearLocale() {
 
 KeltorPtr<CKeltorValue> CKeltorPool::GetLocale() {
   if (!m_lvPropNameLocale) {
-    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, "CKeltorPool::GetLocale", "CKeltorPool", "%s is NULL",
+    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kGetLocaleSite, "%s is NULL",
               "m_lvPropNameLocale");
     return nullptr;
   }

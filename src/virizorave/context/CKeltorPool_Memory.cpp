@@ -4,10 +4,15 @@
 
 #include "virizorave/context/CKeltorPool.h"
 
+// These lines keep the names they were first logged under.
+namespace {
+constexpr zt::LogSiteName kAllocPointerArraySite{"CKeltorPool::AllocPointerArray", "CKeltorPool"};
+}  // namespace
+
 bool CKeltorPool::DeallocMemory(void* pvBlock) {
   ++m_nNumDeallocs;
   if (!Free(pvBlock)) {
-    ZT_REPORT(zt_LogCallFailed, "Free(pvBlock)");
+    zt_LogCallFailed("Free(pvBlock)");
     return false;
   }
   return true;
@@ -18,7 +23,7 @@ bool CKeltorPool::DestroyValue(CKeltorValue* lvValue) {
   ++m_nNumValuesDestroyed;
   lvValue->~CKeltorValue();
   if (!DeallocMemory(lvValue)) {
-    ZT_REPORT(zt_LogCallFailed, "DeallocMemory(lvValue)");
+    zt_LogCallFailed("DeallocMemory(lvValue)");
     return false;
   }
   return true;
@@ -32,7 +37,7 @@ CKeltorValue** CKeltorPool::AllocPointerArray(int32_t nSize, CKeltorValue* lvIni
   const std::size_t nBytes = (static_cast<std::size_t>(nSize) + 1) * sizeof(CKeltorValue*);
   auto** arrValues = static_cast<CKeltorValue**>(AllocMemory(nBytes));
   if (!arrValues) {
-    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, "CKeltorPool::AllocPointerArray", "CKeltorPool",
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kAllocPointerArraySite,
               "Failed to allocate memory for a pointer array.");
     return nullptr;
   }

@@ -7,6 +7,12 @@
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/io/CReplicatorModules.h"
 
+// These lines keep the names they were first logged under.
+namespace {
+constexpr zt::LogSiteName kRegisterCallbackSite{"CKeltorPool::RegisterPoolDataAddedCallback", "CKeltorPool"};
+constexpr zt::LogSiteName kUnregisterCallbackSite{"CKeltorPool::UnregisterPoolDataAddedCallback", "CKeltorPool"};
+}  // namespace
+
 bool CKeltorPool::AddPoolData(CKeltorPoolData* pPoolData) {
   if (!ZT_CHECK_HANDED_IN(pPoolData)) return false;
   for (CKeltorPoolData* pThisData : m_vecPoolData) {
@@ -21,7 +27,7 @@ bool CKeltorPool::AddPoolData(CKeltorPoolData* pPoolData) {
   for (const zt::IntrusivePtr<CCallbackPoolDataAddedBase>& spCallback : vecCallbacks) {
     if (!ZT_CHECK_NOT_NULL(spCallback)) continue;
     if (!spCallback->NotifyPoolDataAdded(this, pPoolData))
-      ZT_REPORT(zt_LogCallFailed, "spCallback->NotifyPoolDataAdded(this, pPoolData)");
+      zt_LogCallFailed("spCallback->NotifyPoolDataAdded(this, pPoolData)");
   }
   return true;
 }
@@ -60,7 +66,7 @@ bool CKeltorPool::RegisterPoolDataAddedCallback(const zt::IntrusivePtr<CCallback
   if (!ZT_CHECK_HANDED_IN(rspCallback)) return false;
   if (std::find(m_vecPoolDataAddedCallbacks.begin(), m_vecPoolDataAddedCallbacks.end(), rspCallback) !=
       m_vecPoolDataAddedCallbacks.end()) {
-    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_WARN, "CKeltorPool::RegisterPoolDataAddedCallback", "CKeltorPool",
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_WARN, kRegisterCallbackSite,
               "Tried to register pool data callback " KV_PTR_FMT ", but it was already registered in pool %d.",
               KV_PTR_ARG(rspCallback.get()), m_nPoolIndex);
     return true;
@@ -73,7 +79,7 @@ bool CKeltorPool::UnregisterPoolDataAddedCallback(const zt::IntrusivePtr<CCallba
   if (!ZT_CHECK_HANDED_IN(rspCallback)) return false;
   auto it = std::find(m_vecPoolDataAddedCallbacks.begin(), m_vecPoolDataAddedCallbacks.end(), rspCallback);
   if (it == m_vecPoolDataAddedCallbacks.end()) {
-    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, "CKeltorPool::UnregisterPoolDataAddedCallback", "CKeltorPool",
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kUnregisterCallbackSite,
               "Could not unregister callback " KV_PTR_FMT " because it was not found in pool %d",
               KV_PTR_ARG(rspCallback.get()), m_nPoolIndex);
     return false;
@@ -90,14 +96,14 @@ bool CKeltorPool::AddReplicator(CReplicatorModules* pReplicator) {
     return false;
   std::vector<CNameSpace*> listLoadedModules;
   if (!m_pModuleManager->GetLoadedModules(listLoadedModules)) {
-    ZT_REPORT(zt_LogCallFailed, "m_pModuleManager->GetLoadedModules(listLoadedModules)");
+    zt_LogCallFailed("m_pModuleManager->GetLoadedModules(listLoadedModules)");
     return false;
   }
   CReplicatorModules& rReplicatorModules = *pReplicator;
   for (CNameSpace* pNameSpace : listLoadedModules) {
     if (!ZT_CHECK_NOT_NULL(pNameSpace)) continue;
     if (!rReplicatorModules.AddLocalModule(pNameSpace)) {
-      ZT_REPORT(zt_LogCallFailed, "rReplicatorModules.AddLocalModule(pNameSpace)");
+      zt_LogCallFailed("rReplicatorModules.AddLocalModule(pNameSpace)");
       return false;
     }
   }
@@ -113,14 +119,14 @@ bool CKeltorPool::RemoveReplicator(CReplicatorModules* pReplicator) {
   m_setReplicators.erase(itReplicator);
   std::vector<CNameSpace*> listLoadedModules;
   if (!m_pModuleManager->GetLoadedModules(listLoadedModules)) {
-    ZT_REPORT(zt_LogCallFailed, "m_pModuleManager->GetLoadedModules(listLoadedModules)");
+    zt_LogCallFailed("m_pModuleManager->GetLoadedModules(listLoadedModules)");
     return false;
   }
   CReplicatorModules& rReplicatorModules = *pReplicator;
   for (CNameSpace* pNameSpace : listLoadedModules) {
     if (!ZT_CHECK_NOT_NULL(pNameSpace)) continue;
     if (!rReplicatorModules.RemoveLocalModule(pNameSpace))
-      ZT_REPORT(zt_LogCallFailed, "rReplicatorModules.RemoveLocalModule(pNameSpace)");
+      zt_LogCallFailed("rReplicatorModules.RemoveLocalModule(pNameSpace)");
   }
   return true;
 }

@@ -3,6 +3,14 @@
 
 #include "virizorave/core/KeltorValueInterfaces.h"
 
+// These lines keep the names they were first logged under.
+namespace {
+constexpr zt::LogSiteName kTypeParseScriptSite{"CKVType::ParseScript", "CKVType"};
+constexpr zt::LogSiteName kCreateQueryProfilerSite{"CKeltorPool::CreateQueryProfiler", "CKeltorPool"};
+constexpr zt::LogSiteName kHandleUnresolvedQueriesSite{"CKeltorPool::HandleUnresolvedQueries", "CKeltorPool"};
+constexpr zt::LogSiteName kParseScriptSite{"CKeltorPool::ParseScript", "CKeltorPool"};
+}  // namespace
+
 namespace {
 constexpr int32_t kFailCodeScriptParse = 11;
 }  // namespace
@@ -11,7 +19,7 @@ CKeltorPool::ObjectScriptMap* CKeltorPool::GetOrCreateObjectScriptMap() {
   if (!m_pObjectScriptMap) {
     m_pObjectScriptMap.reset(new (std::nothrow) ObjectScriptMap());
     if (!m_pObjectScriptMap) {
-      ZT_REPORT(zt_LogCreationFailed, "m_pObjectScriptMap");
+      zt_LogCreationFailed("m_pObjectScriptMap");
       return nullptr;
     }
   }
@@ -57,7 +65,7 @@ bool CKeltorPool::RemoveUnresolvedQuery(CKVQueryExprInst* pExprInst) {
 
 bool CKeltorPool::HandleUnresolvedQueries() {
   for (const auto& [pExprInst, lvStrMessage] : m_mapUnresolvedQueries) {
-    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, "CKeltorPool::HandleUnresolvedQueries", "CKeltorPool", "%s",
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kHandleUnresolvedQueriesSite, "%s",
               lvStrMessage ? lvStrMessage->GetChars() : "");
   }
   auto mapOld = std::move(m_mapUnresolvedQueries);
@@ -71,18 +79,18 @@ KeltorPtr<CKeltorValue> CKeltorPool::ParseScript(CKVString* lvTypeName, const CP
   if (ZT_CHECK_HANDED_IN(lvTypeName) && ZT_CHECK_HANDED_IN(lvSourceList)) {
     auto it = m_mapScriptTypes.find(KeltorPtr<CKVString>(lvTypeName));
     if (it == m_mapScriptTypes.end()) {
-      ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, "CKeltorPool::ParseScript", "CKeltorPool",
-                "Invalid script type %s", lvTypeName->ToSafeDebugCStr());
+      ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kParseScriptSite, "Invalid script type %s",
+                lvTypeName->ToSafeDebugCStr());
     } else if (CKVType* lvType = it->second.get(); !ZT_CHECK_NOT_NULL(lvType)) {
     } else if (auto* pScript = lvType->GetInterface<CKeltorScriptInterface>(); !pScript) {
-      ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, "CKVType::ParseScript", "CKVType",
-                "%s interface is not implemented by type %s", CKeltorScriptInterface::GetStaticRegData().m_szName,
+      ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kTypeParseScriptSite, "%s interface is not implemented by type %s",
+                CKeltorScriptInterface::GetStaticRegData().m_szName,
                 lvType->ToSafeDebugCStr());
     } else {
       lvScript = pScript->ParseScript(rContext, lvSourceList);
       if (!lvScript)
-        ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, "CKeltorPool::ParseScript", "CKeltorPool",
-                  "Failed to parse script of type %s", lvTypeName->ToSafeDebugCStr());
+        ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kParseScriptSite, "Failed to parse script of type %s",
+                  lvTypeName->ToSafeDebugCStr());
     }
   }
   if (!lvScript) SetFailCode(kFailCodeScriptParse);
@@ -90,7 +98,7 @@ KeltorPtr<CKeltorValue> CKeltorPool::ParseScript(CKVString* lvTypeName, const CP
 }
 
 bool CKeltorPool::CreateQueryProfiler() {
-  ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, "CKeltorPool::CreateQueryProfiler", "CKeltorPool",
+  ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kCreateQueryProfilerSite,
             "Query profiler not available for this configuration (debug only)");
   return false;
 }

@@ -71,17 +71,17 @@ bool CKeltorPool::RegisterType(const CKeltorTypeData* pTypeData, CNameSpace* pNa
   }
   if (pNameSpace) {
     // Types of modules are filed by their name space, which comes with the object manager.
-    ZT_REPORT(zt_LogCallFailed, "pNameSpace->AddKeltorType(lvType.get())");
+    zt_LogCallFailed("pNameSpace->AddKeltorType(lvType.get())");
     return false;
   }
   const int32_t nTypeID = m_objBuiltinTypes.Add(lvType);
   if (!ZT_CHECK(nTypeID >= 0)) return false;
   if (!lvType->SetModuleAndNameSpaceTypeID(CModuleID(), nTypeID)) {
-    ZT_REPORT(zt_LogCallFailed, "lvType->SetModuleAndNameSpaceTypeID(CModuleID(), nTypeID)");
+    zt_LogCallFailed("lvType->SetModuleAndNameSpaceTypeID(CModuleID(), nTypeID)");
     return false;
   }
   if (!AddBuiltin(lvStrTypeName.get(), lvType.get())) {
-    ZT_REPORT(zt_LogCallFailed, "AddBuiltin(lvStrTypeName, lvType)");
+    zt_LogCallFailed("AddBuiltin(lvStrTypeName, lvType)");
     return false;
   }
   m_mapDataToType[pTypeData] = lvType;
@@ -94,7 +94,7 @@ bool CKeltorPool::RegisterType(const CKeltorTypeData* pTypeData, CNameSpace* pNa
     KeltorPtr<CKVString> lvScriptTypeName = lvType->GetScriptType();
     if (!ZT_CHECK_NOT_NULL(lvScriptTypeName)) return false;
     if (!RegisterScriptType(lvScriptTypeName.get(), lvType.get())) {
-      ZT_REPORT(zt_LogCallFailed, "RegisterScriptType(lvScriptTypeName.get(), lvType)");
+      zt_LogCallFailed("RegisterScriptType(lvScriptTypeName.get(), lvType)");
       return false;
     }
   }
@@ -111,7 +111,7 @@ bool CKeltorPool::UnregisterType(const CKeltorTypeData* pTypeData, CNameSpace* p
   }
   KeltorPtr<CKVType> lvType = it->second;
   if (pNameSpace) {
-    ZT_REPORT(zt_LogCallFailed, "pNameSpace->RemoveKeltorType(lvType.get())");
+    zt_LogCallFailed("pNameSpace->RemoveKeltorType(lvType.get())");
   } else if (lvType) {
     const int32_t nNameSpaceTypeID = lvType->GetNameSpaceTypeID();
     if (ZT_CHECK(m_objBuiltinTypes.IsValidIndex(nNameSpaceTypeID)) &&
@@ -126,7 +126,7 @@ bool CKeltorPool::UnregisterType(const CKeltorTypeData* pTypeData, CNameSpace* p
     lvType->DetachFromTypeData();
     if (bHasScript && ZT_CHECK_NOT_NULL(lvScriptTypeName) &&
         !UnregisterScriptType(lvScriptTypeName.get(), lvType.get()))
-      ZT_REPORT(zt_LogCallFailed, "UnregisterScriptType(lvScriptTypeName, lvType)");
+      zt_LogCallFailed("UnregisterScriptType(lvScriptTypeName, lvType)");
   }
   CKVType** pTypeHolder = GetTypeHolder(pTypeData);
   if (!ZT_CHECK_NOT_NULL(pTypeHolder)) return false;
@@ -149,7 +149,7 @@ bool CKeltorPool::RegisterTypes(const CKeltorTypeData* const* ppBegin, const CKe
       const CKeltorTypeData* pParent = pTypeData->GetParent();
       if (pParent && !IsTypeRegistered(pParent)) continue;
       if (!RegisterType(pTypeData, pNameSpace)) {
-        ZT_REPORT(zt_LogCallFailed, "RegisterType(pTypeData, pNameSpace)");
+        zt_LogCallFailed("RegisterType(pTypeData, pNameSpace)");
         return false;
       }
       vecRegistered.push_back(pTypeData);

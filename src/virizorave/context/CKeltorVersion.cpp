@@ -48,7 +48,7 @@ void CKeltorVersion::Parse(const CZTString& strVersion) {
     if (!rStrAtom.empty() && CInt::BeginsString(rStrAtom) == static_cast<int32_t>(rStrAtom.size())) {
       int32_t nNumericValue = -1;
       if (!CInt::FromString(rStrAtom, nNumericValue)) {
-        ZT_REPORT(zt_LogCallFailed, "CInt::FromString(rStrAtom, nNumericValue)");
+        zt_LogCallFailed("CInt::FromString(rStrAtom, nNumericValue)");
       } else if (nNumericValue >= 0) {
         atom.nNumericValue = nNumericValue;
       }

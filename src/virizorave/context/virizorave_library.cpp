@@ -35,7 +35,7 @@ const ChildParserRow kChildParserRows[] = {
 #undef ZT_CHILD_PARSER_ROW
 
 void ReportCallFailed(const char* szExpr, const char* szFunction) {
-  if (g_LogSrc_Verification.Admits(ZT_LOG_ERROR)) zt_LogCallFailed(CZTString(szExpr), szFunction, kFile, __LINE__);
+  zt_LogCallFailed(szExpr, zt::LogSiteName{szFunction, kFile});
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class CKMF_KeltorValue : public CKeltorMemberFunction {
     T* lvTypedSelf = KeltorCast<T>(lvSelf);
     if (!lvTypedSelf) return keltor::InvalidSelfError(lpObjPool, lvSelf);
     KeltorPtr<CKeltorValue> lvResult = (lvTypedSelf->*m_pfCall)(rArgs);
-    if (!lvResult) ZT_REPORT(zt_LogIsNull, "lvResult");
+    if (!lvResult) zt_LogIsNull("lvResult");
     return lvResult;
   }
 

@@ -14,7 +14,7 @@ const CKeltorTypeData* CKVEndOfIter::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVEndOfIter::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorValueStringImpl<CKVEndOfIter>>();

@@ -15,7 +15,7 @@ const CKeltorTypeData* CKVError::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVError::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorValueStringImpl<CKVError>>();
@@ -34,7 +34,7 @@ KeltorPtr<CKVError> CKVError::Create(CKeltorPool* pPool, CKVString* lvStrMessage
 KeltorPtr<CKVError> CKVError::Create(CKeltorPool* pPool, const char* szFormat, va_list args) {
   KeltorPtr<CKVString> lvStrMessage = CKVString::FormatV(pPool, szFormat, args);
   if (!lvStrMessage) {
-    ZT_REPORT(zt_LogCreationFailed, "lvStrMessage");
+    zt_LogCreationFailed("lvStrMessage");
     return nullptr;
   }
   return Create(pPool, lvStrMessage.get());

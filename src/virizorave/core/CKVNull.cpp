@@ -15,7 +15,7 @@ const CKeltorTypeData* CKVNull::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVNull::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorValueStringImpl<CKVNull>>();

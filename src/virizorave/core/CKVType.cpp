@@ -24,7 +24,7 @@ KeltorPtr<CKVType> CKVType::CreateWithPropsAndCtor(CKeltorPool* pPool, const CKe
   lvType->m_nNumPropNameIDs = nNumPropNameIDs > 0 ? nNumPropNameIDs : 0;
   for (const auto& [lvPropName, lvPropValue] : pPool->GetUniversals()) {
     if (!lvType->AddBuiltinProperty(lvPropName.get(), lvPropValue.get())) {
-      ZT_REPORT(zt_LogCallFailed, "lvType->AddBuiltinProperty(lvPropName, lvPropValue)");
+      zt_LogCallFailed("lvType->AddBuiltinProperty(lvPropName, lvPropValue)");
       return nullptr;
     }
   }
@@ -38,7 +38,7 @@ KeltorPtr<CKVType> CKVType::Create(CKeltorPool* pPool, const CKeltorTypeData* lp
 KeltorPtr<CKVType> CKVType::CreateType(CKeltorPool* pPool, const CKeltorTypeData* lpObjTypeData) {
   KeltorPtr<CKVType> lvType = Create(pPool, lpObjTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorMethodImpl<CKVType>>();

@@ -10,14 +10,14 @@ const CKeltorTypeData* CKVTypeWrapper::GetStaticTypeData() {
 
 KeltorPtr<CKVType> CKVTypeWrapper::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
+  if (!lvType) zt_LogCreationFailed("lvType");
   return lvType;
 }
 
 KeltorPtr<CKVTypeWrapper> CKVTypeWrapper::Make(CKeltorPool* lpObjPool, CKeltorValue* lvWrapped) {
   KeltorPtr<CKVTypeWrapper> lvTypeWrapper = lpObjPool->CreateValue<CKVTypeWrapper>();
   if (!lvTypeWrapper) {
-    ZT_REPORT(zt_LogCreationFailed, "lvTypeWrapper");
+    zt_LogCreationFailed("lvTypeWrapper");
     return nullptr;
   }
   lvTypeWrapper->m_lvWrapped = lvWrapped;

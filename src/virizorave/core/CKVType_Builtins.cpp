@@ -29,18 +29,18 @@ bool CKVType::AddBuiltinProperty(CKVString* lvPropName, CKeltorValue* lvValue) {
 #define KV_ADD_BUILTIN_FORM(argName, makeExpr, madeText, callText)                       \
   if (!KV_CHECK_HANDED_IN(szName)) return false;                                         \
   if (!(argName)) {                                                                      \
-    KV_REPORT("Handed in NULL %s to %s", #argName);                                      \
+    LogCheck("Handed in NULL %s to %s", #argName);                                      \
     return false;                                                                        \
   }                                                                                      \
   KeltorPtr<CKVString> lvPropName = GetString(szName);                                   \
   if (!KV_CHECK_NOT_NULL(lvPropName)) return false;                                      \
   KeltorPtr<CKeltorValue> lvMade = (makeExpr);                                           \
   if (!lvMade) {                                                                         \
-    KV_REPORT("Creation of %s failed in %s", madeText);                                  \
+    LogCheck("Creation of %s failed in %s", madeText);                                  \
     return false;                                                                        \
   }                                                                                      \
   if (!AddBuiltinProperty(lvPropName.get(), lvMade.get())) {                             \
-    KV_REPORT("Call %s failed in %s", callText);                                         \
+    LogCheck("Call %s failed in %s", callText);                                         \
     return false;                                                                        \
   }                                                                                      \
   return true;
@@ -51,7 +51,7 @@ bool CKVType::AddBuiltinProperty(const char* szName, CKeltorValue* lvValue) {
   KeltorPtr<CKVString> lvPropName = GetString(szName);
   if (!KV_CHECK_NOT_NULL(lvPropName)) return false;
   if (!AddBuiltinProperty(lvPropName.get(), lvValue)) {
-    KV_REPORT("Call %s failed in %s", "AddBuiltinProperty(lvPropName, lvValue)");
+    LogCheck("Call %s failed in %s", "AddBuiltinProperty(lvPropName, lvValue)");
     return false;
   }
   return true;
@@ -106,7 +106,7 @@ KeltorPtr<CKeltorValue> CKVType::GetBuiltinPropValue(CKVString* lvPropName) {
     if (it == lvType->m_mapBuiltinProps.end()) continue;
     CKeltorValue* lvValue = it->second.get();
     if (!lvValue) {
-      lvType->LogCheck("%s is NULL in %s", "lvValue", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+      lvType->LogCheck("%s is NULL in %s", "lvValue");
       return nullptr;
     }
     if (KeltorCast<CKVTypeProperty>(lvValue)) return lvValue->Call(lvType, nullptr, CKeltorArray());

@@ -101,7 +101,7 @@ KeltorValuePtr CKVType::CreateQueryInstanceImpl(CKeltorValue* lvQueryTarget, int
   }
   // The live method-call instance belongs to the query functions, which this library does not
   // carry yet.
-  KV_REPORT("Creation of %s failed in %s", "CKVQueryInst_MethodCall::Create(...)");
+  LogCheck("Creation of %s failed in %s", "CKVQueryInst_MethodCall::Create(...)");
   return nullptr;
 }
 
@@ -124,7 +124,7 @@ KeltorValuePtr CKVType::FromValueStringImpl(const CParseContext& rContext, CKVSt
 bool CKVType::WriteToStreamImpl(CKeltorStream& rStream) {
   KeltorPtr<CKVType> lvType(this);
   if (!rStream.ApplyStream(lvType)) {
-    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(lvType)");
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(lvType)");
     return false;
   }
   return true;
@@ -133,7 +133,7 @@ bool CKVType::WriteToStreamImpl(CKeltorStream& rStream) {
 KeltorValuePtr CKVType::ReadFromStreamImpl(CKeltorStream& rStream) {
   KeltorPtr<CKVType> lvType;
   if (!rStream.ApplyStream(lvType)) {
-    ZT_REPORT(zt_LogCallFailed, "pStream->ApplyStream(lvType)");
+    zt_LogCallFailed("pStream->ApplyStream(lvType)");
     return nullptr;
   }
   return lvType;

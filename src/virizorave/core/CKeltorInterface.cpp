@@ -128,7 +128,7 @@ bool RegisterValueInterfaceKinds() {
   bool bResult = true;
 #define KELTOR_REGISTER_KIND(Kind, Name)                                                   \
   if (!CKeltorInterface::CRegistrar::RegisterInterface(&Kind::GetStaticRegData())) {       \
-    ZT_REPORT(zt_LogCallFailed, "CKeltorInterface::CRegistrar::RegisterInterface(&" #Kind "::GetStaticRegData())"); \
+    zt_LogCallFailed("CKeltorInterface::CRegistrar::RegisterInterface(&" #Kind "::GetStaticRegData())"); \
     bResult = false;                                                                       \
   }
   KELTOR_VALUE_INTERFACE_KINDS(KELTOR_REGISTER_KIND)

@@ -32,8 +32,7 @@ KeltorPtr<CKVType> CReservedKeltorTypeData::CreateType(CKeltorPool* pPool) const
     // line; its log lines stay the same until the class is written.
     constexpr int32_t nClassFileLine = 6;
     const std::string strFunction = std::string(m_szClassName) + "::CreateType";
-    const std::string strPath = std::string(m_szClassName) + ".cpp";
-    zt_ReportCheck(&zt_LogCreationFailed, "lvType", strFunction.c_str(), strPath.c_str(), nClassFileLine);
+    zt_LogCreationFailed("lvType", zt::LogSite(strFunction.c_str(), m_szClassName, nClassFileLine));
   }
   return lvType;
 }

@@ -28,10 +28,10 @@ void CKeltorValue::DoDestroyValue() {
   if (auto* pTarget = GetInterface<CKeltorMessageTargetInterface>()) {
     CDispatchTargetLinkedList* pDispatchList = pTarget->GetMsgDispatchList(this);
     if (pDispatchList && !pDispatchList->ClearDispatchList())
-      ZT_REPORT(zt_LogCallFailed, "StopReceivingAllMessages()");
+      zt_LogCallFailed("StopReceivingAllMessages()");
   }
   if (CDispatcher* pDispatcher = GetDispatcher()) {
-    if (!pDispatcher->StopSendingAllMessages()) ZT_REPORT(zt_LogCallFailed, "StopSendingAllMessages()");
+    if (!pDispatcher->StopSendingAllMessages()) zt_LogCallFailed("StopSendingAllMessages()");
   }
   DestroyValue();
   CKeltorPool* pPool = GetPool();
@@ -41,13 +41,13 @@ void CKeltorValue::DoDestroyValue() {
     this->~CKeltorValue();
     return;
   }
-  if (!pPool->DestroyValue(this)) ZT_REPORT(zt_LogCallFailed, "pPool->DestroyValue(this)");
+  if (!pPool->DestroyValue(this)) zt_LogCallFailed("pPool->DestroyValue(this)");
 }
 
 // DataSetPoolIndex's report, which names the setter as the place of the check.
 bool CKeltorValue::RefusePoolIndex() const {
-  LogCheck("%s is false in %s", "nIndex <= DATA_MAX_POOL_INDEX", "bool CKeltorValue::DataSetPoolIndex(int32_t)",
-           __FILE__, __LINE__);
+  static constexpr zt::LogSiteName kSetterSite{"CKeltorValue::DataSetPoolIndex", "CKeltorValue"};
+  LogCheck("%s is false in %s", "nIndex <= DATA_MAX_POOL_INDEX", kSetterSite);
   return false;
 }
 
@@ -165,20 +165,16 @@ CZTString CKeltorValue::SafeToDebugString(const CKeltorValue* lvValue) {
   }
 }
 
-void CKeltorValue::LogCheck(const char* szShape, const char* szExpr, const char* szPrettyFunction,
-                            const char* szPath, int32_t nLine) const {
+void CKeltorValue::LogCheck(const char* szShape, const char* szExpr, const zt::LogSite& site) const {
   if (!GetVerificationLogSource().Admits(ZT_LOG_ERROR)) return;
   const char* szValue = ToSafeDebugCStr();
-  zt_Log(&g_LogSrc_KeltorVerification, ZT_LOG_ERROR, zt_FunctionName(szPrettyFunction).szText,
-         zt_FileName(szPath).szText, nLine, szShape, szExpr, szValue ? szValue : "");
+  zt_Log(&g_LogSrc_KeltorVerification, ZT_LOG_ERROR, site, szShape, szExpr, szValue ? szValue : "");
 }
 
-void CKeltorValue::LogErrorIn(const char* szExpr, const char* szDetail, const char* szPrettyFunction,
-                              const char* szPath, int32_t nLine) const {
+void CKeltorValue::LogErrorIn(const char* szExpr, const char* szDetail, const zt::LogSite& site) const {
   if (!GetVerificationLogSource().Admits(ZT_LOG_ERROR)) return;
   const char* szValue = ToSafeDebugCStr();
-  zt_Log(&g_LogSrc_KeltorVerification, ZT_LOG_ERROR, zt_FunctionName(szPrettyFunction).szText,
-         zt_FileName(szPath).szText, nLine, "ERROR IN %s (%s): %s", szValue ? szValue : "", szExpr,
+  zt_Log(&g_LogSrc_KeltorVerification, ZT_LOG_ERROR, site, "ERROR IN %s (%s): %s", szValue ? szValue : "", szExpr,
          szDetail ? szDetail : "");
 }
 

@@ -17,6 +17,7 @@
 #include "virizorave/core/KeltorInterfaceOps.h"
 #include "virizorave/core/KeltorPtr.h"
 #include "ztcommon/CZTString.h"
+#include "ztcommon/ZTLogSite.h"
 
 class CKeltorPool;
 class CKeltorTypeData;
@@ -141,11 +142,10 @@ class CKeltorValue {
   static const char* ToSafeDebugCStr(const CKeltorValue* lvValue);
   static CZTString SafeToDebugString(const CKeltorValue* lvValue);
 
-  // Check reports of value methods: "Keltor Verification", level 1, naming this value last.
-  void LogCheck(const char* szShape, const char* szExpr, const char* szPrettyFunction, const char* szPath,
-                int32_t nLine) const;
-  void LogErrorIn(const char* szExpr, const char* szDetail, const char* szPrettyFunction, const char* szPath,
-                  int32_t nLine) const;
+  // Check reports of value methods: "Keltor Verification", level 1, naming this value last; the
+  // site is the caller's unless given.
+  void LogCheck(const char* szShape, const char* szExpr, const zt::LogSite& site = zt::LogSite()) const;
+  void LogErrorIn(const char* szExpr, const char* szDetail, const zt::LogSite& site = zt::LogSite()) const;
 
   // Interface lookup through the type and its super types.
   CKeltorInterface* FindInterface(int32_t nInterfaceID) const;
@@ -227,21 +227,13 @@ static_assert(sizeof(CKeltorValue) == 3 * sizeof(void*), "table pointer, header 
 
 // Checks inside value methods: the expression text, then this value's debug text.
 #define KV_CHECK(cond) KV_CHECK_AS(cond, #cond)
-#define KV_CHECK_AS(cond, exprText)                                                                      \
-  (static_cast<bool>(cond) ? true                                                                        \
-                           : (this->LogCheck("%s is false in %s", (exprText), __PRETTY_FUNCTION__, __FILE__, \
-                                             __LINE__),                                                  \
-                              false))
+#define KV_CHECK_AS(cond, exprText) \
+  (static_cast<bool>(cond) ? true : (this->LogCheck("%s is false in %s", (exprText)), false))
 #define KV_CHECK_NOT_NULL(ptr) KV_CHECK_NOT_NULL_AS(ptr, #ptr)
-#define KV_CHECK_NOT_NULL_AS(ptr, exprText)                                                              \
-  ((ptr) != nullptr ? true                                                                               \
-                    : (this->LogCheck("%s is NULL in %s", (exprText), __PRETTY_FUNCTION__, __FILE__, __LINE__), \
-                       false))
-#define KV_CHECK_HANDED_IN(ptr)                                                                          \
-  ((ptr) != nullptr ? true                                                                               \
-                    : (this->LogCheck("Handed in NULL %s to %s", #ptr, __PRETTY_FUNCTION__, __FILE__, __LINE__), \
-                       false))
-#define KV_REPORT(shape, exprText) this->LogCheck((shape), (exprText), __PRETTY_FUNCTION__, __FILE__, __LINE__)
+#define KV_CHECK_NOT_NULL_AS(ptr, exprText) \
+  ((ptr) != nullptr ? true : (this->LogCheck("%s is NULL in %s", (exprText)), false))
+#define KV_CHECK_HANDED_IN(ptr) \
+  ((ptr) != nullptr ? true : (this->LogCheck("Handed in NULL %s to %s", #ptr), false))
 
 // True for a null pointer, the pool's not-implemented value and any error value; the script
 // value null is not a failure.

@@ -91,7 +91,7 @@ void LogCompareFailed(ECompare eOp, const CKeltorValue* lvA, const CKeltorValue*
   const CZTString strA = CKeltorValue::SafeToDebugString(lvA);
   const CZTString strB = CKeltorValue::SafeToDebugString(lvB);
   const CZTString strFormat = StringPrintf("Failed to call %s in %%s interface for %%s with %%s", GetCompareName(eOp));
-  zt_Log(&g_LogSrc_Virizorave, ZT_LOG_ERROR, ZT_SITE_FUNCTION, ZT_SITE_FILE, __LINE__, strFormat.c_str(),
+  zt_Log(&g_LogSrc_Virizorave, ZT_LOG_ERROR, zt::LogSite(), strFormat.c_str(),
          CKeltorComparableInterface::GetStaticRegData().m_szName, strA.c_str(), strB.c_str());
 }
 
@@ -188,7 +188,7 @@ KeltorPtr<CKeltorValue> Arithmetic(CKeltorValue* lvValue, CKeltorValue* lvOther,
       if (g_LogSrc_Virizorave.Admits(ZT_LOG_ERROR)) {
         const CZTString strValue = CKeltorValue::SafeToDebugString(lvValue);
         const CZTString strFormat = StringPrintf("Failed to call %s in %%s interface for %%s", GetArithName(eOp));
-        zt_Log(&g_LogSrc_Virizorave, ZT_LOG_ERROR, ZT_SITE_FUNCTION, ZT_SITE_FILE, __LINE__, strFormat.c_str(),
+        zt_Log(&g_LogSrc_Virizorave, ZT_LOG_ERROR, zt::LogSite(), strFormat.c_str(),
                CKeltorArithmeticInterface::GetStaticRegData().m_szName, strValue.c_str());
       }
       return nullptr;
@@ -233,7 +233,7 @@ KELTOR_DEFINE_ORDERING(GreaterThanOrEqual)
     if (!KV_CHECK_HANDED_IN(lvOther)) return false;                                   \
     CKeltorValue* lvResult = Ordering(lvOther);                                       \
     if (KeltorIsFailure(lvResult)) {                                                  \
-      LogErrorIn("lvResult", SafeToDebugString(lvResult).c_str(), __PRETTY_FUNCTION__, __FILE__, __LINE__); \
+      LogErrorIn("lvResult", SafeToDebugString(lvResult).c_str()); \
       return false;                                                                   \
     }                                                                                 \
     CKVBool* lvBool = KeltorCast<CKVBool>(lvResult);                                  \
@@ -411,12 +411,12 @@ KeltorPtr<CKeltorValue> CKeltorValue::GetInstanceValue(CKeltorValue* lvValue, CK
   if (KeltorCast<CKVType>(lvValue)) return KeltorPtr<CKeltorValue>(lvValue);
   if (lvValue->Implements<CKeltorQueryInterface>()) {
     KeltorPtr<CKeltorValue> lvBoundQuery = CKVBoundQuery::Create(GetPool(), this, lvVarNameSpace, lvValue);
-    if (!lvBoundQuery) KV_REPORT("Creation of %s failed in %s", "lvBoundQuery");
+    if (!lvBoundQuery) LogCheck("Creation of %s failed in %s", "lvBoundQuery");
     return lvBoundQuery;
   }
   if (lvValue->Implements<CKeltorMethodInterface>()) {
     KeltorPtr<CKeltorValue> lvBoundMethod = CKVBoundMethod::Create(GetPool(), this, lvVarNameSpace, lvValue);
-    if (!lvBoundMethod) KV_REPORT("Creation of %s failed in %s", "lvBoundMethod");
+    if (!lvBoundMethod) LogCheck("Creation of %s failed in %s", "lvBoundMethod");
     return lvBoundMethod;
   }
   return KeltorPtr<CKeltorValue>(lvValue);

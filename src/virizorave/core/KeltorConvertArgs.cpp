@@ -74,7 +74,7 @@ KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, CKVType*& rlvOut) {
 namespace keltor {
 
 void LogErrorValue(CLogSource& rSource, const char* szExpr, const CKeltorValue* lvFailure,
-                   const char* szPrettyFunction, const char* szPath, int32_t nLine) {
+                   const zt::LogSite& site) {
   if (!g_LogSrc_Verification.Admits(ZT_LOG_ERROR)) return;
   CZTString strText = "NULL VALUE";
   if (const CKVError* lvError = KeltorCast<CKVError>(lvFailure)) {
@@ -82,7 +82,7 @@ void LogErrorValue(CLogSource& rSource, const char* szExpr, const CKeltorValue* 
   } else if (lvFailure) {
     strText = CKeltorValue::SafeToDebugString(lvFailure);
   }
-  zt_Log(&rSource, ZT_LOG_ERROR, zt_FunctionName(szPrettyFunction).szText, zt_FileName(szPath).szText, nLine,
+  zt_Log(&rSource, ZT_LOG_ERROR, site,
          "ERROR (%s): %s", szExpr, strText.c_str());
 }
 
@@ -111,12 +111,12 @@ KeltorPtr<CKeltorValue> DefaultConstructor(CKeltorPool* pPool, CKVType* lvType, 
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(lvType)) return nullptr;
   if (rArrArgs.GetSize() != 1) {
-    lvType->LogCheck("%s is false in %s", "rArrArgs.GetSize() == 1", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    lvType->LogCheck("%s is false in %s", "rArrArgs.GetSize() == 1");
     return KeltorPtr<CKeltorValue>(pPool->GetNotImplemented());
   }
   CKeltorValue* lvInput = rArrArgs[0].get();
   if (!lvInput) {
-    lvType->LogCheck("Handed in NULL %s to %s", "lvInput", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    lvType->LogCheck("Handed in NULL %s to %s", "lvInput");
     return nullptr;
   }
   KeltorPtr<CKeltorValue> lvResult = lvInput->ConvertTo(lvType, nullptr);

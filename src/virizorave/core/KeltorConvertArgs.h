@@ -34,7 +34,7 @@ namespace keltor {
 // "ERROR (%s): %s" with the expression and the failure's message (its debug text when it is not an
 // error value, "NULL VALUE" for none), level 1, on the given source when "Verification" admits it.
 void LogErrorValue(CLogSource& rSource, const char* szExpr, const CKeltorValue* lvFailure,
-                   const char* szPrettyFunction, const char* szPath, int32_t nLine);
+                   const zt::LogSite& site = zt::LogSite());
 
 // The message of a failed conversion of N arguments, as the converters word it.
 const char* ConvertArgsFailureText(std::size_t nCount);
@@ -49,25 +49,22 @@ KeltorPtr<CKeltorValue> DefaultConstructor(CKeltorPool* pPool, CKVType* lvType, 
 
 }  // namespace keltor
 
-#define KV_LOG_ERROR_VALUE(source, exprText, lvFailure) \
-  keltor::LogErrorValue((source), (exprText), (lvFailure), __PRETTY_FUNCTION__, __FILE__, __LINE__)
-
 namespace keltor {
 
 inline bool IsLoggedFailure(CLogSource& rSource, const char* szExpr, const CKeltorValue* lvResult,
-                            const char* szPrettyFunction, const char* szPath, int32_t nLine) {
+                            const zt::LogSite& site = zt::LogSite()) {
   if (!KeltorIsFailure(lvResult)) return false;
-  LogErrorValue(rSource, szExpr, lvResult, szPrettyFunction, szPath, nLine);
+  LogErrorValue(rSource, szExpr, lvResult, site);
   return true;
 }
 
 }  // namespace keltor
 
-// Whether a conversion result is a failure, logged first as KV_LOG_ERROR_VALUE does under the
+// Whether a conversion result is a failure, logged first as LogErrorValue does under the
 // variable's name and the caller's names:
 //   if (KV_IS_LOGGED_FAILURE(g_LogSrc_Verification, lvArgsConvertResult)) return lvArgsConvertResult;
 #define KV_IS_LOGGED_FAILURE(source, lvResult) \
-  keltor::IsLoggedFailure((source), #lvResult, (lvResult).get(), __PRETTY_FUNCTION__, __FILE__, __LINE__)
+  keltor::IsLoggedFailure((source), #lvResult, (lvResult).get())
 
 // All arguments at once, exactly as many as outputs; outputs are written only when every argument
 // converts.
@@ -91,7 +88,7 @@ KeltorPtr<CKeltorValue> KV_ConvertArgs(const CKeltorArray& rArgs, TOut&... rOut)
        } else {
          static constexpr const char* s_aszNames[] = {"lvArgError0", "lvArgError1", "lvArgError2", "lvArgError3",
                                                       "lvArgError4", "lvArgError5", "lvArgError6"};
-         KV_LOG_ERROR_VALUE(g_LogSrc_Verification, s_aszNames[I], lvArgResult.get());
+         keltor::LogErrorValue(g_LogSrc_Verification, s_aszNames[I], lvArgResult.get());
          lvResult = keltor::ConversionFailure(pPool, N);
        }
      }()),

@@ -20,16 +20,13 @@ namespace keltor {
 // A null pool is reported as handed in (as szPoolExpr) and answers null; a failed allocation logs
 // "Failed to allocate a keltor value." and answers null.
 template <typename T>
-KeltorPtr<T> NewPoolValue(CKeltorPool* pPool, const char* szPoolExpr, const char* szPrettyFunction,
-                          const char* szPath, int32_t nLine) {
-  if (!zt_Checked(pPool != nullptr, &zt_LogHandedInNull, szPoolExpr, szPrettyFunction, szPath, nLine)) return nullptr;
+KeltorPtr<T> NewPoolValue(CKeltorPool* pPool, const char* szPoolExpr, const zt::LogSite& site = zt::LogSite()) {
+  if (!zt_Checked(pPool != nullptr, &zt_LogHandedInNull, szPoolExpr, site)) return nullptr;
   KeltorPtr<T> lvValue = pPool->template CreateValue<T>();
-  if (!lvValue && g_LogSrc_Virizorave.Admits(ZT_LOG_ERROR))
-    zt_Log(&g_LogSrc_Virizorave, ZT_LOG_ERROR, zt_FunctionName(szPrettyFunction).szText, zt_FileName(szPath).szText,
-           nLine, "Failed to allocate a keltor value.");
+  if (!lvValue) ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Failed to allocate a keltor value.");
   return lvValue;
 }
 
 }  // namespace keltor
 
-#define KV_NEW_POOL_VALUE(T, pool) keltor::NewPoolValue<T>((pool), #pool, __PRETTY_FUNCTION__, __FILE__, __LINE__)
+#define KV_NEW_POOL_VALUE(T, pool) keltor::NewPoolValue<T>((pool), #pool)

@@ -33,7 +33,7 @@ CDispatchTargetLink* CDispatchTargetLink::Create(CDispatcher* pDispatcher, CKelt
 
   void* pvBlock = pPool->AllocMemory(sizeof(CDispatchTargetLink));
   if (!pvBlock) {
-    ZT_REPORT(zt_LogCreationFailed, "pLink");
+    zt_LogCreationFailed("pLink");
     return nullptr;
   }
   auto* pLink = new (pvBlock) CDispatchTargetLink();
@@ -129,7 +129,7 @@ bool ClearList(CDispatchTargetLink* pHeadLink, FPrev fnPrev, FNext fnNext) {
     CDispatchTargetLink* pOldLink = pLink;
     pLink = fnPrev(pLink);
     if (!pOldLink->Destroy()) {
-      ZT_REPORT(zt_LogCallFailed, "pOldLink->Destroy()");
+      zt_LogCallFailed("pOldLink->Destroy()");
       bAllDestroyed = false;
     }
   }
@@ -155,7 +155,7 @@ bool CDispatchTargetLink::ClearTargetList(CDispatchTargetLink* pHeadLink) {
 bool CDispatchTargetLinkedList::ClearDispatchList() {
   if (!m_pHeadLink) return true;
   if (!CDispatchTargetLink::ClearDispatchList(m_pHeadLink)) {
-    ZT_REPORT(zt_LogCallFailed, "CDispatchTargetLink::ClearDispatchList(m_pHeadLink)");
+    zt_LogCallFailed("CDispatchTargetLink::ClearDispatchList(m_pHeadLink)");
     return false;
   }
   return true;
@@ -164,7 +164,7 @@ bool CDispatchTargetLinkedList::ClearDispatchList() {
 bool CDispatchTargetLinkedList::ClearTargetList() {
   if (!m_pHeadLink) return true;
   if (!CDispatchTargetLink::ClearTargetList(m_pHeadLink)) {
-    ZT_REPORT(zt_LogCallFailed, "CDispatchTargetLink::ClearTargetList(m_pHeadLink)");
+    zt_LogCallFailed("CDispatchTargetLink::ClearTargetList(m_pHeadLink)");
     return false;
   }
   return true;

@@ -42,7 +42,7 @@ bool CDispatcher::DispatchMessage(const CKeltorMessage* pMsg) {
 bool CDispatcher::StopSendingAllMessages() {
   CDispatchTargetLinkedList& rList = GetTargetList();
   if (!rList.ClearTargetList()) {
-    ZT_REPORT(zt_LogCallFailed, "rList.ClearTargetList()");
+    zt_LogCallFailed("rList.ClearTargetList()");
     return false;
   }
   return true;

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "virizorave/modules/CXMLEltParse.h"
+#include "ztcommon/CZTString.h"
 #include "ztcommon/ZTLogSources.h"
 
 template <typename TOwner>
@@ -56,13 +57,12 @@ class CXMLChildParserRegistry {
   static bool RegisterChildParser(const std::string& strElementName, CChildParserRegData* pRegData) {
     const CZTString strFunction = CZTString(TOwner::kRegistryName) + "::RegisterChildParser";
     if (!pRegData) {
-      if (GetVerificationLogSource().Admits(ZT_LOG_ERROR))
-        zt_LogHandedInNull("pRegData", strFunction.c_str(), TOwner::kRegistryName, __LINE__);
+      zt_LogHandedInNull("pRegData", zt::LogSiteName{strFunction.c_str(), TOwner::kRegistryName});
       return false;
     }
     ChildParserRegistry& rRegistry = GetChildParserRegistry();
     if (rRegistry.count(strElementName)) {
-      ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, strFunction.c_str(), TOwner::kRegistryName,
+      ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, (zt::LogSiteName{strFunction.c_str(), TOwner::kRegistryName}),
                 "Tried to register a second child parser for element %s", strElementName.c_str());
       return false;
     }

@@ -12,7 +12,7 @@ const CKeltorTypeData* CKVKOTIndex::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVKOTIndex::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorMessageTargetImpl<CKVKOTIndex>>();

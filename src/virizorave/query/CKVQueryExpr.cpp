@@ -15,7 +15,7 @@ const CKeltorTypeData* CKVQueryExprInst::GetStaticTypeData() {
 
 KeltorPtr<CKVType> CKVQueryExprInst::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
+  if (!lvType) zt_LogCreationFailed("lvType");
   return lvType;
 }
 
@@ -38,7 +38,7 @@ const CKeltorTypeData* CKVQueryExpr::GetStaticTypeData() {
 
 KeltorPtr<CKVType> CKVQueryExpr::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
+  if (!lvType) zt_LogCreationFailed("lvType");
   return lvType;
 }
 
@@ -60,7 +60,7 @@ CZTString CKVQueryExpr::ToDebugString() const {
 bool CKVQueryExpr::ToExprString(CZTString& rStrExpr, int32_t eType) {
   CZTString strRaw;
   if (!ToRawExprString(strRaw, eType)) {
-    KV_REPORT("Call %s failed in %s", "ToRawExprString(rStrExpr, eType)");
+    LogCheck("Call %s failed in %s", "ToRawExprString(rStrExpr, eType)");
     return false;
   }
   rStrExpr = m_bParenthesized ? "(" + strRaw + ")" : strRaw;
@@ -70,18 +70,18 @@ bool CKVQueryExpr::ToExprString(CZTString& rStrExpr, int32_t eType) {
 bool CKVQueryExpr::CountSubExprs(CountMap& rCountMap) {
   CZTString strExpr;
   if (!ToExprStringXMLSafe(strExpr)) {
-    KV_REPORT("Call %s failed in %s", "ToExprStringXMLSafe(strExpr)");
+    LogCheck("Call %s failed in %s", "ToExprStringXMLSafe(strExpr)");
     return false;
   }
   ++rCountMap[std::string(strExpr.c_str())];
   std::vector<KeltorPtr<CKVQueryExpr>> listChildren;
   if (!GetChildExprs(listChildren)) {
-    KV_REPORT("Call %s failed in %s", "GetChildExprs(listChildren)");
+    LogCheck("Call %s failed in %s", "GetChildExprs(listChildren)");
     return false;
   }
   for (const KeltorPtr<CKVQueryExpr>& lvChild : listChildren) {
     if (lvChild && !lvChild->CountSubExprs(rCountMap)) {
-      KV_REPORT("Call %s failed in %s", "lvChild->CountSubExprs(rCountMap)");
+      LogCheck("Call %s failed in %s", "lvChild->CountSubExprs(rCountMap)");
       return false;
     }
   }
@@ -91,13 +91,13 @@ bool CKVQueryExpr::CountSubExprs(CountMap& rCountMap) {
 bool CKVQueryExpr::GetReferencedVariables(VarNameSet& rSetVarNames) {
   std::vector<KeltorPtr<CKVQueryExpr>> listChildren;
   if (!GetChildExprs(listChildren)) {
-    KV_REPORT("Call %s failed in %s", "GetChildExprs(listChildren)");
+    LogCheck("Call %s failed in %s", "GetChildExprs(listChildren)");
     return false;
   }
   for (const KeltorPtr<CKVQueryExpr>& lvQueryExpr : listChildren) {
     if (!KV_CHECK_NOT_NULL(lvQueryExpr)) return false;
     if (!lvQueryExpr->GetReferencedVariables(rSetVarNames)) {
-      KV_REPORT("Call %s failed in %s", "lvQueryExpr->GetReferencedVariables(rSetVarNames)");
+      LogCheck("Call %s failed in %s", "lvQueryExpr->GetReferencedVariables(rSetVarNames)");
       return false;
     }
   }
@@ -114,7 +114,7 @@ bool CKVQueryExpr::StartUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* plvExpr
   if (!KV_CHECK_HANDED_IN(lvSelf)) return false;
   KeltorPtr<CKVQueryExprInst> lvExprInst = CreateInstance(lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace);
   if (!lvExprInst) {
-    KV_REPORT("Creation of %s failed in %s", "lvExprInst");
+    LogCheck("Creation of %s failed in %s", "lvExprInst");
     return false;
   }
   if (!lvExprInst->StartUpdatingQueryTarget()) {
@@ -197,13 +197,13 @@ bool CKVQueryExpr::ParseExprIntoNameExprPairs(CKVString* lvVarName, CKVQueryExpr
   auto addPair = [&](CKVString* lvPropName, CKVQueryExpr* lvOther, const char* szRefsText, const char* szAddText) {
     VarNameSet setVarNames;
     if (!lvOther->GetReferencedVariables(setVarNames)) {
-      KV_REPORT("Call %s failed in %s", szRefsText);
+      LogCheck("Call %s failed in %s", szRefsText);
       return false;
     }
     for (CKVString* lvName : setVarNames)
       if (lvName->Equals(lvVarName)) return false;
     if (!lvOutputPropList->AddPropValue(lvPropName, lvOther)) {
-      KV_REPORT("Call %s failed in %s", szAddText);
+      LogCheck("Call %s failed in %s", szAddText);
       return false;
     }
     return true;

@@ -10,7 +10,7 @@ const CKeltorTypeData* CKVQueryInst::GetStaticTypeData() {
 
 KeltorPtr<CKVType> CKVQueryInst::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) ZT_REPORT(zt_LogCreationFailed, "lvType");
+  if (!lvType) zt_LogCreationFailed("lvType");
   return lvType;
 }
 

@@ -16,7 +16,7 @@ const CKeltorTypeData* CKVBool::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVBool::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorConversionImpl<CKVBool>>();
@@ -73,7 +73,7 @@ KeltorValuePtr CKVBool::FromValueStringImpl(const CParseContext& rContext, CKVSt
 bool CKVBool::WriteToStreamImpl(CKeltorStream& rStream) {
   bool bValue = m_bValue != 0;
   if (!rStream.ApplyStream(bValue)) {
-    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(m_bValue)");
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(m_bValue)");
     return false;
   }
   return true;
@@ -82,7 +82,7 @@ bool CKVBool::WriteToStreamImpl(CKeltorStream& rStream) {
 KeltorValuePtr CKVBool::ReadFromStreamImpl(CKeltorStream& rStream) {
   bool bValue = false;
   if (!rStream.ApplyStream(bValue)) {
-    ZT_REPORT(zt_LogCallFailed, "pStream->ApplyStream(bValue)");
+    zt_LogCallFailed("pStream->ApplyStream(bValue)");
     return nullptr;
   }
   CKeltorPool* pPool = rStream.GetPool();

@@ -21,7 +21,7 @@ const CKeltorTypeData* CKVColor::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVColor::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 0, &Constructor, nullptr);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorConversionImpl<CKVColor>>();
@@ -31,7 +31,7 @@ KeltorPtr<CKVType> CKVColor::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
   lvType->AddInterface<CKeltorHashableImpl<CKVColor>>();
   lvType->AddInterface<CKeltorStreamingImpl<CKVColor>>();
   if (!BindBuiltins(lvType.get())) {
-    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    zt_LogCallFailed("BindBuiltins(lvType)");
     return nullptr;
   }
   return lvType;
@@ -59,7 +59,7 @@ KeltorPtr<CKeltorValue> CKVColor::Constructor(CKeltorPool* lpObjPool, CKVType* l
   }
   if (KV_IS_LOGGED_FAILURE(g_LogSrc_Verification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVColor> lvColor = Create(lpObjPool, objColor);
-  if (!lvColor) ZT_REPORT(zt_LogCreationFailed, "lvColor");
+  if (!lvColor) zt_LogCreationFailed("lvColor");
   return lvColor;
 }
 
@@ -180,7 +180,7 @@ KeltorPtr<CKeltorValue> CKVColor::CreateEmptyValueImpl(CKeltorPool* pPool) {
 
 bool CKVColor::ApplyStreamImpl(CKeltorStream& rStream) {
   if (!rStream.ApplyStream(m_objValue)) {
-    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(m_objValue)");
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(m_objValue)");
     return false;
   }
   return true;

@@ -26,7 +26,7 @@ const CKeltorTypeData* CKVDate::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVDate::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 0, &Constructor, nullptr);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorConversionImpl<CKVDate>>();
@@ -36,7 +36,7 @@ KeltorPtr<CKVType> CKVDate::CreateType(CKeltorPool* pPool, const CKeltorTypeData
   lvType->AddInterface<CKeltorHashableImpl<CKVDate>>();
   lvType->AddInterface<CKeltorStreamingImpl<CKVDate>>();
   if (!BindBuiltins(lvType.get())) {
-    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    zt_LogCallFailed("BindBuiltins(lvType)");
     return nullptr;
   }
   return lvType;
@@ -61,11 +61,11 @@ KeltorPtr<CKeltorValue> CKVDate::Constructor(CKeltorPool* lpObjPool, CKVType* lv
   if (KV_IS_LOGGED_FAILURE(g_LogSrc_Verification, lvArgsConvertResult)) return lvArgsConvertResult;
   CDate objDate;
   if (!CDate::CreateFromYearMonthDay(nYear, nMonth, nDay, &objDate)) {
-    ZT_REPORT(zt_LogCallFailed, "CDate::CreateFromYearMonthDay(nYear, nMonth, nDay, &objDate)");
+    zt_LogCallFailed("CDate::CreateFromYearMonthDay(nYear, nMonth, nDay, &objDate)");
     return nullptr;
   }
   KeltorPtr<CKVDate> lvDate = Create(lpObjPool, objDate);
-  if (!lvDate) ZT_REPORT(zt_LogCreationFailed, "lvDate");
+  if (!lvDate) zt_LogCreationFailed("lvDate");
   return lvDate;
 }
 
@@ -99,11 +99,11 @@ KeltorPtr<CKeltorValue> DateIntProperty(CKeltorPool* lpObjPool, CKeltorValue* lv
   if (!lvDate) return lvFailure;
   int32_t nPart = 0;
   if (!fnCall(lvDate->GetValue(), nPart)) {
-    ZT_REPORT(zt_LogCallFailed, szCall);
+    zt_LogCallFailed(szCall);
     return nullptr;
   }
   KeltorPtr<CKeltorValue> lvInt = keltor::MakeInt(lpObjPool, nPart);
-  if (!lvInt) ZT_REPORT(zt_LogCreationFailed, "lvInt");
+  if (!lvInt) zt_LogCreationFailed("lvInt");
   return lvInt;
 }
 
@@ -130,11 +130,11 @@ KeltorPtr<CKeltorValue> CKVDate::CKVDate_GetBuiltinPropValueMonthString(CKeltorP
   if (!lvDate) return lvFailure;
   CZTString strMonth;
   if (!lvDate->GetValue().GetMonthAsString(&strMonth)) {
-    ZT_REPORT(zt_LogCallFailed, "rDate.GetMonthAsString(&strMonth)");
+    zt_LogCallFailed("rDate.GetMonthAsString(&strMonth)");
     return nullptr;
   }
   KeltorPtr<CKVString> lvString = lpObjPool->GetString(strMonth.c_str());
-  if (!lvString) ZT_REPORT(zt_LogCreationFailed, "lvString");
+  if (!lvString) zt_LogCreationFailed("lvString");
   return lvString;
 }
 
@@ -198,7 +198,7 @@ KeltorPtr<CKeltorValue> CKVDate::MinusImpl(CKeltorValue* lvOther) {
 KeltorPtr<CKVString> CKVDate::ToValueStringImpl(const CParseContext& /*rContext*/) {
   CZTString strValue;
   if (!m_objDate.ConvertToString(&strValue)) {
-    KV_REPORT("Call %s failed in %s", "GetValue().ConvertToString(&strValue)");
+    LogCheck("Call %s failed in %s", "GetValue().ConvertToString(&strValue)");
     return nullptr;
   }
   return GetString(strValue.c_str());
@@ -225,7 +225,7 @@ KeltorPtr<CKeltorValue> CKVDate::CreateEmptyValueImpl(CKeltorPool* pPool) {
 
 bool CKVDate::ApplyStreamImpl(CKeltorStream& rStream) {
   if (!rStream.ApplyStream(m_objDate)) {
-    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(m_objDate)");
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(m_objDate)");
     return false;
   }
   return true;

@@ -35,7 +35,7 @@ const CKeltorTypeData* CKVDateDuration::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVDateDuration::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorConversionImpl<CKVDateDuration>>();
@@ -162,7 +162,7 @@ KeltorPtr<CKeltorValue> CKVDateDuration::GetDefaultValueImpl(CKeltorPool* pPool,
 KeltorPtr<CKVString> CKVDateDuration::ToValueStringImpl(const CParseContext& /*rContext*/) {
   CZTString strValue;
   if (!m_objDuration.ConvertToString(&strValue)) {
-    KV_REPORT("Call %s failed in %s", "GetValue().ConvertToString(&strValue)");
+    LogCheck("Call %s failed in %s", "GetValue().ConvertToString(&strValue)");
     return nullptr;
   }
   return GetString(strValue.c_str());
@@ -189,7 +189,7 @@ KeltorPtr<CKeltorValue> CKVDateDuration::CreateEmptyValueImpl(CKeltorPool* pPool
 
 bool CKVDateDuration::ApplyStreamImpl(CKeltorStream& rStream) {
   if (!rStream.ApplyStream(m_objDuration)) {
-    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(m_objDuration)");
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(m_objDuration)");
     return false;
   }
   return true;

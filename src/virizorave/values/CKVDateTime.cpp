@@ -113,7 +113,7 @@ const CKeltorTypeData* CKVDateTime::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVDateTime::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 0, &Constructor, nullptr);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorConversionImpl<CKVDateTime>>();
@@ -124,7 +124,7 @@ KeltorPtr<CKVType> CKVDateTime::CreateType(CKeltorPool* pPool, const CKeltorType
   lvType->AddInterface<CKeltorHashableImpl<CKVDateTime>>();
   lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVDateTime>>();
   if (!BindBuiltins(lvType.get())) {
-    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    zt_LogCallFailed("BindBuiltins(lvType)");
     return nullptr;
   }
   return lvType;
@@ -135,7 +135,7 @@ KeltorPtr<CKVDateTime> CKVDateTime::Create(CKeltorPool* pPool, int64_t n64Micros
   if (!ZT_CHECK_AS(n64Micros != CKVTimeDuration::kNotADateTime, "!rDateTime.is_not_a_date_time()")) return nullptr;
   KeltorPtr<CKVDateTime> lvValue = pPool->CreateValue<CKVDateTime>();
   if (!lvValue) {
-    ZT_REPORT(zt_LogCreationFailed, "lvValue");
+    zt_LogCreationFailed("lvValue");
     return nullptr;
   }
   lvValue->m_n64Micros = n64Micros;
@@ -147,11 +147,11 @@ KeltorPtr<CKVDateTime> CKVDateTime::FromSimpleString(CKeltorPool* pPool, const C
   int64_t n64 = 0;
   if (!FromText(rStrDateTime, n64)) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Invalid date and time string '%s'", rStrDateTime.c_str());
-    ZT_REPORT(zt_LogCallFailed, "keltor::FromString(rStrDateTime, objDateTime)");
+    zt_LogCallFailed("keltor::FromString(rStrDateTime, objDateTime)");
     return nullptr;
   }
   KeltorPtr<CKVDateTime> lvDateTime = Create(pPool, n64);
-  if (!lvDateTime) ZT_REPORT(zt_LogCreationFailed, "lvDateTime");
+  if (!lvDateTime) zt_LogCreationFailed("lvDateTime");
   return lvDateTime;
 }
 
@@ -199,7 +199,7 @@ KeltorPtr<CKeltorValue> CKVDateTime::Constructor(CKeltorPool* pPool, CKVType* lv
   const int64_t n64Time = ((an64[0] * 3600 + an64[1] * 60 + an64[2]) * 1000000LL) + an64[3] * 1000;
   const int64_t n64Micros = DaysFromCivil(a[0], a[1], a[2]) * kMicrosPerDay + (bNegative ? -n64Time : n64Time);
   KeltorPtr<CKVDateTime> lvDateTime = Create(pPool, n64Micros);
-  if (!lvDateTime) ZT_REPORT(zt_LogCreationFailed, "lvDateTime");
+  if (!lvDateTime) zt_LogCreationFailed("lvDateTime");
   return lvDateTime;
 }
 
@@ -218,7 +218,7 @@ KeltorPtr<CKeltorValue> CKVDateTime::ConvertFromImpl(CKeltorValue* lvValue, CKel
   CKVString* lvString = KeltorCast<CKVString>(lvValue);
   if (!lvString) return keltor::CountedNotImplemented(lvValue);
   KeltorPtr<CKVDateTime> lvDateTime = FromSimpleString(lvString->GetPool(), lvString->GetChars());
-  if (!lvDateTime) ZT_REPORT(zt_LogCreationFailed, "lvDateTime");
+  if (!lvDateTime) zt_LogCreationFailed("lvDateTime");
   return lvDateTime;
 }
 
@@ -276,7 +276,7 @@ int32_t CKVDateTime::GetHashCodeImpl() { return static_cast<int32_t>(static_cast
 bool CKVDateTime::WriteToStreamImpl(CKeltorStream& rStream) {
   int64_t n64Microseconds = m_n64Micros;
   if (!rStream.ApplyStream(n64Microseconds)) {
-    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(n64Microseconds)");
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(n64Microseconds)");
     return false;
   }
   return true;
@@ -285,7 +285,7 @@ bool CKVDateTime::WriteToStreamImpl(CKeltorStream& rStream) {
 KeltorPtr<CKeltorValue> CKVDateTime::ReadFromStreamImpl(CKeltorStream& rStream) {
   int64_t n64Microseconds = 0;
   if (!rStream.ApplyStream(n64Microseconds)) {
-    ZT_REPORT(zt_LogCallFailed, "pStream->ApplyStream(n64Microseconds)");
+    zt_LogCallFailed("pStream->ApplyStream(n64Microseconds)");
     return nullptr;
   }
   return Create(rStream.GetPool(), n64Microseconds);
@@ -304,7 +304,7 @@ KeltorPtr<CKeltorValue> DateTimePart(CKeltorPool* pPool, CKeltorValue* lvSelf, F
   int32_t nMonth = 0, nDay = 0;
   CKVDateTime::CivilFromDays(FloorDiv(n64, kMicrosPerDay), nYear, nMonth, nDay);
   KeltorPtr<CKeltorValue> lvInt = keltor::MakeInt(pPool, fnPart(static_cast<int32_t>(nYear), nMonth, nDay));
-  if (!lvInt) ZT_REPORT(zt_LogCreationFailed, "lvInt");
+  if (!lvInt) zt_LogCreationFailed("lvInt");
   return lvInt;
 }
 

@@ -26,7 +26,7 @@ const CKeltorTypeData* CKVFloat::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVFloat::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorConversionImpl<CKVFloat>>();
@@ -37,7 +37,7 @@ KeltorPtr<CKVType> CKVFloat::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
   lvType->AddInterface<CKeltorHashableImpl<CKVFloat>>();
   lvType->AddInterface<CKeltorStreamingImpl<CKVFloat>>();
   if (!BindBuiltins(lvType.get())) {
-    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    zt_LogCallFailed("BindBuiltins(lvType)");
     return nullptr;
   }
   return lvType;
@@ -263,7 +263,7 @@ KeltorPtr<CKeltorValue> CKVFloat::CreateEmptyValueImpl(CKeltorPool* pPool) {
 
 bool CKVFloat::ApplyStreamImpl(CKeltorStream& rStream) {
   if (!rStream.ApplyStream(m_fValue)) {
-    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(m_fValue)");
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(m_fValue)");
     return false;
   }
   return true;

@@ -64,7 +64,7 @@ bool AddVariable(CKeltorPool* lpObjPool, CKeltorValue* lvName, CKeltorValue* lvV
     return false;
   }
   if (!objVars.AddValue(TextOf(lvNameString.get()), TextOf(lvValueString.get()))) {
-    ZT_REPORT(zt_LogCallFailed, "objVars.AddValue(lvNameString->CStr(), lvValueString->CStr())");
+    zt_LogCallFailed("objVars.AddValue(lvNameString->CStr(), lvValueString->CStr())");
     rlvFailure = nullptr;
     return false;
   }
@@ -81,7 +81,7 @@ const CKeltorTypeData* CKVFormatString::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVFormatString::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorConversionImpl<CKVFormatString>>();
@@ -89,11 +89,11 @@ KeltorPtr<CKVType> CKVFormatString::CreateType(CKeltorPool* pPool, const CKeltor
   lvType->AddInterface<CKeltorValueStringImpl<CKVFormatString>>();
   lvType->AddInterface<CKeltorStreamingImpl<CKVFormatString>>();
   if (!lvType->AddBuiltinQuery("format", &CKVFormatString_BuiltinQuery_format)) {
-    ZT_REPORT(zt_LogCallFailed, "lvType->AddBuiltinQuery(\"format\", CKVFormatString_BuiltinQuery_format)");
+    zt_LogCallFailed("lvType->AddBuiltinQuery(\"format\", CKVFormatString_BuiltinQuery_format)");
     return nullptr;
   }
   if (!lvType->AddBuiltinProperty("varNames", &CKVFormatString_BuiltinProp_varNames)) {
-    ZT_REPORT(zt_LogCallFailed, "lvType->AddBuiltinProperty(\"varNames\", CKVFormatString_BuiltinProp_varNames)");
+    zt_LogCallFailed("lvType->AddBuiltinProperty(\"varNames\", CKVFormatString_BuiltinProp_varNames)");
     return nullptr;
   }
   return lvType;
@@ -163,20 +163,20 @@ bool CKVFormatString::ApplyStreamImpl(CKeltorStream& rStream) {
     if (!KV_CHECK_NOT_NULL(m_lpObjFormatString)) return false;
     KeltorPtr<CKVString> lvString = InternText(GetPool(), m_lpObjFormatString->GetFormat());
     if (!lvString || !rStream.ApplyStream(lvString)) {
-      KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(lvString)");
+      LogCheck("Call %s failed in %s", "pStream->ApplyStream(lvString)");
       return false;
     }
     return true;
   }
   KeltorPtr<CKVString> lvStrTemplate;
   if (!rStream.ApplyStream(lvStrTemplate)) {
-    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(lvStrTemplate)");
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(lvStrTemplate)");
     return false;
   }
   if (!KV_CHECK_NOT_NULL(lvStrTemplate)) return false;
   zt::IntrusivePtr<CFormatString> pNewFormatString(CFormatString::Parse(TextOf(lvStrTemplate.get())));
   if (!pNewFormatString) {
-    KV_REPORT("Creation of %s failed in %s", "pNewFormatString");
+    LogCheck("Creation of %s failed in %s", "pNewFormatString");
     return false;
   }
   m_lpObjFormatString = std::move(pNewFormatString);
@@ -236,12 +236,12 @@ KeltorPtr<CKeltorValue> CKVFormatString_BuiltinQuery_format(CKeltorPool* lpObjPo
                              static_cast<long long>(CKVString::MAX_LENGTH));
   CZTString strOutput;
   if (!lpObjFormatString->BuildFormattedString(objVars, &strOutput)) {
-    ZT_REPORT(zt_LogCallFailed, "lpObjFormatString->BuildFormattedString(objVars, strOutput)");
+    zt_LogCallFailed("lpObjFormatString->BuildFormattedString(objVars, strOutput)");
     return nullptr;
   }
   KeltorPtr<CKVString> lvString = InternText(lpObjPool, strOutput);
   if (!lvString) {
-    ZT_REPORT(zt_LogCreationFailed, "lvString");
+    zt_LogCreationFailed("lvString");
     return nullptr;
   }
   return lvString;
@@ -259,22 +259,22 @@ KeltorPtr<CKeltorValue> CKVFormatString_BuiltinProp_varNames(CKeltorPool* lpObjP
   if (!ZT_CHECK_NOT_NULL(lpObjFormatString)) return nullptr;
   std::vector<CZTString> vecVarNames;
   if (!lpObjFormatString->GetVariableNames(&vecVarNames)) {
-    ZT_REPORT(zt_LogCallFailed, "lpObjFormatString->GetVariableNames(vecVarNames)");
+    zt_LogCallFailed("lpObjFormatString->GetVariableNames(vecVarNames)");
     return nullptr;
   }
   KeltorPtr<CKVTuple> lvTuple = CKVTuple::Create(lpObjPool, static_cast<int32_t>(vecVarNames.size()));
   if (!lvTuple) {
-    ZT_REPORT(zt_LogCreationFailed, "lvTuple");
+    zt_LogCreationFailed("lvTuple");
     return nullptr;
   }
   for (std::size_t nName = 0; nName < vecVarNames.size(); ++nName) {
     KeltorPtr<CKVString> lvString = InternText(lpObjPool, vecVarNames[nName]);
     if (!lvString) {
-      ZT_REPORT(zt_LogCreationFailed, "lvString");
+      zt_LogCreationFailed("lvString");
       return nullptr;
     }
     if (!lvTuple->SetTupleValue(static_cast<int32_t>(nName), lvString.get())) {
-      ZT_REPORT(zt_LogCallFailed, "lvTuple->SetTupleValue(nName, lvString)");
+      zt_LogCallFailed("lvTuple->SetTupleValue(nName, lvString)");
       return nullptr;
     }
   }

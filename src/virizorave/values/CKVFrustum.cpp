@@ -20,7 +20,7 @@ const CKeltorTypeData* CKVFrustum::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVFrustum::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 0, &Constructor, nullptr);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorConversionImpl<CKVFrustum>>();
@@ -48,7 +48,7 @@ KeltorPtr<CKeltorValue> CKVFrustum::Constructor(CKeltorPool* lpObjPool, CKVType*
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, f.left, f.right, f.top, f.bottom, f.near, f.far);
   if (KV_IS_LOGGED_FAILURE(g_LogSrc_Verification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVFrustum> lvFrustum = Create(lpObjPool, f);
-  if (!lvFrustum) ZT_REPORT(zt_LogCreationFailed, "lvFrustum");
+  if (!lvFrustum) zt_LogCreationFailed("lvFrustum");
   return lvFrustum;
 }
 
@@ -107,7 +107,7 @@ KeltorPtr<CKeltorValue> CKVFrustum::CreateEmptyValueImpl(CKeltorPool* pPool) {
 
 bool CKVFrustum::ApplyStreamImpl(CKeltorStream& rStream) {
   if (!rStream.ApplyStream(m_objValue)) {
-    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(m_objValue)");
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(m_objValue)");
     return false;
   }
   return true;

@@ -20,7 +20,7 @@ const CKeltorTypeData* CKVInt::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVInt::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorConversionImpl<CKVInt>>();
@@ -157,7 +157,7 @@ KeltorValuePtr CKVInt::GetDefaultValueImpl(CKeltorPool* pPool, CKeltorValue* /*l
 KeltorPtr<CKVString> CKVInt::ToValueStringImpl(const CParseContext& /*rContext*/) {
   CZTString strValue;
   if (!CInt::ToString(GetValue(), strValue)) {
-    KV_REPORT("Call %s failed in %s", "CInt::ToString(GetValue(), strValue)");
+    LogCheck("Call %s failed in %s", "CInt::ToString(GetValue(), strValue)");
     return nullptr;
   }
   CKeltorPool* pPool = GetPool();
@@ -171,7 +171,7 @@ KeltorValuePtr CKVInt::FromValueStringImpl(const CParseContext& rContext, CKVStr
   if (!ZT_CHECK_NOT_NULL(pPool)) return nullptr;
   int32_t nValue = 0;
   if (!CInt::FromString(CZTString(lvString->GetChars(), static_cast<std::size_t>(lvString->GetLength())), nValue)) {
-    ZT_REPORT(zt_LogCallFailed, "CInt::FromString(lvString->CStr(), nValue)");
+    zt_LogCallFailed("CInt::FromString(lvString->CStr(), nValue)");
     return nullptr;
   }
   return Create(pPool, nValue);
@@ -198,7 +198,7 @@ KeltorValuePtr CKVInt::ConvertFromImpl(CKeltorValue* lvValue, CKeltorValue* /*lv
   if (!lvString) return keltor::CountedNotImplemented(lvValue);
   int32_t nValue = 0;
   if (!CInt::FromString(CZTString(lvString->GetChars(), static_cast<std::size_t>(lvString->GetLength())), nValue)) {
-    ZT_REPORT(zt_LogCallFailed, "CInt::FromString(lvString->CStr(), nValue)");
+    zt_LogCallFailed("CInt::FromString(lvString->CStr(), nValue)");
     return keltor::CountedNotImplemented(lvValue);
   }
   return Create(lvValue->GetPool(), nValue);
@@ -206,7 +206,7 @@ KeltorValuePtr CKVInt::ConvertFromImpl(CKeltorValue* lvValue, CKeltorValue* /*lv
 
 bool CKVInt::WriteToStreamImpl(CKeltorStream& rStream) {
   if (!rStream.ApplyStream(m_nValue)) {
-    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(m_nValue)");
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(m_nValue)");
     return false;
   }
   return true;
@@ -217,7 +217,7 @@ KeltorValuePtr CKVInt::ReadFromStreamImpl(CKeltorStream& rStream) {
   if (!ZT_CHECK_NOT_NULL(pPool)) return nullptr;
   int32_t nValue = 0;
   if (!rStream.ApplyStream(nValue)) {
-    ZT_REPORT(zt_LogCallFailed, "pStream->ApplyStream(nValue)");
+    zt_LogCallFailed("pStream->ApplyStream(nValue)");
     return nullptr;
   }
   return Create(pPool, nValue);

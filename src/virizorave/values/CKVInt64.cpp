@@ -19,7 +19,7 @@ const CKeltorTypeData* CKVInt64::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVInt64::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorConversionImpl<CKVInt64>>();
@@ -153,7 +153,8 @@ bool ParseInt64(const CKVString* lvString, int64_t& rnValue) {
 }
 
 void ReportStatic(const char* szShape, const char* szExpr, const char* szFunction) {
-  ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, szFunction, "CKVInt64", szShape, szExpr, szFunction);
+  ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, (zt::LogSiteName{szFunction, "CKVInt64"}), szShape, szExpr,
+            szFunction);
 }
 
 }  // namespace
@@ -214,7 +215,7 @@ KeltorValuePtr CKVInt64::CreateEmptyValueImpl(CKeltorPool* pPool) {
 
 bool CKVInt64::ApplyStreamImpl(CKeltorStream& rStream) {
   if (!rStream.ApplyStream(m_n64Value)) {
-    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(m_n64Value)");
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(m_n64Value)");
     return false;
   }
   return true;

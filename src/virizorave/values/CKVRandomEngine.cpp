@@ -26,14 +26,14 @@ const CKeltorTypeData* CKVRandomEngine::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVRandomEngine::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorRandomImpl<CKVRandomEngine>>();
   lvType->AddInterface<CKeltorValueStringImpl<CKVRandomEngine>>();
   lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVRandomEngine>>();
   if (!BindBuiltins(lvType.get())) {
-    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    zt_LogCallFailed("BindBuiltins(lvType)");
     return nullptr;
   }
   return lvType;
@@ -131,8 +131,9 @@ uint64_t CKVRandomEngine::DrawUpTo(uint64_t uRange, bool b64) {
 int32_t CKVRandomEngine::GetRandomIntInRangeImpl(int32_t nMin, int32_t nMax) {
   if (nMin == nMax) return nMax;
   if (nMin > nMax) {
-    KV_REPORT("%s is false in %s", "nMin < nMax");
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_WARN, "nMin (%d) is greater than nMax (%d), returning nMax (%d)", nMin, nMax, nMax);
+    LogCheck("%s is false in %s", "nMin < nMax");
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_WARN, "nMin (%d) is greater than nMax (%d), returning nMax (%d)", nMin, nMax,
+           nMax);
     return nMax;
   }
   const uint32_t uRange = static_cast<uint32_t>(nMax) - static_cast<uint32_t>(nMin);
@@ -142,7 +143,7 @@ int32_t CKVRandomEngine::GetRandomIntInRangeImpl(int32_t nMin, int32_t nMax) {
 int64_t CKVRandomEngine::GetRandomInt64InRangeImpl(int64_t n64Min, int64_t n64Max) {
   if (n64Min == n64Max) return n64Max;
   if (n64Min > n64Max) {
-    KV_REPORT("%s is false in %s", "n64Min < n64Max");
+    LogCheck("%s is false in %s", "n64Min < n64Max");
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "n64Min (%lld) is greater than n64Max (%lld), returning n64Max (%lld)",
            static_cast<long long>(n64Min), static_cast<long long>(n64Max), static_cast<long long>(n64Max));
     return n64Max;
@@ -161,8 +162,7 @@ namespace {
 // Logs a conversion failure the way the range methods do and hands it back.
 KeltorPtr<CKeltorValue> FailedConversion(CKVRandomEngine* lvSelf, const KeltorPtr<CKeltorValue>& lvConvertResult) {
   const CKVError* lvError = KeltorCast<CKVError>(lvConvertResult.get());
-  lvSelf->LogErrorIn("lvConvertResult", lvError ? CKVString::CStr(lvError->GetMessage()) : "NULL VALUE",
-                     __PRETTY_FUNCTION__, __FILE__, __LINE__);
+  lvSelf->LogErrorIn("lvConvertResult", lvError ? CKVString::CStr(lvError->GetMessage()) : "NULL VALUE");
   return lvConvertResult;
 }
 
@@ -225,7 +225,7 @@ KeltorPtr<CKeltorValue> CKVRandomEngine::FromValueStringImpl(const CParseContext
   if (std::strncmp(szText, "seed:", 5) == 0) {
     int32_t nSeed = 0;
     if (!CInt::FromString(szText + 5, nSeed)) {
-      ZT_REPORT(zt_LogCallFailed, "CInt::FromString(lvString->CStr() + 5, nSeed)");
+      zt_LogCallFailed("CInt::FromString(lvString->CStr() + 5, nSeed)");
       return nullptr;
     }
     return Create(pPool, nSeed);

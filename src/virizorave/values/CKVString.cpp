@@ -44,7 +44,7 @@ const CKeltorTypeData* CKVString::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVString::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorConversionImpl<CKVString>>();
@@ -55,7 +55,7 @@ KeltorPtr<CKVType> CKVString::CreateType(CKeltorPool* pPool, const CKeltorTypeDa
   lvType->AddInterface<CKeltorQueryStringImpl<CKVString>>();
   lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVString>>();
   if (!BindBuiltins(lvType.get())) {
-    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    zt_LogCallFailed("BindBuiltins(lvType)");
     return nullptr;
   }
   return lvType;
@@ -100,7 +100,7 @@ KeltorPtr<CKVString> JoinTexts(CKeltorPool* pPool, const char* pA, std::size_t n
   const std::size_t nTotal = nA + nB + nC;
   if (nTotal == 0) return KeltorPtr<CKVString>(pPool->GetEmptyString());
   if (nTotal > static_cast<std::size_t>(CKVString::MAX_LENGTH)) {
-    ZT_REPORT(zt_LogCreationFailed, "szNewString");
+    zt_LogCreationFailed("szNewString");
     return nullptr;
   }
   CTextBuffer objBuffer(nTotal);
@@ -283,7 +283,7 @@ KeltorPtr<CKVString> CKVString::ToQueryStringImpl(const CParseContext& /*rContex
   }
   const std::size_t nTotal = static_cast<std::size_t>(m_nLength) + nEscapes + 2;
   if (nTotal > static_cast<std::size_t>(MAX_LENGTH)) {
-    KV_REPORT("Creation of %s failed in %s", "szQueryString");
+    LogCheck("Creation of %s failed in %s", "szQueryString");
     return nullptr;
   }
   CTextBuffer objBuffer(nTotal);
@@ -317,7 +317,7 @@ KeltorValuePtr CKVString::ConvertFromImpl(CKeltorValue* lvValue, CKeltorValue* /
 bool CKVString::WriteToStreamImpl(CKeltorStream& rStream) {
   KeltorPtr<CKVString> lvString(this);
   if (!rStream.ApplyStream(lvString)) {
-    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(lvString)");
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(lvString)");
     return false;
   }
   return true;
@@ -326,7 +326,7 @@ bool CKVString::WriteToStreamImpl(CKeltorStream& rStream) {
 KeltorValuePtr CKVString::ReadFromStreamImpl(CKeltorStream& rStream) {
   KeltorPtr<CKVString> lvString;
   if (!rStream.ApplyStream(lvString)) {
-    ZT_REPORT(zt_LogCallFailed, "pStream->ApplyStream(lvString)");
+    zt_LogCallFailed("pStream->ApplyStream(lvString)");
     return nullptr;
   }
   return lvString;

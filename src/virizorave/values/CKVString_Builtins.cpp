@@ -89,7 +89,7 @@ KeltorValuePtr CKVString::ChangeCaseQuery(bool bUpper, const CKeltorArray& rArgs
   }
   if (KeltorIsFailure(lvResult)) {
     const CZTString strFailure = keltor::FailureText(lvResult.get());
-    LogErrorIn("lvResult", strFailure.c_str(), __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    LogErrorIn("lvResult", strFailure.c_str());
     return lvResult;
   }
   lvResult = Builtin_ChangeCase(bUpper, nStart, nEnd);
@@ -107,7 +107,7 @@ KeltorValuePtr CKVString::BuiltinQuery_substr(const CKeltorArray& rArgs) {
   if (!KeltorIsFailure(lvResult)) lvResult = Builtin_Substr(nStart, nLength);
   if (KeltorIsFailure(lvResult)) {
     const CZTString strFailure = keltor::FailureText(lvResult.get());
-    LogErrorIn("lvResult", strFailure.c_str(), __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    LogErrorIn("lvResult", strFailure.c_str());
   }
   return lvResult;
 }

@@ -30,7 +30,7 @@ const CKeltorTypeData* CKVTimeDuration::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVTimeDuration::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 0, &Constructor, nullptr);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorConversionImpl<CKVTimeDuration>>();
@@ -42,7 +42,7 @@ KeltorPtr<CKVType> CKVTimeDuration::CreateType(CKeltorPool* pPool, const CKeltor
   lvType->AddInterface<CKeltorHashableImpl<CKVTimeDuration>>();
   lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVTimeDuration>>();
   if (!BindBuiltins(lvType.get())) {
-    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    zt_LogCallFailed("BindBuiltins(lvType)");
     return nullptr;
   }
   return lvType;
@@ -52,7 +52,7 @@ KeltorPtr<CKVTimeDuration> CKVTimeDuration::Create(CKeltorPool* pPool, int64_t n
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   KeltorPtr<CKVTimeDuration> lvValue = pPool->CreateValue<CKVTimeDuration>();
   if (!lvValue) {
-    ZT_REPORT(zt_LogCreationFailed, "lvValue");
+    zt_LogCreationFailed("lvValue");
     return nullptr;
   }
   lvValue->m_n64Microseconds = n64Microseconds;
@@ -81,7 +81,7 @@ KeltorPtr<CKeltorValue> CKVTimeDuration::Constructor(CKeltorPool* pPool, CKVType
   }
   const int64_t n64Micros = ((an64[0] * 3600 + an64[1] * 60 + an64[2]) * kMicrosPerSecond) + an64[3] * 1000;
   KeltorPtr<CKVTimeDuration> lvTimeDuration = Create(pPool, bNegative ? -n64Micros : n64Micros);
-  if (!lvTimeDuration) ZT_REPORT(zt_LogCreationFailed, "lvTimeDuration");
+  if (!lvTimeDuration) zt_LogCreationFailed("lvTimeDuration");
   return lvTimeDuration;
 }
 
@@ -161,11 +161,11 @@ KeltorPtr<CKVTimeDuration> CKVTimeDuration::FromSimpleString(CKeltorPool* pPool,
   int64_t n64 = 0;
   if (!FromText(rStrDuration, n64)) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Invalid time duration string '%s'", rStrDuration.c_str());
-    ZT_REPORT(zt_LogCallFailed, "keltor::FromString(rStrDuration, objDuration)");
+    zt_LogCallFailed("keltor::FromString(rStrDuration, objDuration)");
     return nullptr;
   }
   KeltorPtr<CKVTimeDuration> lvDuration = Create(pPool, n64);
-  if (!lvDuration) ZT_REPORT(zt_LogCreationFailed, "lvDuration");
+  if (!lvDuration) zt_LogCreationFailed("lvDuration");
   return lvDuration;
 }
 
@@ -184,7 +184,7 @@ KeltorPtr<CKeltorValue> CKVTimeDuration::ConvertFromImpl(CKeltorValue* lvValue, 
   CKVString* lvString = KeltorCast<CKVString>(lvValue);
   if (!lvString) return keltor::CountedNotImplemented(lvValue);
   KeltorPtr<CKVTimeDuration> lvDuration = FromSimpleString(lvString->GetPool(), lvString->GetChars());
-  if (!lvDuration) ZT_REPORT(zt_LogCreationFailed, "lvDuration");
+  if (!lvDuration) zt_LogCreationFailed("lvDuration");
   return lvDuration;
 }
 
@@ -237,7 +237,8 @@ KeltorPtr<CKeltorValue> CKVTimeDuration::DivideImpl(CKeltorValue* lvOther) {
   if (CKVTimeDuration* lvDuration = KeltorCast<CKVTimeDuration>(lvOther)) {
     const int64_t m = lvDuration->m_n64Microseconds;
     if (m == 0 || IsSpecial(n) || IsSpecial(m)) {
-      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to divide %s by %s", ToSafeDebugCStr(), lvDuration->ToSafeDebugCStr());
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to divide %s by %s", ToSafeDebugCStr(),
+             lvDuration->ToSafeDebugCStr());
       return keltor::CountedNotImplemented(this);
     }
     if (m == -1) return keltor::MakeInt64(GetPool(), Negate(n));  // the most negative count wraps
@@ -275,7 +276,7 @@ int32_t CKVTimeDuration::GetHashCodeImpl() { return static_cast<int32_t>(static_
 bool CKVTimeDuration::WriteToStreamImpl(CKeltorStream& rStream) {
   int64_t n64Microseconds = m_n64Microseconds;
   if (!rStream.ApplyStream(n64Microseconds)) {
-    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(n64Microseconds)");
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(n64Microseconds)");
     return false;
   }
   return true;
@@ -284,7 +285,7 @@ bool CKVTimeDuration::WriteToStreamImpl(CKeltorStream& rStream) {
 KeltorPtr<CKeltorValue> CKVTimeDuration::ReadFromStreamImpl(CKeltorStream& rStream) {
   int64_t n64Microseconds = 0;
   if (!rStream.ApplyStream(n64Microseconds)) {
-    ZT_REPORT(zt_LogCallFailed, "pStream->ApplyStream(n64Microseconds)");
+    zt_LogCallFailed("pStream->ApplyStream(n64Microseconds)");
     return nullptr;
   }
   return Create(rStream.GetPool(), n64Microseconds);
@@ -295,16 +296,19 @@ namespace {
 template <typename F>
 KeltorPtr<CKeltorValue> DurationProperty(CKeltorPool* pPool, CKeltorValue* lvSelf, const char* szFunction, F fnMake) {
   if (!pPool) {
-    ZT_LOG_AT(g_LogSrc_Verification, ZT_LOG_ERROR, szFunction, "CKVTimeDuration", "Handed in NULL %s", "pPool");
+    ZT_LOG_AT(g_LogSrc_Verification, ZT_LOG_ERROR, (zt::LogSiteName{szFunction, "CKVTimeDuration"}),
+              "Handed in NULL %s", "pPool");
     return nullptr;
   }
   if (!lvSelf) {
-    ZT_LOG_AT(g_LogSrc_Verification, ZT_LOG_ERROR, szFunction, "CKVTimeDuration", "Handed in NULL %s", "lvSelf");
+    ZT_LOG_AT(g_LogSrc_Verification, ZT_LOG_ERROR, (zt::LogSiteName{szFunction, "CKVTimeDuration"}),
+              "Handed in NULL %s", "lvSelf");
     return KeltorPtr<CKeltorValue>(pPool->GetNotImplemented());
   }
   CKVTimeDuration* lvTimeDuration = KeltorCast<CKVTimeDuration>(lvSelf);
   if (!lvTimeDuration) {
-    ZT_LOG_AT(g_LogSrc_KeltorVerification, ZT_LOG_ERROR, szFunction, "CKVTimeDuration", "%s is NULL in %s",
+    ZT_LOG_AT(g_LogSrc_KeltorVerification, ZT_LOG_ERROR, (zt::LogSiteName{szFunction, "CKVTimeDuration"}),
+              "%s is NULL in %s",
               "lvTimeDuration", lvSelf->ToSafeDebugCStr());
     return KeltorPtr<CKeltorValue>(pPool->GetNotImplemented());
   }
@@ -356,7 +360,7 @@ KeltorPtr<CKeltorValue> UnitDuration(CKeltorPool* pPool, CKeltorValue* /*lvType*
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   KeltorPtr<CKVTimeDuration> lvDuration = CKVTimeDuration::Create(pPool, N64Microseconds);
   if (!lvDuration) {
-    ZT_REPORT(zt_LogCreationFailed, "lvDuration");
+    zt_LogCreationFailed("lvDuration");
     return nullptr;
   }
   return lvDuration;

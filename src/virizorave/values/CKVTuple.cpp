@@ -26,7 +26,7 @@ const CKeltorTypeData* CKVTuple::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVTuple::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 2, nullptr, nullptr);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorComparableImpl<CKVTuple>>();
@@ -37,7 +37,7 @@ KeltorPtr<CKVType> CKVTuple::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
   lvType->AddInterface<CKeltorIndexedContainerImpl<CKVTuple>>();
   lvType->AddInterface<CKeltorPropListImpl<CKVTuple>>();
   if (!BindBuiltins(lvType.get())) {
-    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    zt_LogCallFailed("BindBuiltins(lvType)");
     return nullptr;
   }
   return lvType;
@@ -55,7 +55,7 @@ KeltorPtr<CKVTuple> CKVTuple::Create(CKeltorPool* lpObjPool, int32_t nNumValues)
   if (nNumValues > 0) {
     lvValue->m_arrValues = lpObjPool->AllocPointerArray(nNumValues, lpObjPool->GetNull());
     if (!lvValue->m_arrValues) {
-      ZT_REPORT(zt_LogCreationFailed, "lvValue->m_arrValues");
+      zt_LogCreationFailed("lvValue->m_arrValues");
       return nullptr;
     }
   }
@@ -133,12 +133,12 @@ KeltorPtr<CKeltorValue> CKVTuple::ConvertFromImpl(CKeltorValue* lvValue, CKeltor
   }
   KeltorPtr<CKVTuple> lvTuple = Create(lvValue->GetPool(), static_cast<int32_t>(vecValues.size()));
   if (!lvTuple) {
-    ZT_REPORT(zt_LogCreationFailed, "lvTuple");
+    zt_LogCreationFailed("lvTuple");
     return nullptr;
   }
   for (std::size_t nValue = 0; nValue < vecValues.size(); ++nValue) {
     if (!lvTuple->SetTupleValue(static_cast<int32_t>(nValue), vecValues[nValue].get())) {
-      ZT_REPORT(zt_LogCallFailed, "lvTuple->SetTupleValue(nValue, vecValues[nValue])");
+      zt_LogCallFailed("lvTuple->SetTupleValue(nValue, vecValues[nValue])");
       return nullptr;
     }
   }

@@ -48,7 +48,7 @@ const CKeltorTypeData* CKVVec2D::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVVec2D::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 0, &Constructor, nullptr);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorConversionImpl<CKVVec2D>>();
@@ -59,7 +59,7 @@ KeltorPtr<CKVType> CKVVec2D::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
   lvType->AddInterface<CKeltorHashableImpl<CKVVec2D>>();
   lvType->AddInterface<CKeltorStreamingImpl<CKVVec2D>>();
   if (!BindBuiltins(lvType.get())) {
-    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    zt_LogCallFailed("BindBuiltins(lvType)");
     return nullptr;
   }
   return lvType;
@@ -81,7 +81,7 @@ KeltorPtr<CKeltorValue> CKVVec2D::Constructor(CKeltorPool* lpObjPool, CKVType* l
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, v.x, v.y);
   if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVVec2D> lvVec2D = Create(lpObjPool, v);
-  if (!lvVec2D) ZT_REPORT(zt_LogCreationFailed, "lvVec2D");
+  if (!lvVec2D) zt_LogCreationFailed("lvVec2D");
   return lvVec2D;
 }
 
@@ -96,16 +96,16 @@ constexpr const char* kNotAVec2D = "Only valid on 2D Vectors.";
 }  // namespace
 
 KeltorPtr<CKeltorValue> CKVVec2D::CKVVec2D_GetBuiltinPropValueX(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return KV_VEC_PROPERTY(CKVVec2D, lpObjPool, lvSelf, kNotAVec2D, [](const CZTVec2D& v) { return v.x; });
+  return keltor::VecProperty<CKVVec2D>(lpObjPool, lvSelf, kNotAVec2D, [](const CZTVec2D& v) { return v.x; });
 }
 KeltorPtr<CKeltorValue> CKVVec2D::CKVVec2D_GetBuiltinPropValueY(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return KV_VEC_PROPERTY(CKVVec2D, lpObjPool, lvSelf, kNotAVec2D, [](const CZTVec2D& v) { return v.y; });
+  return keltor::VecProperty<CKVVec2D>(lpObjPool, lvSelf, kNotAVec2D, [](const CZTVec2D& v) { return v.y; });
 }
 KeltorPtr<CKeltorValue> CKVVec2D::CKVVec2D_GetBuiltinPropValueMagnitude(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return KV_VEC_PROPERTY(CKVVec2D, lpObjPool, lvSelf, kNotAVec2D, keltor::VecMagnitude<CZTVec2D>);
+  return keltor::VecProperty<CKVVec2D>(lpObjPool, lvSelf, kNotAVec2D, keltor::VecMagnitude<CZTVec2D>);
 }
 KeltorPtr<CKeltorValue> CKVVec2D::CKVVec2D_GetBuiltinPropValueMagsqr(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return KV_VEC_PROPERTY(CKVVec2D, lpObjPool, lvSelf, kNotAVec2D, keltor::VecMagSqr<CZTVec2D>);
+  return keltor::VecProperty<CKVVec2D>(lpObjPool, lvSelf, kNotAVec2D, keltor::VecMagSqr<CZTVec2D>);
 }
 
 KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_scale(const CKeltorArray& rArgs) {
@@ -113,7 +113,7 @@ KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_scale(const CKeltorArray& rArgs) 
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, fAmount);
   if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVVec2D> lvVec2D = Create(GetPool(), keltor::VecMap(m_vValue, [fAmount](float c) { return c * fAmount; }));
-  if (!lvVec2D) KV_REPORT("Creation of %s failed in %s", "lvVec2D");
+  if (!lvVec2D) LogCheck("Creation of %s failed in %s", "lvVec2D");
   return lvVec2D;
 }
 
@@ -122,7 +122,7 @@ KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_cross(const CKeltorArray& rArgs) 
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, o);
   if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(GetPool(), m_vValue.x * o.y - m_vValue.y * o.x);
-  if (!lvFloat) KV_REPORT("Creation of %s failed in %s", "lvFloat");
+  if (!lvFloat) LogCheck("Creation of %s failed in %s", "lvFloat");
   return lvFloat;
 }
 
@@ -131,7 +131,7 @@ KeltorPtr<CKeltorValue> CKVVec2D::BuiltinQuery_dot(const CKeltorArray& rArgs) {
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, o);
   if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(GetPool(), keltor::VecDot(m_vValue, o));
-  if (!lvFloat) KV_REPORT("Creation of %s failed in %s", "lvFloat");
+  if (!lvFloat) LogCheck("Creation of %s failed in %s", "lvFloat");
   return lvFloat;
 }
 
@@ -252,7 +252,7 @@ KeltorPtr<CKeltorValue> CKVVec2D::CreateEmptyValueImpl(CKeltorPool* pPool) {
 
 bool CKVVec2D::ApplyStreamImpl(CKeltorStream& rStream) {
   if (!rStream.ApplyStream(m_vValue)) {
-    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(m_vValue)");
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(m_vValue)");
     return false;
   }
   return true;

@@ -26,7 +26,7 @@ const CKeltorTypeData* CKVVec3D::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVVec3D::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 0, &Constructor, nullptr);
   if (!lvType) {
-    ZT_REPORT(zt_LogCreationFailed, "lvType");
+    zt_LogCreationFailed("lvType");
     return nullptr;
   }
   lvType->AddInterface<CKeltorConversionImpl<CKVVec3D>>();
@@ -37,7 +37,7 @@ KeltorPtr<CKVType> CKVVec3D::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
   lvType->AddInterface<CKeltorHashableImpl<CKVVec3D>>();
   lvType->AddInterface<CKeltorStreamingImpl<CKVVec3D>>();
   if (!BindBuiltins(lvType.get())) {
-    ZT_REPORT(zt_LogCallFailed, "BindBuiltins(lvType)");
+    zt_LogCallFailed("BindBuiltins(lvType)");
     return nullptr;
   }
   return lvType;
@@ -68,7 +68,7 @@ KeltorPtr<CKeltorValue> CKVVec3D::Constructor(CKeltorPool* lpObjPool, CKVType* l
   }
   if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVVec3D> lvVec3D = Create(lpObjPool, v);
-  if (!lvVec3D) ZT_REPORT(zt_LogCreationFailed, "lvVec3D");
+  if (!lvVec3D) zt_LogCreationFailed("lvVec3D");
   return lvVec3D;
 }
 
@@ -86,19 +86,19 @@ CZTVec3D Cross(const CZTVec3D& a, const CZTVec3D& b) {
 }  // namespace
 
 KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueX(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return KV_VEC_PROPERTY(CKVVec3D, lpObjPool, lvSelf, kNotAVec3D, [](const CZTVec3D& v) { return v.x; });
+  return keltor::VecProperty<CKVVec3D>(lpObjPool, lvSelf, kNotAVec3D, [](const CZTVec3D& v) { return v.x; });
 }
 KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueY(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return KV_VEC_PROPERTY(CKVVec3D, lpObjPool, lvSelf, kNotAVec3D, [](const CZTVec3D& v) { return v.y; });
+  return keltor::VecProperty<CKVVec3D>(lpObjPool, lvSelf, kNotAVec3D, [](const CZTVec3D& v) { return v.y; });
 }
 KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueZ(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return KV_VEC_PROPERTY(CKVVec3D, lpObjPool, lvSelf, kNotAVec3D, [](const CZTVec3D& v) { return v.z; });
+  return keltor::VecProperty<CKVVec3D>(lpObjPool, lvSelf, kNotAVec3D, [](const CZTVec3D& v) { return v.z; });
 }
 KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueMagnitude(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return KV_VEC_PROPERTY(CKVVec3D, lpObjPool, lvSelf, kNotAVec3D, keltor::VecMagnitude<CZTVec3D>);
+  return keltor::VecProperty<CKVVec3D>(lpObjPool, lvSelf, kNotAVec3D, keltor::VecMagnitude<CZTVec3D>);
 }
 KeltorPtr<CKeltorValue> CKVVec3D::CKVVec3D_GetBuiltinPropValueMagsqr(CKeltorPool* lpObjPool, CKeltorValue* lvSelf) {
-  return KV_VEC_PROPERTY(CKVVec3D, lpObjPool, lvSelf, kNotAVec3D, keltor::VecMagSqr<CZTVec3D>);
+  return keltor::VecProperty<CKVVec3D>(lpObjPool, lvSelf, kNotAVec3D, keltor::VecMagSqr<CZTVec3D>);
 }
 
 KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_scale(const CKeltorArray& rArgs) {
@@ -106,7 +106,7 @@ KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_scale(const CKeltorArray& rArgs) 
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, fAmount);
   if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVVec3D> lvVec3D = Create(GetPool(), keltor::VecMap(m_vValue, [fAmount](float c) { return c * fAmount; }));
-  if (!lvVec3D) KV_REPORT("Creation of %s failed in %s", "lvVec3D");
+  if (!lvVec3D) LogCheck("Creation of %s failed in %s", "lvVec3D");
   return lvVec3D;
 }
 
@@ -115,7 +115,7 @@ KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_cross(const CKeltorArray& rArgs) 
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, o);
   if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVVec3D> lvVec3D = Create(GetPool(), Cross(m_vValue, o));
-  if (!lvVec3D) KV_REPORT("Creation of %s failed in %s", "lvVec3D");
+  if (!lvVec3D) LogCheck("Creation of %s failed in %s", "lvVec3D");
   return lvVec3D;
 }
 
@@ -124,7 +124,7 @@ KeltorPtr<CKeltorValue> CKVVec3D::BuiltinQuery_dot(const CKeltorArray& rArgs) {
   KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, o);
   if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
   KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(GetPool(), keltor::VecDot(m_vValue, o));
-  if (!lvFloat) KV_REPORT("Creation of %s failed in %s", "lvFloat");
+  if (!lvFloat) LogCheck("Creation of %s failed in %s", "lvFloat");
   return lvFloat;
 }
 
@@ -243,7 +243,7 @@ KeltorPtr<CKeltorValue> CKVVec3D::CreateEmptyValueImpl(CKeltorPool* pPool) {
 
 bool CKVVec3D::ApplyStreamImpl(CKeltorStream& rStream) {
   if (!rStream.ApplyStream(m_vValue)) {
-    KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(m_vValue)");
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(m_vValue)");
     return false;
   }
   return true;

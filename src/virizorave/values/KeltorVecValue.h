@@ -73,27 +73,21 @@ uint32_t VecBitsSum(const V& v) {
 }
 
 // A built-in property of a vector value: fnGet of lvSelf's vector as a Float, or NotImplemented with
-// szWrongType logged when lvSelf is not a TVec. Reports name the getter that calls this
-// (szPrettyFunction, szPath, nLine).
+// szWrongType logged when lvSelf is not a TVec. Reports name the getter that calls this.
 template <typename TVec, typename F>
 KeltorPtr<CKeltorValue> VecProperty(CKeltorPool* lpObjPool, CKeltorValue* lvSelf, const char* szWrongType, F fnGet,
-                                    const char* szPrettyFunction, const char* szPath, int32_t nLine) {
-  if (!zt_Checked(lpObjPool != nullptr, &zt_LogIsNull, "lpObjPool", szPrettyFunction, szPath, nLine)) return nullptr;
-  if (!zt_Checked(lvSelf != nullptr, &zt_LogIsNull, "lvSelf", szPrettyFunction, szPath, nLine))
+                                    const zt::LogSite& site = zt::LogSite()) {
+  if (!zt_Checked(lpObjPool != nullptr, &zt_LogIsNull, "lpObjPool", site)) return nullptr;
+  if (!zt_Checked(lvSelf != nullptr, &zt_LogIsNull, "lvSelf", site))
     return KeltorPtr<CKeltorValue>(lpObjPool->GetNotImplemented());
   TVec* lvVec = KeltorCast<TVec>(lvSelf);
   if (!lvVec) {
-    if (g_LogSrc_Virizorave.Admits(ZT_LOG_ERROR))
-      zt_Log(&g_LogSrc_Virizorave, ZT_LOG_ERROR, zt_FunctionName(szPrettyFunction).szText,
-             zt_FileName(szPath).szText, nLine, "%s", szWrongType);
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "%s", szWrongType);
     return KeltorPtr<CKeltorValue>(lpObjPool->GetNotImplemented());
   }
   KeltorPtr<CKVFloat> lvFloat = CKVFloat::Create(lpObjPool, fnGet(lvVec->GetValue()));
-  if (!zt_Checked(lvFloat != nullptr, &zt_LogIsNull, "lvFloat", szPrettyFunction, szPath, nLine)) return nullptr;
+  if (!zt_Checked(lvFloat != nullptr, &zt_LogIsNull, "lvFloat", site)) return nullptr;
   return lvFloat;
 }
 
 }  // namespace keltor
-
-#define KV_VEC_PROPERTY(TVec, pool, self, wrongType, fnGet) \
-  keltor::VecProperty<TVec>((pool), (self), (wrongType), (fnGet), __PRETTY_FUNCTION__, __FILE__, __LINE__)

@@ -117,13 +117,13 @@ TEST(Logger, FansOutToAcceptingOutputs) {
   CLogger::AddOutput(spOnlyMath);
   CLogger::AddOutput(spAll);  // once in the set however often added
 
-  zt_Log(&g_LogSrc_ZTCommon, 1, "F", "File", 1, "common");
-  zt_Log(&g_LogSrc_Math, 1, "F", "File", 2, "math");
+  zt_Log(&g_LogSrc_ZTCommon, 1, zt::LogSite("F", "File", 1), "common");
+  zt_Log(&g_LogSrc_Math, 1, zt::LogSite("F", "File", 2), "math");
   EXPECT_EQ(spAll->m_vecLines, (std::vector<std::string>{"File(1): F common", "File(2): F math"}));
   EXPECT_EQ(spOnlyMath->m_vecLines, (std::vector<std::string>{"File(2): F math"}));
 
   CLogger::RemoveOutput(spAll);
-  zt_Log(&g_LogSrc_Math, 1, "F", "File", 3, "later");
+  zt_Log(&g_LogSrc_Math, 1, zt::LogSite("F", "File", 3), "later");
   EXPECT_EQ(spAll->m_vecLines.size(), 2u);
   EXPECT_EQ(spOnlyMath->m_vecLines.size(), 2u);
 }
@@ -136,7 +136,8 @@ TEST(Logger, LinesStayWholeUnderConcurrentLogging) {
   std::vector<std::thread> vecThreads;
   for (int t = 0; t < 4; ++t)
     vecThreads.emplace_back([t] {
-      for (int i = 0; i < 500; ++i) zt_Log(&g_LogSrc_ZTCommon, 7, "F", "File", i, "thread %d line %d", t, i);
+      for (int i = 0; i < 500; ++i) zt_Log(&g_LogSrc_ZTCommon, 7, zt::LogSite("F", "File", i), "thread %d line %d", t,
+                                           i);
     });
   // Outputs come and go while others log.
   for (int i = 0; i < 200; ++i) {
@@ -153,17 +154,17 @@ TEST(StdOutput, InstallCountsAndTheUnnamedSource) {
   CLoggerImpl logger;
   DebugOutputCapture debug;
   CLogOutput_Std::Install();
-  zt_Log(&g_LogSrc_ZTCommon, 1, "F::G", "File", 9, "shown");
-  zt_Log(&g_LogSrc_Unnamed, 1, "F::G", "File", 9, "console text");
+  zt_Log(&g_LogSrc_ZTCommon, 1, zt::LogSite("F::G", "File", 9), "shown");
+  zt_Log(&g_LogSrc_Unnamed, 1, zt::LogSite("F::G", "File", 9), "console text");
   ASSERT_EQ(debug.m_vecTexts.size(), 1u);
   EXPECT_NE(debug.m_vecTexts[0].find("ERROR(1)     9 F::G"), std::string::npos) << debug.m_vecTexts[0];
 
   CLogOutput_Std::Uninstall();
-  zt_Log(&g_LogSrc_ZTCommon, 1, "F::G", "File", 9, "not shown");
+  zt_Log(&g_LogSrc_ZTCommon, 1, zt::LogSite("F::G", "File", 9), "not shown");
   EXPECT_EQ(debug.m_vecTexts.size(), 1u);
 
   CLogOutput_Std::Install();
-  zt_Log(&g_LogSrc_ZTCommon, 1, "F::G", "File", 9, "shown again");
+  zt_Log(&g_LogSrc_ZTCommon, 1, zt::LogSite("F::G", "File", 9), "shown again");
   EXPECT_EQ(debug.m_vecTexts.size(), 2u);
   CLogOutput_Std::Uninstall();
 }
@@ -173,9 +174,9 @@ TEST(StdOutput, StandardOutputOnRequest) {
   DebugOutputCapture debug;
   testing::internal::CaptureStdout();
   CLogOutput_Std::InstallStdOut(10, 0, 6, 50, false);
-  zt_Log(&g_LogSrc_ZTCommon, 4, "F::G", "File", 2, "to stdout");
+  zt_Log(&g_LogSrc_ZTCommon, 4, zt::LogSite("F::G", "File", 2), "to stdout");
   CLogOutput_Std::UninstallStdOut();
-  zt_Log(&g_LogSrc_ZTCommon, 4, "F::G", "File", 2, "nowhere");
+  zt_Log(&g_LogSrc_ZTCommon, 4, zt::LogSite("F::G", "File", 2), "nowhere");
   const std::string strOut = testing::internal::GetCapturedStdout();
   EXPECT_NE(strOut.find("WARN(4)"), std::string::npos);
   EXPECT_NE(strOut.find("to stdout\n"), std::string::npos);
@@ -191,9 +192,10 @@ TEST(FatalErrorLog, FailLineCreatesTheLogAndReachesTheOutputs) {
   auto spOutput = std::make_shared<RecordingOutput>();
   CLogger::AddOutput(spOutput);
 
-  zt_Log(&g_LogSrc_ZTCommon, 0, "CMemPool::Alloc", "CMemPool", 77, "Failed to allocate block of size %d bytes", 64);
-  zt_Log(&g_LogSrc_ZTCommon, 1, "F", "File", 1, "not fatal");
-  zt_Log(&g_LogSrc_ZTCommon, 0, "F", "File", 2, "second fatal");
+  zt_Log(&g_LogSrc_ZTCommon, 0, zt::LogSite("CMemPool::Alloc", "CMemPool", 77),
+         "Failed to allocate block of size %d bytes", 64);
+  zt_Log(&g_LogSrc_ZTCommon, 1, zt::LogSite("F", "File", 1), "not fatal");
+  zt_Log(&g_LogSrc_ZTCommon, 0, zt::LogSite("F", "File", 2), "second fatal");
   unsetenv("XDG_DATA_HOME");
 
   EXPECT_EQ(spOutput->m_vecLines.size(), 3u);

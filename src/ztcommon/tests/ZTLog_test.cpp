@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "testsupport/LogCapture.h"
 #include "ztcommon/CLoggerImpl.h"
@@ -82,7 +85,7 @@ TEST(LogCall, SiteBelowTheSourceLevelBuildsNoArgument) {
 
 TEST(LogCall, WithoutLoggerTheMessageIsDropped) {
   ASSERT_FALSE(CLogger::Exists());
-  zt_Log(&g_LogSrc_ZTCommon, 1, "f", "file", 1, "%s", "nobody hears this");
+  zt_Log(&g_LogSrc_ZTCommon, 1, zt::LogSite("f", "file", 1), "%s", "nobody hears this");
   CLogger::ReportOutOfMemory();
   CLogger::RestartClock();
 }
@@ -122,7 +125,7 @@ TEST(CheckReports, MessageShapes) {
                {&zt_LogAssertFailed, "Assert 'expr' failed"}};
   for (const auto& c : cases) {
     capture.Clear();
-    c.pfn(CZTString("expr"), "Class::Method", "File", 12);
+    c.pfn("expr", zt::LogSite("Class::Method", "File", 12));
     ASSERT_EQ(capture.Records().size(), 1u);
     const auto record = capture.Records()[0];
     EXPECT_EQ(record.strText, c.szExpected);
@@ -177,4 +180,84 @@ TEST(SiteNames, FileBaseNameWithoutExtension) {
   EXPECT_STREQ(zt_FileName("/work/src/ztcommon/CMemPool.cpp").szText, "CMemPool");
   EXPECT_STREQ(zt_FileName("CZTString.h").szText, "CZTString");
   EXPECT_STREQ(zt_FileName("").szText, "");
+}
+
+// A helper that reports for its caller, the way helpers across the code base take their site.
+namespace {
+void ReportForCaller(const char* szText, const zt::LogSite& site = zt::LogSite()) {
+  ZT_LOG_AT(g_LogSrc_ZTCommon, 1, site, "%s", szText);
+}
+
+template <typename T>
+struct SiteHolder {
+  int32_t ReportHere() {
+    const int32_t nLine = __LINE__ + 1;
+    ReportForCaller("from a template member");
+    return nLine;
+  }
+  // The site's name and the name __PRETTY_FUNCTION__ gives, in one function.
+  static std::pair<std::string, std::string> Names(const T&) {
+    return {zt::LogSite().FunctionName().szText, zt_FunctionName(__PRETTY_FUNCTION__).szText};
+  }
+};
+
+constexpr zt::LogSiteName kFixedSite{"CKeltorPool::InitPool", "CKeltorPool"};
+}  // namespace
+
+TEST(LogSite, DefaultedParameterNamesTheCallersFunctionFileAndLine) {
+  LogCapture capture;
+  const int32_t nLine = SiteHolder<int>().ReportHere();
+  ASSERT_EQ(capture.Records().size(), 1u);
+  const auto record = capture.Records()[0];
+  EXPECT_EQ(record.strFunction, "SiteHolder::ReportHere");
+  EXPECT_EQ(record.strFile, "ZTLog_test");
+  EXPECT_EQ(record.nLine, nLine);
+}
+
+// Names come from std::source_location where they used to come from __PRETTY_FUNCTION__; a compiler
+// whose two texts differ would rename every log line.
+TEST(LogSite, SourceLocationGivesTheSameNamesAsThePrettyFunction) {
+  const auto [strSite, strPretty] = SiteHolder<std::string>::Names(std::string());
+  EXPECT_EQ(strSite, "SiteHolder::Names");
+  EXPECT_EQ(strSite, strPretty);
+  const auto inLambda = [] {
+    return std::make_pair(std::string(zt::LogSite().FunctionName().szText),
+                          std::string(zt_FunctionName(__PRETTY_FUNCTION__).szText));
+  };
+  EXPECT_EQ(inLambda().first, inLambda().second);
+}
+
+TEST(LogSite, NamedSitesShowTheirNamesAsGivenAtTheReportingLine) {
+  LogCapture capture;
+  const int32_t nLine = __LINE__ + 1;
+  zt_LogCallFailed("RegisterBootstrapTypes()", kFixedSite);
+  ReportForCaller("explicit", zt::LogSite("keltor::builtins::Query_abs", "Builtins.cpp", 7));
+  ASSERT_EQ(capture.Records().size(), 2u);
+  EXPECT_EQ(capture.Records()[0].strText, "Call RegisterBootstrapTypes() failed");
+  EXPECT_EQ(capture.Records()[0].strFunction, "CKeltorPool::InitPool");
+  EXPECT_EQ(capture.Records()[0].strFile, "CKeltorPool");
+  EXPECT_EQ(capture.Records()[0].nLine, nLine);
+  // Verbatim: neither the namespaces nor the extension are taken off a fixed name.
+  EXPECT_EQ(capture.Records()[1].strFunction, "keltor::builtins::Query_abs");
+  EXPECT_EQ(capture.Records()[1].strFile, "Builtins.cpp");
+  EXPECT_EQ(capture.Records()[1].nLine, 7);
+}
+
+TEST(LogSite, InFileKeepsTheCallersFunctionUnderAFixedFile) {
+  LogCapture capture;
+  const zt::LogSite site;
+  const int32_t nLine = __LINE__ + 1;
+  zt_LogIsNull("lvPropName", site.InFile("CKeltorPool"));
+  ASSERT_EQ(capture.Records().size(), 1u);
+  EXPECT_EQ(capture.Records()[0].strFunction,
+            "LogSite_InFileKeepsTheCallersFunctionUnderAFixedFile_Test::TestBody");
+  EXPECT_EQ(capture.Records()[0].strFile, "CKeltorPool");
+  EXPECT_EQ(capture.Records()[0].nLine, nLine);
+}
+
+TEST(CheckReports, ExpressionTextIsTheViewNotTheStringBehindIt) {
+  LogCapture capture;
+  const std::string_view svExpr = std::string_view("n > 0 && more text", 5);
+  zt_LogIsFalse(svExpr);
+  ASSERT_EQ(capture.Texts(), (std::vector<std::string>{"n > 0 is false"}));
 }
