@@ -121,15 +121,20 @@ bool CKVLinkedList::AppendListItemImpl(CKeltorValue* lvValue) {
   } else {
     lvNewItem->m_bLinked = true;
     if (!SetFirstItem(lvNewItem.get())) {
+      // A refused report ends the reports, not the change: the item is linked, so the list's last
+      // item and size must say so, or the next append would link over it.
+      m_lvLastItem = lvNewItem;
+      ++m_nSize;
       LogCheck("Call %s failed in %s", "SetFirstItem(lvNewItem)");
       return false;
     }
   }
-  if (!SetLastItem(lvNewItem.get())) {
+  const bool bLastReported = SetLastItem(lvNewItem.get());
+  ++m_nSize;
+  if (!bLastReported) {
     LogCheck("Call %s failed in %s", "SetLastItem(lvNewItem)");
     return false;
   }
-  ++m_nSize;
   return ReportInserted(lvNewItem.get());
 }
 
@@ -171,13 +176,15 @@ KeltorPtr<CKVLinkedListItem> CKVLinkedList::InsertNextTo(CKeltorValue* lvItem, C
              site);
     return nullptr;
   }
-  // A new item next to an end item becomes that end.
+  // A new item next to an end item becomes that end. The item is linked either way, so the size
+  // counts it even when the end's report is refused.
   CKVLinkedListItem* pEnd = bAfter ? m_lvLastItem.get() : m_lvFirstItem.get();
-  if (pItem == pEnd && !(bAfter ? SetLastItem(lvNewItem.get()) : SetFirstItem(lvNewItem.get()))) {
+  const bool bEndReported = pItem != pEnd || (bAfter ? SetLastItem(lvNewItem.get()) : SetFirstItem(lvNewItem.get()));
+  ++m_nSize;
+  if (!bEndReported) {
     LogCheck("Call %s failed in %s", bAfter ? "SetLastItem(lvNewItem)" : "SetFirstItem(lvNewItem)", site);
     return nullptr;
   }
-  ++m_nSize;
   if (!ReportInserted(lvNewItem.get())) return nullptr;
   return lvNewItem;
 }
@@ -194,16 +201,24 @@ bool CKVLinkedList::EraseLinkedListItemImpl(CKeltorValue* lvItem, bool bDispatch
   KeltorPtr<CKVLinkedListItem> lvOwn = CheckOwnItem(lvItem);
   if (!lvOwn) return false;
   KeltorValuePtr lvValue = lvOwn->GetValue();
-  if (lvOwn == m_lvFirstItem && !SetFirstItem(lvOwn->m_lvNext.get())) {
-    LogCheck("Call %s failed in %s", "SetFirstItem(lvItem->GetNextItem())");
-    return false;
-  }
-  if (lvOwn == m_lvLastItem && !SetLastItem(lvOwn->m_lvPrev)) {
-    LogCheck("Call %s failed in %s", "SetLastItem(lvItem->GetPrevItem())");
-    return false;
+  // A refused end report ends the reports, not the erasure: the ends already name the neighbours,
+  // so the item must leave the chain and the size with them.
+  const char* szRefused = nullptr;
+  if (lvOwn == m_lvFirstItem && !SetFirstItem(lvOwn->m_lvNext.get()))
+    szRefused = "SetFirstItem(lvItem->GetNextItem())";
+  if (lvOwn == m_lvLastItem) {
+    if (szRefused)
+      m_lvLastItem = lvOwn->m_lvPrev;
+    else if (!SetLastItem(lvOwn->m_lvPrev))
+      szRefused = "SetLastItem(lvItem->GetPrevItem())";
   }
   lvOwn->Excise();
   --m_nSize;
+  if (szRefused) {
+    lvOwn->Reset();
+    LogCheck("Call %s failed in %s", szRefused);
+    return false;
+  }
   if (HasMsgTargets()) {
     CKMsg_LinkedListItemErased msg(this, lvOwn.get(), lvValue.get());
     if (!DispatchMessage(&msg)) {

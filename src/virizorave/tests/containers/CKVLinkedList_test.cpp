@@ -89,6 +89,67 @@ TEST_F(LinkedListTest, ErasingAnItemTwiceShrinksTheListOnce) {
   EXPECT_EQ(KeltorCast<TInt>(lvItem->GetValue())->m_n, 2);
 }
 
+// A refused end report fails the call and stops the reports, but the change it reported is made
+// whole: the chain, both ends and the size agree, and the next change works on that list.
+TEST_F(LinkedListTest, ARefusedEndReportStillLeavesAWholeList) {
+  struct Case {
+    const char* szName;
+    std::initializer_list<int32_t> initial;
+    std::function<bool(CKVLinkedList*, CKeltorValue* lvNew)> fnAct;
+    std::vector<int32_t> after;
+  };
+  const Case cases[] = {
+      {"append to empty", {}, [](CKVLinkedList* l, CKeltorValue* lvNew) { return l->AppendListItemImpl(lvNew); },
+       {7}},
+      {"append", {1}, [](CKVLinkedList* l, CKeltorValue* lvNew) { return l->AppendListItemImpl(lvNew); },
+       {1, 7}},
+      {"insert after the last", {1},
+       [](CKVLinkedList* l, CKeltorValue* lvNew) {
+         return l->InsertAfterLinkedListItemImpl(At(l, 0).get(), lvNew) != nullptr;
+       },
+       {1, 7}},
+      {"insert before the first", {1},
+       [](CKVLinkedList* l, CKeltorValue* lvNew) {
+         return l->InsertBeforeLinkedListItemImpl(At(l, 0).get(), lvNew) != nullptr;
+       },
+       {7, 1}},
+      {"erase the only item", {1}, [](CKVLinkedList* l, CKeltorValue*) { return l->EraseLinkedListItemImpl(At(l, 0).get()); },
+       {}},
+      {"erase the first", {1, 2}, [](CKVLinkedList* l, CKeltorValue*) { return l->EraseLinkedListItemImpl(At(l, 0).get()); },
+       {2}},
+      {"erase the last", {1, 2}, [](CKVLinkedList* l, CKeltorValue*) { return l->EraseLinkedListItemImpl(At(l, 1).get()); },
+       {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.szName);
+    KeltorPtr<CKVLinkedList> lvList = Make(c.initial);
+    {
+      Recorder rec(lvList.get());
+      rec.SetAnswer(false);
+      LogCapture capture;
+      EXPECT_FALSE(c.fnAct(lvList.get(), I(7).get()));
+      EXPECT_EQ(rec.LinesHeard().size(), 1u) << "the first refused report ends the reports";
+    }
+    EXPECT_EQ(Items(lvList.get()), c.after);
+    EXPECT_EQ(lvList->GetSizeImpl(), static_cast<int32_t>(c.after.size()));
+    KeltorPtr<CKVLinkedListItem> lvFirst = lvList->GetFirstLinkedListItemImpl();
+    KeltorPtr<CKVLinkedListItem> lvLast = lvList->GetLastLinkedListItemImpl();
+    if (c.after.empty()) {
+      EXPECT_EQ(lvFirst, nullptr);
+      EXPECT_EQ(lvLast, nullptr);
+    } else {
+      ASSERT_NE(lvFirst, nullptr);
+      ASSERT_NE(lvLast, nullptr);
+      EXPECT_EQ(KeltorCast<TInt>(lvFirst->GetValue())->m_n, c.after.front());
+      EXPECT_EQ(KeltorCast<TInt>(lvLast->GetValue())->m_n, c.after.back());
+    }
+    ASSERT_TRUE(lvList->AppendListItemImpl(I(9).get()));
+    std::vector<int32_t> vecAppended = c.after;
+    vecAppended.push_back(9);
+    EXPECT_EQ(Items(lvList.get()), vecAppended) << "the next append links after the real last item";
+  }
+}
+
 TEST_F(LinkedListTest, ItemsOfAnotherListAreRefused) {
   KeltorPtr<CKVLinkedList> lvList = Make({1});
   KeltorPtr<CKVLinkedList> lvOther = Make({2});

@@ -161,9 +161,7 @@ struct LinkedListKind {
   static const inline Lines kClearTwo = {"last 8->7", "erased 8", "first 7->null", "last 7->null", "erased 7", "size 2->0"};
   static constexpr bool kRefusedAddAnswers = false;
   static const inline Lines kRefusedAddHeard = {"first null->7"};
-  // An append whose "first" or "last" report is refused returns before the list's last item and
-  // size are set: one item linked, size 0, and the next append links over it. Mend in CKVLinkedList.
-  static constexpr const char* kRefusedDeliveryFault = "an append with a refused report leaves the list half changed";
+  static constexpr const char* kRefusedDeliveryFault = nullptr;
   static std::string RefusedDeliveryLog(CKVLinkedList* lv) {
     return std::string("Call SetFirstItem(lvNewItem) failed in ") + lv->ToSafeDebugCStr();
   }
