@@ -13,12 +13,11 @@
 #include <new>
 #include <type_traits>
 
+#include "virizorave/core/KeltorPtr.h"
 #include "ztcommon/CMemPool.h"
 #include "ztcommon/CZTString.h"
 
 class CKVType;
-template <typename T>
-class KeltorPtr;
 
 namespace keltor::listset {
 // The element type as the allocator's function name spells it in its failure report.
