@@ -138,7 +138,7 @@ KeltorPtr<CKVDateTime> CKVDateTime::Create(CKeltorPool* pPool, int64_t n64Micros
     ZT_REPORT(zt_LogCreationFailed, "lvValue");
     return nullptr;
   }
-  lvValue->m_n64Micros = n64Micros;
+  lvValue->m_n64Value = n64Micros;
   return lvValue;
 }
 
@@ -189,27 +189,16 @@ KeltorPtr<CKeltorValue> CKVDateTime::Constructor(CKeltorPool* pPool, CKVType* lv
   // The calendar refuses such parts; a script gets to know why instead of the call failing blindly.
   if (!IsValidDate(a[0], a[1], a[2]))
     return CKVError::CreateF(pPool, "DateTime got an invalid date: year %d, month %d, day %d.", a[0], a[1], a[2]);
-  // The time parts are not range-checked; any negative part makes the whole time of day negative.
-  bool bNegative = false;
-  int64_t an64[4];
-  for (int i = 0; i < 4; ++i) {
-    bNegative = bNegative || a[3 + i] < 0;
-    an64[i] = a[3 + i] < 0 ? -static_cast<int64_t>(a[3 + i]) : a[3 + i];
-  }
-  const int64_t n64Time = ((an64[0] * 3600 + an64[1] * 60 + an64[2]) * 1000000LL) + an64[3] * 1000;
-  const int64_t n64Micros = DaysFromCivil(a[0], a[1], a[2]) * kMicrosPerDay + (bNegative ? -n64Time : n64Time);
+  const int32_t anTime[4] = {a[3], a[4], a[5], a[6]};
+  const int64_t n64Micros = DaysFromCivil(a[0], a[1], a[2]) * kMicrosPerDay + CKVTimeDuration::MicrosFromParts(anTime);
   KeltorPtr<CKVDateTime> lvDateTime = Create(pPool, n64Micros);
   if (!lvDateTime) ZT_REPORT(zt_LogCreationFailed, "lvDateTime");
   return lvDateTime;
 }
 
-CZTString CKVDateTime::ToDebugString() const {
-  return StringPrintf("[%s %s]", GetTypeData()->GetName(), ToText(m_n64Micros).c_str());
-}
-
 KeltorPtr<CKeltorValue> CKVDateTime::ConvertToImpl(CKVType* lvType, CKeltorValue* /*lvRestriction*/) {
   if (!KV_CHECK_HANDED_IN(lvType)) return nullptr;
-  if (lvType->GetObjTypeData() == CKVString::GetStaticTypeData()) return GetString(ToText(m_n64Micros).c_str());
+  if (lvType->GetObjTypeData() == CKVString::GetStaticTypeData()) return GetString(ToText(m_n64Value).c_str());
   return keltor::CountedNotImplemented(this);
 }
 
@@ -222,27 +211,12 @@ KeltorPtr<CKeltorValue> CKVDateTime::ConvertFromImpl(CKeltorValue* lvValue, CKel
   return lvDateTime;
 }
 
-CKeltorValue* CKVDateTime::EqualsImpl(CKeltorValue* lvOther) {
-  CKVDateTime* lvDateTime = KeltorCast<CKVDateTime>(lvOther);
-  return lvDateTime ? GetBoolValue(m_n64Micros == lvDateTime->m_n64Micros) : GetNotImplementedValue();
-}
-CKeltorValue* CKVDateTime::NotEqualsImpl(CKeltorValue* lvOther) {
-  CKVDateTime* lvDateTime = KeltorCast<CKVDateTime>(lvOther);
-  return lvDateTime ? GetBoolValue(m_n64Micros != lvDateTime->m_n64Micros) : GetNotImplementedValue();
-}
-CKeltorValue* CKVDateTime::LessThanImpl(CKeltorValue* lvOther) {
-  CKVDateTime* lvDateTime = KeltorCast<CKVDateTime>(lvOther);
-  return lvDateTime ? GetBoolValue(m_n64Micros < lvDateTime->m_n64Micros) : GetNotImplementedValue();
-}
-CKeltorValue* CKVDateTime::LessThanOrEqualImpl(CKeltorValue* lvOther) {
-  CKVDateTime* lvDateTime = KeltorCast<CKVDateTime>(lvOther);
-  return lvDateTime ? GetBoolValue(!(lvDateTime->m_n64Micros < m_n64Micros)) : GetNotImplementedValue();
-}
+CKeltorValue* CKVDateTime::NotEqualsImpl(CKeltorValue* lvOther) { return Compare(lvOther, std::not_equal_to<int64_t>()); }
 
 KeltorPtr<CKeltorValue> CKVDateTime::PlusImpl(CKeltorValue* lvOther) {
   CKVTimeDuration* lvDuration = KeltorCast<CKVTimeDuration>(lvOther);
   if (!lvDuration) return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), CKVTimeDuration::Add(m_n64Micros, lvDuration->GetMicroseconds()));
+  return Create(GetPool(), CKVTimeDuration::Add(m_n64Value, lvDuration->GetMicroseconds()));
 }
 
 KeltorPtr<CKeltorValue> CKVDateTime::ReflectedPlusImpl(CKeltorValue* lvOther) { return PlusImpl(lvOther); }
@@ -250,16 +224,12 @@ KeltorPtr<CKeltorValue> CKVDateTime::ReflectedPlusImpl(CKeltorValue* lvOther) { 
 KeltorPtr<CKeltorValue> CKVDateTime::MinusImpl(CKeltorValue* lvOther) {
   if (CKVDateTime* lvDateTime = KeltorCast<CKVDateTime>(lvOther)) {
     return CKVTimeDuration::Create(
-        GetPool(), CKVTimeDuration::Add(m_n64Micros, CKVTimeDuration::Negate(lvDateTime->m_n64Micros)));
+        GetPool(), CKVTimeDuration::Add(m_n64Value, CKVTimeDuration::Negate(lvDateTime->m_n64Value)));
   }
   if (CKVTimeDuration* lvDuration = KeltorCast<CKVTimeDuration>(lvOther)) {
-    return Create(GetPool(), CKVTimeDuration::Add(m_n64Micros, CKVTimeDuration::Negate(lvDuration->GetMicroseconds())));
+    return Create(GetPool(), CKVTimeDuration::Add(m_n64Value, CKVTimeDuration::Negate(lvDuration->GetMicroseconds())));
   }
   return keltor::CountedNotImplemented(this);
-}
-
-KeltorPtr<CKVString> CKVDateTime::ToValueStringImpl(const CParseContext& /*rContext*/) {
-  return GetString(ToText(m_n64Micros).c_str());
 }
 
 KeltorPtr<CKeltorValue> CKVDateTime::FromValueStringImpl(const CParseContext& rContext, CKVString* lvString) {
@@ -267,15 +237,8 @@ KeltorPtr<CKeltorValue> CKVDateTime::FromValueStringImpl(const CParseContext& rC
   return FromSimpleString(rContext.m_pPool, lvString->GetChars());
 }
 
-KeltorPtr<CKVString> CKVDateTime::ToQueryStringImpl(const CParseContext& /*rContext*/) {
-  return CKVString::Format(GetPool(), "DateTime('%s')", ToText(m_n64Micros).c_str());
-}
-
-int32_t CKVDateTime::GetHashCodeImpl() { return static_cast<int32_t>(static_cast<uint32_t>(m_n64Micros)); }
-
 bool CKVDateTime::WriteToStreamImpl(CKeltorStream& rStream) {
-  int64_t n64Microseconds = m_n64Micros;
-  if (!rStream.ApplyStream(n64Microseconds)) {
+  if (!WritePayload(rStream)) {
     KV_REPORT("Call %s failed in %s", "pStream->ApplyStream(n64Microseconds)");
     return false;
   }
@@ -284,7 +247,7 @@ bool CKVDateTime::WriteToStreamImpl(CKeltorStream& rStream) {
 
 KeltorPtr<CKeltorValue> CKVDateTime::ReadFromStreamImpl(CKeltorStream& rStream) {
   int64_t n64Microseconds = 0;
-  if (!rStream.ApplyStream(n64Microseconds)) {
+  if (!ReadPayload(rStream, n64Microseconds)) {
     ZT_REPORT(zt_LogCallFailed, "pStream->ApplyStream(n64Microseconds)");
     return nullptr;
   }

@@ -8,10 +8,11 @@
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
+#include "virizorave/values/CKVInt64PayloadValue.h"
 
 class CKeltorStream;
 
-class CKVDateTime : public CKeltorValue {
+class CKVDateTime : public CKVInt64PayloadValue<CKVDateTime> {
  public:
   KELTOR_DECLARE_TYPE_DATA()
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
@@ -31,27 +32,17 @@ class CKVDateTime : public CKeltorValue {
   static CZTString ToText(int64_t n64MicrosSinceEpoch);
   static bool FromText(const CZTString& str, int64_t& rn64MicrosSinceEpoch);
 
-  int64_t GetMicrosSinceEpoch() const { return m_n64Micros; }
-  CZTString ToDebugString() const override;
+  int64_t GetMicrosSinceEpoch() const { return m_n64Value; }
 
   KeltorPtr<CKeltorValue> ConvertToImpl(CKVType* lvType, CKeltorValue* lvRestriction);
   static KeltorPtr<CKeltorValue> ConvertFromImpl(CKeltorValue* lvValue, CKeltorValue* lvRestriction);
-  CKeltorValue* EqualsImpl(CKeltorValue* lvOther);
   CKeltorValue* NotEqualsImpl(CKeltorValue* lvOther);
-  CKeltorValue* LessThanImpl(CKeltorValue* lvOther);
-  CKeltorValue* LessThanOrEqualImpl(CKeltorValue* lvOther);
   KeltorPtr<CKeltorValue> PlusImpl(CKeltorValue* lvOther);
   KeltorPtr<CKeltorValue> ReflectedPlusImpl(CKeltorValue* lvOther);
   KeltorPtr<CKeltorValue> MinusImpl(CKeltorValue* lvOther);
-  KeltorPtr<CKVString> ToValueStringImpl(const CParseContext& rContext);
   static KeltorPtr<CKeltorValue> FromValueStringImpl(const CParseContext& rContext, CKVString* lvString);
-  KeltorPtr<CKVString> ToQueryStringImpl(const CParseContext& rContext);
-  int32_t GetHashCodeImpl();
   bool WriteToStreamImpl(CKeltorStream& rStream);
   static KeltorPtr<CKeltorValue> ReadFromStreamImpl(CKeltorStream& rStream);
-
- private:
-  int64_t m_n64Micros = 0;
 };
 
 KeltorPtr<CKeltorValue> CKVDateTime_GetBuiltinPropValueYear(CKeltorPool* pPool, CKeltorValue* lvSelf);
