@@ -14,13 +14,16 @@
 #include "virizorave/core/KeltorConvertArgs.h"
 #include "virizorave/values/KeltorNumberOperands.h"
 #include "virizorave/core/KeltorValueInterfaces.h"
+#include "ztcommon/ZTCalendar.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace {
 
-constexpr int64_t kMicrosPerDay = 86400LL * 1000000LL;
+using zt::calendar::CivilFromDays;
+using zt::calendar::DaysFromCivil;
+using zt::calendar::FloorDiv;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+constexpr int64_t kMicrosPerDay = 86400LL * 1000000LL;
 
 bool ParseNumber(const char* pBegin, const char* pEnd, int32_t& rn) {
   if (pBegin == pEnd) return false;
@@ -41,32 +44,8 @@ int32_t MonthFromName(const CZTString& str) {
 
 }  // namespace
 
-int64_t CKVDateTime::DaysFromCivil(int64_t y, int32_t m, int32_t d) {
-  y -= m <= 2;
-  const int64_t era = FloorDiv(y, 400);
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CKVDateTime::CivilFromDays(int64_t z, int64_t& rnYear, int32_t& rnMonth, int32_t& rnDay) {
-  z += 719468;
-  const int64_t era = FloorDiv(z, 146097);
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  rnDay = static_cast<int32_t>(doy - (153 * mp + 2) / 5 + 1);
-  rnMonth = static_cast<int32_t>(mp < 10 ? mp + 3 : mp - 9);
-  rnYear = yoe + era * 400 + (rnMonth <= 2);
-}
-
 bool CKVDateTime::IsValidDate(int32_t nYear, int32_t nMonth, int32_t nDay) {
-  if (nYear < 1400 || nYear > 10000 || nMonth < 1 || nMonth > 12 || nDay < 1) return false;
-  static const int32_t s_anDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool bLeap = (nYear % 4 == 0 && nYear % 100 != 0) || nYear % 400 == 0;
-  return nDay <= s_anDays[nMonth - 1] + (nMonth == 2 && bLeap ? 1 : 0);
+  return nYear >= 1400 && nYear <= 10000 && zt::calendar::IsValidDate(nYear, nMonth, nDay);
 }
 
 CZTString CKVDateTime::ToText(int64_t n64) {
@@ -265,7 +244,7 @@ KeltorPtr<CKeltorValue> DateTimePart(CKeltorPool* pPool, CKeltorValue* lvSelf, F
   const int64_t n64 = lvDateTime->GetMicrosSinceEpoch();
   int64_t nYear = 0;
   int32_t nMonth = 0, nDay = 0;
-  CKVDateTime::CivilFromDays(FloorDiv(n64, kMicrosPerDay), nYear, nMonth, nDay);
+  CivilFromDays(FloorDiv(n64, kMicrosPerDay), nYear, nMonth, nDay);
   KeltorPtr<CKeltorValue> lvInt = keltor::MakeInt(pPool, fnPart(static_cast<int32_t>(nYear), nMonth, nDay));
   if (!lvInt) ZT_REPORT(zt_LogCreationFailed, "lvInt");
   return lvInt;

@@ -25,10 +25,8 @@ class CKVDateTime : public CKVInt64PayloadValue<CKVDateTime> {
   static KeltorPtr<CKVDateTime> CreateUniversalTime(CKeltorPool* pPool);
   static KeltorPtr<CKeltorValue> Constructor(CKeltorPool* pPool, CKVType* lvType, const CKeltorArray& rArgs);
 
-  // Calendar helpers, proleptic Gregorian; years 1400 to 10000 are accepted.
+  // A date of the calendar (zt::calendar) from year 1400 to 10000.
   static bool IsValidDate(int32_t nYear, int32_t nMonth, int32_t nDay);
-  static int64_t DaysFromCivil(int64_t nYear, int32_t nMonth, int32_t nDay);
-  static void CivilFromDays(int64_t n64Days, int64_t& rnYear, int32_t& rnMonth, int32_t& rnDay);
   static CZTString ToText(int64_t n64MicrosSinceEpoch);
   static bool FromText(const CZTString& str, int64_t& rn64MicrosSinceEpoch);
 
