@@ -4,7 +4,8 @@
 
 void CKVMemberFunctionCallable::Hold(CKVString* lvStrName, std::shared_ptr<CKeltorMemberFunction> spMemberFunction) {
   m_lvStrName = lvStrName;
-  m_strUsage = spMemberFunction->GetClassName() + "." + lvStrName->GetChars() + "(" + spMemberFunction->GetParams() + ")";
+  m_strUsage =
+      spMemberFunction->GetClassName() + "." + lvStrName->GetChars() + "(" + spMemberFunction->GetParams() + ")";
   m_spMemberFunction = std::move(spMemberFunction);
 }
 

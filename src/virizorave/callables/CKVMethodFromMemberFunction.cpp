@@ -33,10 +33,12 @@ KeltorValuePtr CKVMethodFromMemberFunction::CallImpl(CKeltorValue* lvSelf, CKelt
 }
 
 bool CKVMethodFromMemberFunction::CanCallToOptimizeQueryImpl() {
-  return HoldsMember(__PRETTY_FUNCTION__, __FILE__, __LINE__) && !HasFlag(CKeltorMemberFunction::FLAG_NO_CALL_TO_OPTIMIZE);
+  return HoldsMember(__PRETTY_FUNCTION__, __FILE__, __LINE__) &&
+         !HasFlag(CKeltorMemberFunction::FLAG_NO_CALL_TO_OPTIMIZE);
 }
 
 bool CKVMethodFromMemberFunction::IsCallableOnReplicantImpl() {
-  return HoldsMember(__PRETTY_FUNCTION__, __FILE__, __LINE__) && HasFlag(CKeltorMemberFunction::FLAG_CALLABLE_ON_REPLICANT);
+  return HoldsMember(__PRETTY_FUNCTION__, __FILE__, __LINE__) &&
+         HasFlag(CKeltorMemberFunction::FLAG_CALLABLE_ON_REPLICANT);
 }
 

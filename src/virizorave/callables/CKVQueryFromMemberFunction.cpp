@@ -35,7 +35,8 @@ KeltorValuePtr CKVQueryFromMemberFunction::CallImpl(CKeltorValue* lvSelf, CKelto
 }
 
 bool CKVQueryFromMemberFunction::CanCallToOptimizeQueryImpl() {
-  return HoldsMember(__PRETTY_FUNCTION__, __FILE__, __LINE__) && !HasFlag(CKeltorMemberFunction::FLAG_NO_CALL_TO_OPTIMIZE);
+  return HoldsMember(__PRETTY_FUNCTION__, __FILE__, __LINE__) &&
+         !HasFlag(CKeltorMemberFunction::FLAG_NO_CALL_TO_OPTIMIZE);
 }
 
 bool CKVQueryFromMemberFunction::IsCallableOnReplicantImpl() {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <ctime>
+#include <functional>
 
 #include "virizorave/core/CKVError.h"
 #include "virizorave/values/CKVString.h"
@@ -190,7 +191,9 @@ KeltorPtr<CKeltorValue> CKVDateTime::ConvertFromImpl(CKeltorValue* lvValue, CKel
   return lvDateTime;
 }
 
-CKeltorValue* CKVDateTime::NotEqualsImpl(CKeltorValue* lvOther) { return Compare(lvOther, std::not_equal_to<int64_t>()); }
+CKeltorValue* CKVDateTime::NotEqualsImpl(CKeltorValue* lvOther) {
+  return Compare(lvOther, std::not_equal_to<int64_t>());
+}
 
 KeltorPtr<CKeltorValue> CKVDateTime::PlusImpl(CKeltorValue* lvOther) {
   CKVTimeDuration* lvDuration = KeltorCast<CKVTimeDuration>(lvOther);
