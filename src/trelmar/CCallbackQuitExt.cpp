@@ -6,6 +6,7 @@
 #include "virizorave/values/CKVDateTime.h"
 #include "virizorave/values/CKVString.h"
 #include "virizorave/core/CKeltorValue.h"
+#include "ztcommon/ZTCalendar.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -22,7 +23,7 @@ TR2AutoResumeTime MakeAutoResumeTime(int64_t n64Micros) {
   const int64_t n64SecondOfDay = n64Seconds - n64Days * kSecondsPerDay;
   int64_t n64Year = 0;
   TR2AutoResumeTime objTime{};
-  CKVDateTime::CivilFromDays(n64Days, n64Year, objTime.m_nMonth, objTime.m_nDay);
+  zt::calendar::CivilFromDays(n64Days, n64Year, objTime.m_nMonth, objTime.m_nDay);
   objTime.m_nYear = static_cast<int32_t>(n64Year);
   objTime.m_nHour = static_cast<int32_t>(n64SecondOfDay / 3600);
   objTime.m_nMinute = static_cast<int32_t>(n64SecondOfDay / 60 % 60);

@@ -1,22 +1,21 @@
 #include "ztcommon/CDate.h"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
 #include "ztcommon/CInt.h"
 #include "ztcommon/CStringStateParser.h"
+#include "ztcommon/ZTCalendar.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace {
 
-namespace chr = std::chrono;
-
 constexpr int kFirstYear = 1400;
 constexpr int kLastYear = 9999;
 
-constexpr chr::sys_days kDayZero = chr::sys_days(chr::year(kFirstYear) / chr::January / 1);
-constexpr int64_t kLastDay = (chr::sys_days(chr::year(kLastYear) / chr::December / 31) - kDayZero).count();
+// Day counts of the calendar, which starts 1 January 1970.
+constexpr int64_t kDayZero = zt::calendar::DaysFromCivil(kFirstYear, 1, 1);
+constexpr int64_t kLastDay = zt::calendar::DaysFromCivil(kLastYear, 12, 31) - kDayZero;
 
 const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -31,11 +30,12 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
 // The calendar day of a count of days, or false where the calendar has none (past 9999).
 bool DaysToYearMonthDay(int32_t nDays, int& rYear, int& rMonth, int& rDay) {
   if (nDays < 0 || nDays > kLastDay) return false;
-  const chr::year_month_day ymd{kDayZero + chr::days(nDays)};
-  const int nYear = static_cast<int>(ymd.year());
-  rYear = nYear;
-  rMonth = static_cast<int>(static_cast<unsigned>(ymd.month()));
-  rDay = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  int64_t nYear = 0;
+  int32_t nMonth = 0, nDay = 0;
+  zt::calendar::CivilFromDays(kDayZero + nDays, nYear, nMonth, nDay);
+  rYear = static_cast<int>(nYear);
+  rMonth = nMonth;
+  rDay = nDay;
   return true;
 }
 
@@ -90,13 +90,11 @@ bool CDate::CreateFromYearMonthDay(int nYear, int nMonth, int nDay, CDate* pDate
     ZT_DATE_LOG(kFunction, "Got invalid day %d", nDay);
     return false;
   }
-  const chr::year_month_day ymd{chr::year(nYear), chr::month(static_cast<unsigned>(nMonth)),
-                                chr::day(static_cast<unsigned>(nDay))};
-  if (!ymd.ok()) {  // 30 February, 31 April ...
+  if (!zt::calendar::IsValidDate(nYear, nMonth, nDay)) {  // 30 February, 31 April ...
     ZT_DATE_LOG(kFunction, "Got exception from underlying date library.");
     return false;
   }
-  pDate->m_nDays = static_cast<int32_t>((chr::sys_days(ymd) - kDayZero).count());
+  pDate->m_nDays = static_cast<int32_t>(zt::calendar::DaysFromCivil(nYear, nMonth, nDay) - kDayZero);
   return true;
 }
 

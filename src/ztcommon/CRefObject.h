@@ -137,7 +137,7 @@ class CRefObjectWPtr {
   // A counted reference when the object is still alive, null otherwise.
   zt::IntrusivePtr<T> lock() const {
     CRefObject* pObject = m_pTombstone ? m_pTombstone->Lock() : nullptr;
-    return zt::IntrusivePtr<T>(static_cast<T*>(pObject), false);
+    return zt::IntrusivePtr<T>::Adopt(static_cast<T*>(pObject));
   }
   explicit operator bool() const { return get() != nullptr; }
 

@@ -6,17 +6,17 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "virizorave/values/CKVString.h"
-#include "virizorave/callables/CKeltorMemberFunction.h"
+#include "virizorave/callables/CKVMemberFunctionCallable.h"
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
 class CQueryOptimizer;
 class CParseContext;
 
-class CKVMethodFromMemberFunction : public CTmplTypedValue<CKVMethodFromMemberFunction, CKeltorValue> {
+class CKVMethodFromMemberFunction
+    : public CTmplTypedValue<CKVMethodFromMemberFunction, CKVMemberFunctionCallable> {
  public:
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
@@ -24,19 +24,7 @@ class CKVMethodFromMemberFunction : public CTmplTypedValue<CKVMethodFromMemberFu
   static KeltorPtr<CKVMethodFromMemberFunction> Create(CKeltorPool* lpObjPool, CKVString* lvStrName,
                               std::shared_ptr<CKeltorMemberFunction> spMemberFunction);
 
-  CKVString* GetName() const { return m_lvStrName.get(); }
-  // "Class.name(params)".
-  const std::string& GetUsage() const { return m_strUsage; }
-  const std::shared_ptr<CKeltorMemberFunction>& GetMemberFunction() const { return m_spMemberFunction; }
-  CZTString ToDebugString() const override;
-  void DestroyValue() override;
-
   KeltorValuePtr CallImpl(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace, const CKeltorArray& rArgs);
   bool CanCallToOptimizeQueryImpl();
   bool IsCallableOnReplicantImpl();
-
- private:
-  KeltorPtr<CKVString> m_lvStrName;
-  std::string m_strUsage;
-  std::shared_ptr<CKeltorMemberFunction> m_spMemberFunction;
 };

@@ -26,50 +26,20 @@ KeltorPtr<CKVType> CKVQueryFromMemberFunction::CreateType(CKeltorPool* pPool, co
 
 KeltorPtr<CKVQueryFromMemberFunction> CKVQueryFromMemberFunction::Create(CKeltorPool* lpObjPool, CKVString* lvStrName,
                          std::shared_ptr<CKeltorMemberFunction> spMemberFunction) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvStrName)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(spMemberFunction)) return nullptr;
-  KeltorPtr<CKVQueryFromMemberFunction> lvValue = KV_NEW_POOL_VALUE(CKVQueryFromMemberFunction, lpObjPool);
-  if (!lvValue) return nullptr;
-  lvValue->m_lvStrName = lvStrName;
-  lvValue->m_strUsage = spMemberFunction->GetClassName() + "." + lvStrName->GetChars() + "(" +
-                        spMemberFunction->GetParams() + ")";
-  lvValue->m_spMemberFunction = std::move(spMemberFunction);
-  return lvValue;
-}
-
-void CKVQueryFromMemberFunction::DestroyValue() {
-  m_lvStrName = nullptr;
-  m_spMemberFunction.reset();
-  std::string().swap(m_strUsage);
-}
-
-CZTString CKVQueryFromMemberFunction::ToDebugString() const {
-  return StringPrintf("[%s usage=%s]", GetTypeData()->GetName(), m_strUsage.c_str());
+  return CreateCallable<CKVQueryFromMemberFunction>(lpObjPool, lvStrName, std::move(spMemberFunction));
 }
 
 KeltorValuePtr CKVQueryFromMemberFunction::CallImpl(CKeltorValue* lvSelf, CKeltorValue*, const CKeltorArray& rArgs) {
-  if (!KV_CHECK_NOT_NULL(m_spMemberFunction)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(lvSelf))
-    return CKVError::CreateF(GetPool(), "Usage: %s - Must be called as a bound method.", m_strUsage.c_str());
-  KeltorValuePtr lvResult = m_spMemberFunction->Call(GetPool(), lvSelf, rArgs);
-  if (!KV_CHECK_NOT_NULL(lvResult)) return nullptr;
-  if (KeltorIsFailure(lvResult)) {
-    const CZTString strFailure = SafeToDebugString(lvResult.get());
-    LogErrorIn("lvResult", strFailure.c_str());
-    return CKVError::CreateF(GetPool(), "Usage: %s - %s", m_strUsage.c_str(), strFailure.c_str());
-  }
-  return lvResult;
+  return CallMember(lvSelf, rArgs);
 }
 
 bool CKVQueryFromMemberFunction::CanCallToOptimizeQueryImpl() {
-  if (!KV_CHECK_NOT_NULL(m_spMemberFunction)) return false;
-  return (m_spMemberFunction->GetFlags() & CKeltorMemberFunction::FLAG_NO_CALL_TO_OPTIMIZE) == 0;
+  return HoldsMember() &&
+         !HasFlag(CKeltorMemberFunction::FLAG_NO_CALL_TO_OPTIMIZE);
 }
 
 bool CKVQueryFromMemberFunction::IsCallableOnReplicantImpl() {
-  if (!KV_CHECK_NOT_NULL(m_spMemberFunction)) return false;
-  return true;
+  return HoldsMember();
 }
 
 KeltorValuePtr CKVQueryFromMemberFunction::CreateQueryInstanceImpl(CKeltorValue* lvQueryTarget, int32_t, const CKeltorArray&) {

@@ -4,30 +4,23 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "virizorave/values/CKVString.h"
-#include "virizorave/callables/CKeltorMemberFunction.h"
+#include "virizorave/callables/CKVMemberFunctionCallable.h"
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
 class CQueryOptimizer;
 class CParseContext;
 
-class CKVQueryFromMemberFunction : public CTmplTypedValue<CKVQueryFromMemberFunction, CKeltorValue> {
+class CKVQueryFromMemberFunction
+    : public CTmplTypedValue<CKVQueryFromMemberFunction, CKVMemberFunctionCallable> {
  public:
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // Takes over the share handed in, whatever the outcome.
   static KeltorPtr<CKVQueryFromMemberFunction> Create(CKeltorPool* lpObjPool, CKVString* lvStrName,
                               std::shared_ptr<CKeltorMemberFunction> spMemberFunction);
-
-  CKVString* GetName() const { return m_lvStrName.get(); }
-  // "Class.name(params)".
-  const std::string& GetUsage() const { return m_strUsage; }
-  const std::shared_ptr<CKeltorMemberFunction>& GetMemberFunction() const { return m_spMemberFunction; }
-  CZTString ToDebugString() const override;
-  void DestroyValue() override;
 
   KeltorValuePtr CallImpl(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace, const CKeltorArray& rArgs);
   bool CanCallToOptimizeQueryImpl();
@@ -36,9 +29,4 @@ class CKVQueryFromMemberFunction : public CTmplTypedValue<CKVQueryFromMemberFunc
   bool OptimizeQueryImpl(CQueryOptimizer*, CKVType*, CKeltorValue*) { return true; }
   KeltorValuePtr AnalyzeQueryResultImpl(CKeltorValue*, CKeltorValue*, CKeltorValue*);
   KeltorPtr<CKVString> ToQueryStringImpl(const CParseContext&) { return m_lvStrName; }
-
- private:
-  KeltorPtr<CKVString> m_lvStrName;
-  std::string m_strUsage;
-  std::shared_ptr<CKeltorMemberFunction> m_spMemberFunction;
 };

@@ -61,9 +61,8 @@ bool CKVIndexedSet::CreateElements(CKeltorPool* lpObjPool) {
   }
   std::memset(arrElements, 0, sizeof(CKeltorValue*) * INITIAL_CAPACITY);
   m_arrElements = arrElements;
-  m_lpnInvalidValues = lpnQueue;
   m_nCapacity = INITIAL_CAPACITY;
-  ResetQueue();
+  m_ringInvalid.Attach(lpnQueue, INITIAL_CAPACITY);
   return true;
 }
 
@@ -86,18 +85,16 @@ bool CKVIndexedSet::DispatchToTargets(const CKeltorMessage& rMsg) {
 }
 
 void CKVIndexedSet::ReleaseStorage() {
-  if (!m_arrElements && !m_lpnInvalidValues) return;
+  if (!m_arrElements && m_ringInvalid.GetCapacity() == 0) return;
   CKeltorPool* pPool = GetPool();
   // Detach first: releasing a value may run code that looks at this set.
   CKeltorValue** arrElements = m_arrElements;
   const int32_t nUpperBound = m_nUpperBoundElement;
-  int32_t* lpnQueue = m_lpnInvalidValues;
+  int32_t* lpnQueue = m_ringInvalid.Detach();
   m_arrElements = nullptr;
-  m_lpnInvalidValues = nullptr;
   m_nUpperBoundElement = 0;
   m_nCapacity = 0;
   m_nNumReserved = 0;
-  m_nInvalidCount = m_nInvalidHead = m_nInvalidTail = 0;
   if (arrElements)
     for (int32_t i = 0; i < nUpperBound; ++i) CKeltorValue::SafeRelease(arrElements[i]);
   if (!pPool) {
@@ -114,21 +111,10 @@ CZTString CKVIndexedSet::ToDebugString() const {
 
 // ---- Index bookkeeping
 
-void CKVIndexedSet::ResetQueue() {
-  for (int32_t i = 0; i < m_nCapacity; ++i) m_lpnInvalidValues[i] = -1;
-  m_nInvalidHead = m_nInvalidTail = m_nInvalidCount = 0;
-}
-
 int32_t CKVIndexedSet::GetNextInvalidIndex() {
   const int32_t nCapacity = m_nCapacity;
   if (!KV_CHECK(nCapacity > 0)) return -1;
-  if (m_nInvalidCount > 0) {
-    const int32_t nIndex = m_lpnInvalidValues[m_nInvalidHead];
-    m_lpnInvalidValues[m_nInvalidHead] = -1;
-    m_nInvalidHead = (m_nInvalidHead + 1) % m_nCapacity;
-    --m_nInvalidCount;
-    return nIndex;
-  }
+  if (!m_ringInvalid.IsEmpty()) return m_ringInvalid.Pop();
   if (m_nUpperBoundElement == m_nCapacity) {
     // A set that cannot grow hands out no index beyond its slots.
     if (!EnsureCapacity(m_nCapacity < MAX_CAPACITY / 2 ? m_nCapacity * 2 : MAX_CAPACITY) ||
@@ -155,11 +141,11 @@ bool CKVIndexedSet::ReleaseIndex(int32_t nIndex) {
   if (nIndex == m_nUpperBoundElement - 1) {
     --m_nUpperBoundElement;
   } else {
-    PushInvalidIndex(nIndex);
+    m_ringInvalid.Push(nIndex);
   }
-  if (m_nUpperBoundElement - m_nInvalidCount == 0) {
+  if (m_nUpperBoundElement - m_ringInvalid.GetCount() == 0) {
     m_nUpperBoundElement = 0;
-    ResetQueue();
+    m_ringInvalid.Reset();
   }
   CKeltorValue::SafeRelease(lvOld);
   return true;
@@ -186,46 +172,11 @@ bool CKVIndexedSet::EnsureCapacity(int32_t nNeeded) {
   // The references move with the slots.
   std::memcpy(arrElements, m_arrElements, sizeof(CKeltorValue*) * m_nCapacity);
   std::memset(arrElements + m_nCapacity, 0, sizeof(CKeltorValue*) * (nNewCapacity - m_nCapacity));
-  for (int32_t i = 0; i < nNewCapacity; ++i) lpnQueue[i] = -1;
-  for (int32_t i = 0; i < m_nInvalidCount; ++i) lpnQueue[i] = m_lpnInvalidValues[(m_nInvalidHead + i) % m_nCapacity];
   pPool->DeallocMemory(m_arrElements);
-  pPool->DeallocMemory(m_lpnInvalidValues);
+  pPool->DeallocMemory(m_ringInvalid.MoveTo(lpnQueue, nNewCapacity));
   m_arrElements = arrElements;
-  m_lpnInvalidValues = lpnQueue;
   m_nCapacity = nNewCapacity;
-  m_nInvalidHead = 0;
-  m_nInvalidTail = m_nInvalidCount % m_nCapacity;
   return true;
-}
-
-void CKVIndexedSet::PushInvalidIndex(int32_t nIndex) {
-  m_lpnInvalidValues[m_nInvalidTail] = nIndex;
-  m_nInvalidTail = (m_nInvalidTail + 1) % m_nCapacity;
-  ++m_nInvalidCount;
-}
-
-bool CKVIndexedSet::RemoveInvalidIndex(int32_t nIndex) {
-  if (m_nInvalidCount == 0) return false;
-  int32_t nFound = -1;
-  for (int32_t i = 0; i < m_nInvalidCount; ++i) {
-    if (m_lpnInvalidValues[(m_nInvalidHead + i) % m_nCapacity] == nIndex) {
-      nFound = i;
-      break;
-    }
-  }
-  if (nFound < 0) return false;
-  for (int32_t i = nFound; i + 1 < m_nInvalidCount; ++i)
-    m_lpnInvalidValues[(m_nInvalidHead + i) % m_nCapacity] = m_lpnInvalidValues[(m_nInvalidHead + i + 1) % m_nCapacity];
-  m_nInvalidTail = (m_nInvalidTail + m_nCapacity - 1) % m_nCapacity;
-  m_lpnInvalidValues[m_nInvalidTail] = -1;
-  --m_nInvalidCount;
-  return true;
-}
-
-bool CKVIndexedSet::IsQueuedFree(int32_t nIndex) const {
-  for (int32_t i = 0; i < m_nInvalidCount; ++i)
-    if (m_lpnInvalidValues[(m_nInvalidHead + i) % m_nCapacity] == nIndex) return true;
-  return false;
 }
 
 // ---- Reports
@@ -321,12 +272,12 @@ bool CKVIndexedSet::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* lvValue) {
   const int32_t nOldUpperBound = m_nUpperBoundElement;
   if (!bWasValid) {
     if (!EnsureCapacity(nIndex + 1)) return false;
-    if (!RemoveInvalidIndex(nIndex) && nIndex < m_nUpperBoundElement) {
+    if (!m_ringInvalid.Remove(nIndex) && nIndex < m_nUpperBoundElement) {
       // Neither valid nor free: a reservation, which this value now fills.
       --m_nNumReserved;
     }
     if (nIndex >= m_nUpperBoundElement) {
-      for (int32_t i = m_nUpperBoundElement; i < nIndex; ++i) PushInvalidIndex(i);
+      for (int32_t i = m_nUpperBoundElement; i < nIndex; ++i) m_ringInvalid.Push(i);
       m_nUpperBoundElement = nIndex + 1;
     }
     ++m_nModCount;
@@ -370,7 +321,7 @@ int32_t CKVIndexedSet::ReserveIndexImpl() {
 bool CKVIndexedSet::ReturnReservedIndexImpl(int32_t nIndex) {
   if (!KV_CHECK(!IsValidIndexImpl(nIndex))) return false;
   // A free index handed back would be queued twice and later given to two values.
-  if (!KV_CHECK_AS(nIndex < 0 || nIndex >= m_nUpperBoundElement || !IsQueuedFree(nIndex), "IsReservedIndex(nIndex)"))
+  if (!KV_CHECK_AS(nIndex < 0 || nIndex >= m_nUpperBoundElement || !m_ringInvalid.Contains(nIndex), "IsReservedIndex(nIndex)"))
     return false;
   const int32_t nOldUpperBound = m_nUpperBoundElement;
   if (!ReleaseIndex(nIndex)) {
@@ -392,7 +343,7 @@ bool CKVIndexedSet::FillReservedIndexImpl(int32_t nIndex, CKeltorValue* lvValue)
   if (!KV_CHECK(nIndex >= 0)) return false;
   if (!KV_CHECK(nIndex < m_nUpperBoundElement)) return false;
   // Filling a free index would leave it in the queue, to be handed to a second value later.
-  if (!KV_CHECK_AS(!IsQueuedFree(nIndex), "IsReservedIndex(nIndex)")) return false;
+  if (!KV_CHECK_AS(!m_ringInvalid.Contains(nIndex), "IsReservedIndex(nIndex)")) return false;
   lvValue->AddRef();
   m_arrElements[nIndex] = lvValue;
   --m_nNumReserved;

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "virizorave/core/CFreeIndexRing.h"
 #include "virizorave/dispatch/CDispatcher.h"
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
@@ -46,7 +47,7 @@ class CKVIndexedSet : public CTmplTypedValue<CKVIndexedSet, CKeltorValue>, publi
   KeltorValuePtr GetIteratorImpl();
 
   // Container.
-  int32_t GetSizeImpl() const { return m_nUpperBoundElement - m_nNumReserved - m_nInvalidCount; }
+  int32_t GetSizeImpl() const { return m_nUpperBoundElement - m_nNumReserved - m_ringInvalid.GetCount(); }
   int32_t GetCountImpl(CKeltorValue* lvValue);
   bool ContainsImpl(CKeltorValue* lvValue) { return GetIndexImpl(lvValue, 0, -1) != -1; }
   bool ContainsValueOfTypeImpl(CKVType* lvType);
@@ -96,10 +97,6 @@ class CKVIndexedSet : public CTmplTypedValue<CKVIndexedSet, CKeltorValue>, publi
   int32_t ObtainIndex(CKeltorValue* lvValue);
   bool ReleaseIndex(int32_t nIndex);
   bool EnsureCapacity(int32_t nNeeded);
-  void PushInvalidIndex(int32_t nIndex);
-  bool RemoveInvalidIndex(int32_t nIndex);
-  bool IsQueuedFree(int32_t nIndex) const;
-  void ResetQueue();
   void ReleaseStorage();
   // The SIZE and LENGTH reports that close a change; false when one failed (logged).
   bool ReportSize(int32_t nOldSize, int32_t nNewSize, const char* szExpr);
@@ -110,11 +107,7 @@ class CKVIndexedSet : public CTmplTypedValue<CKVIndexedSet, CKeltorValue>, publi
   // One slot per index up to the capacity, in pool memory; a valid index holds one reference.
   CKeltorValue** m_arrElements = nullptr;
   int32_t m_nUpperBoundElement = 0;
-  // Ring of free indices in the order they were freed; entries outside the queue hold -1. The
-  // count is kept, not derived from head and tail, so that a full ring is not taken for an empty one.
-  int32_t* m_lpnInvalidValues = nullptr;
-  int32_t m_nInvalidHead = 0;
-  int32_t m_nInvalidTail = 0;
-  int32_t m_nInvalidCount = 0;
+  // The free indices in the order they were freed, in pool memory of one slot per index.
+  CFreeIndexRing m_ringInvalid;
   int64_t m_nModCount = 0;
 };

@@ -217,6 +217,10 @@ class CKeltorValue {
   CKVType* const* m_ppTypeCell = nullptr;
 };
 
+// The counting hooks KeltorPtr reaches by argument-dependent lookup; inline, so a copy costs no call.
+inline void intrusive_ptr_add_ref(CKeltorValue* lvValue) { lvValue->AddRef(); }
+inline void intrusive_ptr_release(CKeltorValue* lvValue) { lvValue->Release(); }
+
 static_assert(sizeof(uint32_t) == 4, "the header word is 32 bits");
 static_assert(CKeltorValue::DATA_REF_COUNT_MASK + 1 == (1u << CKeltorValue::DATA_POOL_INDEX_SHIFT),
               "the count fills the bits below the pool index");

@@ -13,12 +13,12 @@
 #include <new>
 #include <type_traits>
 
+#include "virizorave/core/CFreeIndexRing.h"
+#include "virizorave/core/KeltorPtr.h"
 #include "ztcommon/CMemPool.h"
 #include "ztcommon/CZTString.h"
 
 class CKVType;
-template <typename T>
-class KeltorPtr;
 
 namespace keltor::listset {
 // The element type as the allocator's function name spells it in its failure report.
@@ -76,8 +76,7 @@ class CListSet {
     m_arrElts = Alloc::AllocEltArray(m_nCapacity);
     if (m_arrElts)
       for (int32_t i = 0; i < m_nCapacity; ++i) m_arrElts[i] = m_eltEmpty;
-    m_arrFreeIndices = Alloc::AllocIndexArray(m_nCapacity);
-    FillRing();
+    m_ringFree.Attach(Alloc::AllocIndexArray(m_nCapacity), m_nCapacity);
   }
   ~CListSet() { Clear(); }
   CListSet(const CListSet&) = delete;
@@ -102,12 +101,7 @@ class CListSet {
   const T& GetAt(int32_t nIndex) const { return m_arrElts[nIndex]; }
 
   int32_t AllocIndex() {
-    if (GetNumFree() > 0) {
-      const int32_t nIndex = m_arrFreeIndices[m_nFreeHead];
-      m_arrFreeIndices[m_nFreeHead] = -1;
-      m_nFreeHead = (m_nFreeHead + 1) % m_nCapacity;
-      return nIndex;
-    }
+    if (!m_ringFree.IsEmpty()) return m_ringFree.Pop();
     if (m_nCapacity == 0) Resize(m_nInitialSize);  // after Clear
     if (m_nSize == m_nCapacity) Resize(m_nCapacity * 2);
     return m_nSize++;
@@ -123,25 +117,22 @@ class CListSet {
         if (nTarget != m_nCapacity) Resize(nTarget);
       }
     } else {
-      m_arrFreeIndices[m_nFreeTail] = nIndex;
-      m_nFreeTail = (m_nFreeTail + 1) % m_nCapacity;
-      if (m_nFreeTail == m_nFreeHead) {
+      m_ringFree.Push(nIndex);
+      if (m_ringFree.IsFull()) {
         // Every slot is free.
+        m_ringFree.Reset();
         m_nSize = 0;
         if (m_nCapacity > m_nInitialSize) Resize(m_nInitialSize);
       }
     }
     if (m_nSize == GetNumFree()) {
-      m_nSize = m_nFreeHead = m_nFreeTail = 0;
-      if (m_nCapacity > m_nInitialSize)
-        Resize(m_nInitialSize);
-      else
-        FillRing();
+      m_nSize = 0;
+      m_ringFree.Reset();
+      if (m_nCapacity > m_nInitialSize) Resize(m_nInitialSize);
     }
   }
 
   void Resize(int32_t nNewCapacity) {
-    const int32_t nNumFree = GetNumFree();
     const int32_t nOldCapacity = m_nCapacity;
     if (nNewCapacity <= nOldCapacity && (nNewCapacity < m_nSize || m_nSize == nOldCapacity)) return;
 
@@ -150,33 +141,18 @@ class CListSet {
     Alloc::FreeEltArray(m_arrElts, nOldCapacity);
     m_arrElts = arrNew;
 
-    int32_t* arrNewRing = Alloc::AllocIndexArray(nNewCapacity);
-    for (int32_t i = 0; i < nNewCapacity; ++i) arrNewRing[i] = -1;
-    int32_t nCopied = 0;
-    for (int32_t i = 0; i < nNumFree; ++i) {
-      const int32_t nIndex = m_arrFreeIndices[(m_nFreeHead + i) % nOldCapacity];
-      if (nIndex < nNewCapacity) arrNewRing[nCopied++] = nIndex;
-    }
-    Alloc::FreeIndexArray(m_arrFreeIndices, nOldCapacity);
-    m_arrFreeIndices = arrNewRing;
+    // A ring that holds every slot afterwards is full here; the caller then resets the set.
+    Alloc::FreeIndexArray(m_ringFree.MoveTo(Alloc::AllocIndexArray(nNewCapacity), nNewCapacity), nOldCapacity);
     m_nCapacity = nNewCapacity;
-    m_nFreeHead = 0;
-    // Counting what was copied rather than what was there keeps the ring free of -1 entries. A
-    // ring that holds every slot ends at the capacity here; the caller then resets the set.
-    m_nFreeTail = nCopied;
   }
 
-  int32_t GetNumFree() const {
-    const int32_t nDiff = m_nFreeTail - m_nFreeHead;
-    return nDiff < 0 ? nDiff + m_nCapacity : nDiff;
-  }
+  int32_t GetNumFree() const { return m_ringFree.GetCount(); }
 
   void Clear() {
     Alloc::FreeEltArray(m_arrElts, m_nCapacity);
-    Alloc::FreeIndexArray(m_arrFreeIndices, m_nCapacity);
+    Alloc::FreeIndexArray(m_ringFree.Detach(), m_nCapacity);
     m_arrElts = nullptr;
-    m_arrFreeIndices = nullptr;
-    m_nCapacity = m_nSize = m_nFreeHead = m_nFreeTail = 0;
+    m_nCapacity = m_nSize = 0;
   }
 
   int32_t GetSize() const { return m_nSize; }
@@ -185,17 +161,10 @@ class CListSet {
   const T& GetEmpty() const { return m_eltEmpty; }
 
  private:
-  void FillRing() {
-    if (m_arrFreeIndices)
-      for (int32_t i = 0; i < m_nCapacity; ++i) m_arrFreeIndices[i] = -1;
-  }
-
   int32_t m_nInitialSize;
   T m_eltEmpty;
   T* m_arrElts = nullptr;
   int32_t m_nCapacity;
   int32_t m_nSize = 0;
-  int32_t* m_arrFreeIndices = nullptr;
-  int32_t m_nFreeHead = 0;
-  int32_t m_nFreeTail = 0;
+  CFreeIndexRing m_ringFree;
 };

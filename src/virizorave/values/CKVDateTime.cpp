@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <ctime>
+#include <functional>
 
 #include "virizorave/core/CKVError.h"
 #include "virizorave/values/CKVString.h"
@@ -14,13 +15,16 @@
 #include "virizorave/core/KeltorConvertArgs.h"
 #include "virizorave/values/KeltorNumberOperands.h"
 #include "virizorave/core/KeltorValueInterfaces.h"
+#include "ztcommon/ZTCalendar.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace {
 
-constexpr int64_t kMicrosPerDay = 86400LL * 1000000LL;
+using zt::calendar::CivilFromDays;
+using zt::calendar::DaysFromCivil;
+using zt::calendar::FloorDiv;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+constexpr int64_t kMicrosPerDay = 86400LL * 1000000LL;
 
 bool ParseNumber(const char* pBegin, const char* pEnd, int32_t& rn) {
   if (pBegin == pEnd) return false;
@@ -41,32 +45,8 @@ int32_t MonthFromName(const CZTString& str) {
 
 }  // namespace
 
-int64_t CKVDateTime::DaysFromCivil(int64_t y, int32_t m, int32_t d) {
-  y -= m <= 2;
-  const int64_t era = FloorDiv(y, 400);
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CKVDateTime::CivilFromDays(int64_t z, int64_t& rnYear, int32_t& rnMonth, int32_t& rnDay) {
-  z += 719468;
-  const int64_t era = FloorDiv(z, 146097);
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  rnDay = static_cast<int32_t>(doy - (153 * mp + 2) / 5 + 1);
-  rnMonth = static_cast<int32_t>(mp < 10 ? mp + 3 : mp - 9);
-  rnYear = yoe + era * 400 + (rnMonth <= 2);
-}
-
 bool CKVDateTime::IsValidDate(int32_t nYear, int32_t nMonth, int32_t nDay) {
-  if (nYear < 1400 || nYear > 10000 || nMonth < 1 || nMonth > 12 || nDay < 1) return false;
-  static const int32_t s_anDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool bLeap = (nYear % 4 == 0 && nYear % 100 != 0) || nYear % 400 == 0;
-  return nDay <= s_anDays[nMonth - 1] + (nMonth == 2 && bLeap ? 1 : 0);
+  return nYear >= 1400 && nYear <= 10000 && zt::calendar::IsValidDate(nYear, nMonth, nDay);
 }
 
 CZTString CKVDateTime::ToText(int64_t n64) {
@@ -138,7 +118,7 @@ KeltorPtr<CKVDateTime> CKVDateTime::Create(CKeltorPool* pPool, int64_t n64Micros
     zt_LogCreationFailed("lvValue");
     return nullptr;
   }
-  lvValue->m_n64Micros = n64Micros;
+  lvValue->m_n64Value = n64Micros;
   return lvValue;
 }
 
@@ -189,27 +169,16 @@ KeltorPtr<CKeltorValue> CKVDateTime::Constructor(CKeltorPool* pPool, CKVType* lv
   // The calendar refuses such parts; a script gets to know why instead of the call failing blindly.
   if (!IsValidDate(a[0], a[1], a[2]))
     return CKVError::CreateF(pPool, "DateTime got an invalid date: year %d, month %d, day %d.", a[0], a[1], a[2]);
-  // The time parts are not range-checked; any negative part makes the whole time of day negative.
-  bool bNegative = false;
-  int64_t an64[4];
-  for (int i = 0; i < 4; ++i) {
-    bNegative = bNegative || a[3 + i] < 0;
-    an64[i] = a[3 + i] < 0 ? -static_cast<int64_t>(a[3 + i]) : a[3 + i];
-  }
-  const int64_t n64Time = ((an64[0] * 3600 + an64[1] * 60 + an64[2]) * 1000000LL) + an64[3] * 1000;
-  const int64_t n64Micros = DaysFromCivil(a[0], a[1], a[2]) * kMicrosPerDay + (bNegative ? -n64Time : n64Time);
+  const int32_t anTime[4] = {a[3], a[4], a[5], a[6]};
+  const int64_t n64Micros = DaysFromCivil(a[0], a[1], a[2]) * kMicrosPerDay + CKVTimeDuration::MicrosFromParts(anTime);
   KeltorPtr<CKVDateTime> lvDateTime = Create(pPool, n64Micros);
   if (!lvDateTime) zt_LogCreationFailed("lvDateTime");
   return lvDateTime;
 }
 
-CZTString CKVDateTime::ToDebugString() const {
-  return StringPrintf("[%s %s]", GetTypeData()->GetName(), ToText(m_n64Micros).c_str());
-}
-
 KeltorPtr<CKeltorValue> CKVDateTime::ConvertToImpl(CKVType* lvType, CKeltorValue* /*lvRestriction*/) {
   if (!KV_CHECK_HANDED_IN(lvType)) return nullptr;
-  if (lvType->GetObjTypeData() == CKVString::GetStaticTypeData()) return GetString(ToText(m_n64Micros).c_str());
+  if (lvType->GetObjTypeData() == CKVString::GetStaticTypeData()) return GetString(ToText(m_n64Value).c_str());
   return keltor::CountedNotImplemented(this);
 }
 
@@ -222,27 +191,14 @@ KeltorPtr<CKeltorValue> CKVDateTime::ConvertFromImpl(CKeltorValue* lvValue, CKel
   return lvDateTime;
 }
 
-CKeltorValue* CKVDateTime::EqualsImpl(CKeltorValue* lvOther) {
-  CKVDateTime* lvDateTime = KeltorCast<CKVDateTime>(lvOther);
-  return lvDateTime ? GetBoolValue(m_n64Micros == lvDateTime->m_n64Micros) : GetNotImplementedValue();
-}
 CKeltorValue* CKVDateTime::NotEqualsImpl(CKeltorValue* lvOther) {
-  CKVDateTime* lvDateTime = KeltorCast<CKVDateTime>(lvOther);
-  return lvDateTime ? GetBoolValue(m_n64Micros != lvDateTime->m_n64Micros) : GetNotImplementedValue();
-}
-CKeltorValue* CKVDateTime::LessThanImpl(CKeltorValue* lvOther) {
-  CKVDateTime* lvDateTime = KeltorCast<CKVDateTime>(lvOther);
-  return lvDateTime ? GetBoolValue(m_n64Micros < lvDateTime->m_n64Micros) : GetNotImplementedValue();
-}
-CKeltorValue* CKVDateTime::LessThanOrEqualImpl(CKeltorValue* lvOther) {
-  CKVDateTime* lvDateTime = KeltorCast<CKVDateTime>(lvOther);
-  return lvDateTime ? GetBoolValue(!(lvDateTime->m_n64Micros < m_n64Micros)) : GetNotImplementedValue();
+  return Compare(lvOther, std::not_equal_to<int64_t>());
 }
 
 KeltorPtr<CKeltorValue> CKVDateTime::PlusImpl(CKeltorValue* lvOther) {
   CKVTimeDuration* lvDuration = KeltorCast<CKVTimeDuration>(lvOther);
   if (!lvDuration) return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), CKVTimeDuration::Add(m_n64Micros, lvDuration->GetMicroseconds()));
+  return Create(GetPool(), CKVTimeDuration::Add(m_n64Value, lvDuration->GetMicroseconds()));
 }
 
 KeltorPtr<CKeltorValue> CKVDateTime::ReflectedPlusImpl(CKeltorValue* lvOther) { return PlusImpl(lvOther); }
@@ -250,16 +206,12 @@ KeltorPtr<CKeltorValue> CKVDateTime::ReflectedPlusImpl(CKeltorValue* lvOther) { 
 KeltorPtr<CKeltorValue> CKVDateTime::MinusImpl(CKeltorValue* lvOther) {
   if (CKVDateTime* lvDateTime = KeltorCast<CKVDateTime>(lvOther)) {
     return CKVTimeDuration::Create(
-        GetPool(), CKVTimeDuration::Add(m_n64Micros, CKVTimeDuration::Negate(lvDateTime->m_n64Micros)));
+        GetPool(), CKVTimeDuration::Add(m_n64Value, CKVTimeDuration::Negate(lvDateTime->m_n64Value)));
   }
   if (CKVTimeDuration* lvDuration = KeltorCast<CKVTimeDuration>(lvOther)) {
-    return Create(GetPool(), CKVTimeDuration::Add(m_n64Micros, CKVTimeDuration::Negate(lvDuration->GetMicroseconds())));
+    return Create(GetPool(), CKVTimeDuration::Add(m_n64Value, CKVTimeDuration::Negate(lvDuration->GetMicroseconds())));
   }
   return keltor::CountedNotImplemented(this);
-}
-
-KeltorPtr<CKVString> CKVDateTime::ToValueStringImpl(const CParseContext& /*rContext*/) {
-  return GetString(ToText(m_n64Micros).c_str());
 }
 
 KeltorPtr<CKeltorValue> CKVDateTime::FromValueStringImpl(const CParseContext& rContext, CKVString* lvString) {
@@ -267,15 +219,8 @@ KeltorPtr<CKeltorValue> CKVDateTime::FromValueStringImpl(const CParseContext& rC
   return FromSimpleString(rContext.m_pPool, lvString->GetChars());
 }
 
-KeltorPtr<CKVString> CKVDateTime::ToQueryStringImpl(const CParseContext& /*rContext*/) {
-  return CKVString::Format(GetPool(), "DateTime('%s')", ToText(m_n64Micros).c_str());
-}
-
-int32_t CKVDateTime::GetHashCodeImpl() { return static_cast<int32_t>(static_cast<uint32_t>(m_n64Micros)); }
-
 bool CKVDateTime::WriteToStreamImpl(CKeltorStream& rStream) {
-  int64_t n64Microseconds = m_n64Micros;
-  if (!rStream.ApplyStream(n64Microseconds)) {
+  if (!WritePayload(rStream)) {
     LogCheck("Call %s failed in %s", "pStream->ApplyStream(n64Microseconds)");
     return false;
   }
@@ -284,7 +229,7 @@ bool CKVDateTime::WriteToStreamImpl(CKeltorStream& rStream) {
 
 KeltorPtr<CKeltorValue> CKVDateTime::ReadFromStreamImpl(CKeltorStream& rStream) {
   int64_t n64Microseconds = 0;
-  if (!rStream.ApplyStream(n64Microseconds)) {
+  if (!ReadPayload(rStream, n64Microseconds)) {
     zt_LogCallFailed("pStream->ApplyStream(n64Microseconds)");
     return nullptr;
   }
@@ -302,7 +247,7 @@ KeltorPtr<CKeltorValue> DateTimePart(CKeltorPool* pPool, CKeltorValue* lvSelf, F
   const int64_t n64 = lvDateTime->GetMicrosSinceEpoch();
   int64_t nYear = 0;
   int32_t nMonth = 0, nDay = 0;
-  CKVDateTime::CivilFromDays(FloorDiv(n64, kMicrosPerDay), nYear, nMonth, nDay);
+  CivilFromDays(FloorDiv(n64, kMicrosPerDay), nYear, nMonth, nDay);
   KeltorPtr<CKeltorValue> lvInt = keltor::MakeInt(pPool, fnPart(static_cast<int32_t>(nYear), nMonth, nDay));
   if (!lvInt) zt_LogCreationFailed("lvInt");
   return lvInt;

@@ -8,10 +8,11 @@
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
+#include "virizorave/values/CKVInt64PayloadValue.h"
 
 class CKeltorStream;
 
-class CKVDateTime : public CTmplTypedValue<CKVDateTime, CKeltorValue> {
+class CKVDateTime : public CTmplTypedValue<CKVDateTime, CKVInt64PayloadValue<CKVDateTime>> {
  public:
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
@@ -24,34 +25,22 @@ class CKVDateTime : public CTmplTypedValue<CKVDateTime, CKeltorValue> {
   static KeltorPtr<CKVDateTime> CreateUniversalTime(CKeltorPool* pPool);
   static KeltorPtr<CKeltorValue> Constructor(CKeltorPool* pPool, CKVType* lvType, const CKeltorArray& rArgs);
 
-  // Calendar helpers, proleptic Gregorian; years 1400 to 10000 are accepted.
+  // A date of the calendar (zt::calendar) from year 1400 to 10000.
   static bool IsValidDate(int32_t nYear, int32_t nMonth, int32_t nDay);
-  static int64_t DaysFromCivil(int64_t nYear, int32_t nMonth, int32_t nDay);
-  static void CivilFromDays(int64_t n64Days, int64_t& rnYear, int32_t& rnMonth, int32_t& rnDay);
   static CZTString ToText(int64_t n64MicrosSinceEpoch);
   static bool FromText(const CZTString& str, int64_t& rn64MicrosSinceEpoch);
 
-  int64_t GetMicrosSinceEpoch() const { return m_n64Micros; }
-  CZTString ToDebugString() const override;
+  int64_t GetMicrosSinceEpoch() const { return m_n64Value; }
 
   KeltorPtr<CKeltorValue> ConvertToImpl(CKVType* lvType, CKeltorValue* lvRestriction);
   static KeltorPtr<CKeltorValue> ConvertFromImpl(CKeltorValue* lvValue, CKeltorValue* lvRestriction);
-  CKeltorValue* EqualsImpl(CKeltorValue* lvOther);
   CKeltorValue* NotEqualsImpl(CKeltorValue* lvOther);
-  CKeltorValue* LessThanImpl(CKeltorValue* lvOther);
-  CKeltorValue* LessThanOrEqualImpl(CKeltorValue* lvOther);
   KeltorPtr<CKeltorValue> PlusImpl(CKeltorValue* lvOther);
   KeltorPtr<CKeltorValue> ReflectedPlusImpl(CKeltorValue* lvOther);
   KeltorPtr<CKeltorValue> MinusImpl(CKeltorValue* lvOther);
-  KeltorPtr<CKVString> ToValueStringImpl(const CParseContext& rContext);
   static KeltorPtr<CKeltorValue> FromValueStringImpl(const CParseContext& rContext, CKVString* lvString);
-  KeltorPtr<CKVString> ToQueryStringImpl(const CParseContext& rContext);
-  int32_t GetHashCodeImpl();
   bool WriteToStreamImpl(CKeltorStream& rStream);
   static KeltorPtr<CKeltorValue> ReadFromStreamImpl(CKeltorStream& rStream);
-
- private:
-  int64_t m_n64Micros = 0;
 };
 
 KeltorPtr<CKeltorValue> CKVDateTime_GetBuiltinPropValueYear(CKeltorPool* pPool, CKeltorValue* lvSelf);

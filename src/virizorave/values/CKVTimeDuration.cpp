@@ -55,7 +55,7 @@ KeltorPtr<CKVTimeDuration> CKVTimeDuration::Create(CKeltorPool* pPool, int64_t n
     zt_LogCreationFailed("lvValue");
     return nullptr;
   }
-  lvValue->m_n64Microseconds = n64Microseconds;
+  lvValue->m_n64Value = n64Microseconds;
   return lvValue;
 }
 
@@ -73,6 +73,12 @@ KeltorPtr<CKeltorValue> CKVTimeDuration::Constructor(CKeltorPool* pPool, CKVType
     default: return keltor::DefaultConstructor(pPool, lvSelfType, rArgs);
   }
   if (KeltorIsFailure(lvResult)) return lvResult;
+  KeltorPtr<CKVTimeDuration> lvTimeDuration = Create(pPool, MicrosFromParts(anParts));
+  if (!lvTimeDuration) zt_LogCreationFailed("lvTimeDuration");
+  return lvTimeDuration;
+}
+
+int64_t CKVTimeDuration::MicrosFromParts(const int32_t (&anParts)[4]) {
   bool bNegative = false;
   int64_t an64[4];
   for (int i = 0; i < 4; ++i) {
@@ -80,9 +86,7 @@ KeltorPtr<CKeltorValue> CKVTimeDuration::Constructor(CKeltorPool* pPool, CKVType
     an64[i] = anParts[i] < 0 ? -static_cast<int64_t>(anParts[i]) : anParts[i];
   }
   const int64_t n64Micros = ((an64[0] * 3600 + an64[1] * 60 + an64[2]) * kMicrosPerSecond) + an64[3] * 1000;
-  KeltorPtr<CKVTimeDuration> lvTimeDuration = Create(pPool, bNegative ? -n64Micros : n64Micros);
-  if (!lvTimeDuration) zt_LogCreationFailed("lvTimeDuration");
-  return lvTimeDuration;
+  return bNegative ? -n64Micros : n64Micros;
 }
 
 CZTString CKVTimeDuration::ToText(int64_t n64) {
@@ -169,13 +173,9 @@ KeltorPtr<CKVTimeDuration> CKVTimeDuration::FromSimpleString(CKeltorPool* pPool,
   return lvDuration;
 }
 
-CZTString CKVTimeDuration::ToDebugString() const {
-  return StringPrintf("[%s %s]", GetTypeData()->GetName(), ToText(m_n64Microseconds).c_str());
-}
-
 KeltorPtr<CKeltorValue> CKVTimeDuration::ConvertToImpl(CKVType* lvType, CKeltorValue* /*lvRestriction*/) {
   if (!KV_CHECK_HANDED_IN(lvType)) return nullptr;
-  if (lvType->GetObjTypeData() == CKVString::GetStaticTypeData()) return GetString(ToText(m_n64Microseconds).c_str());
+  if (lvType->GetObjTypeData() == CKVString::GetStaticTypeData()) return GetString(ToText(m_n64Value).c_str());
   return keltor::CountedNotImplemented(this);
 }
 
@@ -188,54 +188,36 @@ KeltorPtr<CKeltorValue> CKVTimeDuration::ConvertFromImpl(CKeltorValue* lvValue, 
   return lvDuration;
 }
 
-CKeltorValue* CKVTimeDuration::EqualsImpl(CKeltorValue* lvOther) {
-  CKVTimeDuration* lvDuration = KeltorCast<CKVTimeDuration>(lvOther);
-  if (!lvDuration) return GetNotImplementedValue();
-  return GetBoolValue(m_n64Microseconds == lvDuration->m_n64Microseconds);
-}
-
-CKeltorValue* CKVTimeDuration::LessThanImpl(CKeltorValue* lvOther) {
-  CKVTimeDuration* lvDuration = KeltorCast<CKVTimeDuration>(lvOther);
-  if (!lvDuration) return GetNotImplementedValue();
-  return GetBoolValue(m_n64Microseconds < lvDuration->m_n64Microseconds);
-}
-
-CKeltorValue* CKVTimeDuration::LessThanOrEqualImpl(CKeltorValue* lvOther) {
-  CKVTimeDuration* lvDuration = KeltorCast<CKVTimeDuration>(lvOther);
-  if (!lvDuration) return GetNotImplementedValue();
-  return GetBoolValue(!(lvDuration->m_n64Microseconds < m_n64Microseconds));
-}
-
-KeltorPtr<CKeltorValue> CKVTimeDuration::NegativeImpl() { return Create(GetPool(), Negate(m_n64Microseconds)); }
+KeltorPtr<CKeltorValue> CKVTimeDuration::NegativeImpl() { return Create(GetPool(), Negate(m_n64Value)); }
 
 KeltorPtr<CKeltorValue> CKVTimeDuration::PlusImpl(CKeltorValue* lvOther) {
   CKVTimeDuration* lvDuration = KeltorCast<CKVTimeDuration>(lvOther);
   if (!lvDuration) return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), Add(m_n64Microseconds, lvDuration->m_n64Microseconds));
+  return Create(GetPool(), Add(m_n64Value, lvDuration->m_n64Value));
 }
 
 KeltorPtr<CKeltorValue> CKVTimeDuration::MinusImpl(CKeltorValue* lvOther) {
   CKVTimeDuration* lvDuration = KeltorCast<CKVTimeDuration>(lvOther);
   if (!lvDuration) return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), Add(m_n64Microseconds, Negate(lvDuration->m_n64Microseconds)));
+  return Create(GetPool(), Add(m_n64Value, Negate(lvDuration->m_n64Value)));
 }
 
 KeltorPtr<CKeltorValue> CKVTimeDuration::MultiplyImpl(CKeltorValue* lvOther) {
   int32_t k = 0;
   if (!keltor::GetInt32Operand(lvOther, k)) return keltor::CountedNotImplemented(this);
-  if (IsSpecial(m_n64Microseconds)) {
-    if (m_n64Microseconds == kNotADateTime || k == 0) return Create(GetPool(), kNotADateTime);
-    return Create(GetPool(), k < 0 ? Negate(m_n64Microseconds) : m_n64Microseconds);
+  if (IsSpecial(m_n64Value)) {
+    if (m_n64Value == kNotADateTime || k == 0) return Create(GetPool(), kNotADateTime);
+    return Create(GetPool(), k < 0 ? Negate(m_n64Value) : m_n64Value);
   }
-  return Create(GetPool(), static_cast<int64_t>(static_cast<uint64_t>(m_n64Microseconds) * static_cast<uint64_t>(static_cast<int64_t>(k))));
+  return Create(GetPool(), static_cast<int64_t>(static_cast<uint64_t>(m_n64Value) * static_cast<uint64_t>(static_cast<int64_t>(k))));
 }
 
 KeltorPtr<CKeltorValue> CKVTimeDuration::ReflectedMultiplyImpl(CKeltorValue* lvOther) { return MultiplyImpl(lvOther); }
 
 KeltorPtr<CKeltorValue> CKVTimeDuration::DivideImpl(CKeltorValue* lvOther) {
-  const int64_t n = m_n64Microseconds;
+  const int64_t n = m_n64Value;
   if (CKVTimeDuration* lvDuration = KeltorCast<CKVTimeDuration>(lvOther)) {
-    const int64_t m = lvDuration->m_n64Microseconds;
+    const int64_t m = lvDuration->m_n64Value;
     if (m == 0 || IsSpecial(n) || IsSpecial(m)) {
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to divide %s by %s", ToSafeDebugCStr(),
              lvDuration->ToSafeDebugCStr());
@@ -258,24 +240,13 @@ KeltorPtr<CKeltorValue> CKVTimeDuration::GetDefaultValueImpl(CKeltorPool* pPool,
   return Create(pPool, 0);
 }
 
-KeltorPtr<CKVString> CKVTimeDuration::ToValueStringImpl(const CParseContext& /*rContext*/) {
-  return GetString(ToText(m_n64Microseconds).c_str());
-}
-
 KeltorPtr<CKeltorValue> CKVTimeDuration::FromValueStringImpl(const CParseContext& rContext, CKVString* lvString) {
   if (!ZT_CHECK_HANDED_IN(lvString)) return nullptr;
   return FromSimpleString(rContext.m_pPool, lvString->GetChars());
 }
 
-KeltorPtr<CKVString> CKVTimeDuration::ToQueryStringImpl(const CParseContext& /*rContext*/) {
-  return CKVString::Format(GetPool(), "TimeDuration('%s')", ToText(m_n64Microseconds).c_str());
-}
-
-int32_t CKVTimeDuration::GetHashCodeImpl() { return static_cast<int32_t>(static_cast<uint32_t>(m_n64Microseconds)); }
-
 bool CKVTimeDuration::WriteToStreamImpl(CKeltorStream& rStream) {
-  int64_t n64Microseconds = m_n64Microseconds;
-  if (!rStream.ApplyStream(n64Microseconds)) {
+  if (!WritePayload(rStream)) {
     LogCheck("Call %s failed in %s", "pStream->ApplyStream(n64Microseconds)");
     return false;
   }
@@ -284,7 +255,7 @@ bool CKVTimeDuration::WriteToStreamImpl(CKeltorStream& rStream) {
 
 KeltorPtr<CKeltorValue> CKVTimeDuration::ReadFromStreamImpl(CKeltorStream& rStream) {
   int64_t n64Microseconds = 0;
-  if (!rStream.ApplyStream(n64Microseconds)) {
+  if (!ReadPayload(rStream, n64Microseconds)) {
     zt_LogCallFailed("pStream->ApplyStream(n64Microseconds)");
     return nullptr;
   }

@@ -13,10 +13,11 @@
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
+#include "virizorave/values/CKVInt64PayloadValue.h"
 
 class CKeltorStream;
 
-class CKVTimeDuration : public CTmplTypedValue<CKVTimeDuration, CKeltorValue> {
+class CKVTimeDuration : public CTmplTypedValue<CKVTimeDuration, CKVInt64PayloadValue<CKVTimeDuration>> {
  public:
   static constexpr int64_t kPosInfinity = std::numeric_limits<int64_t>::max();
   static constexpr int64_t kNegInfinity = std::numeric_limits<int64_t>::min();
@@ -40,15 +41,14 @@ class CKVTimeDuration : public CTmplTypedValue<CKVTimeDuration, CKeltorValue> {
   static int64_t Add(int64_t a, int64_t b);
   // The infinities swap, not-a-date-time stays; a finite count wraps in 64 bits.
   static int64_t Negate(int64_t n64);
+  // Hours, minutes, seconds and milliseconds as microseconds. The parts are not range-checked; any
+  // negative part makes the whole span negative.
+  static int64_t MicrosFromParts(const int32_t (&anParts)[4]);
 
-  int64_t GetMicroseconds() const { return m_n64Microseconds; }
-  CZTString ToDebugString() const override;
+  int64_t GetMicroseconds() const { return m_n64Value; }
 
   KeltorPtr<CKeltorValue> ConvertToImpl(CKVType* lvType, CKeltorValue* lvRestriction);
   static KeltorPtr<CKeltorValue> ConvertFromImpl(CKeltorValue* lvValue, CKeltorValue* lvRestriction);
-  CKeltorValue* EqualsImpl(CKeltorValue* lvOther);
-  CKeltorValue* LessThanImpl(CKeltorValue* lvOther);
-  CKeltorValue* LessThanOrEqualImpl(CKeltorValue* lvOther);
   KeltorPtr<CKeltorValue> NegativeImpl();
   KeltorPtr<CKeltorValue> PlusImpl(CKeltorValue* lvOther);
   KeltorPtr<CKeltorValue> MinusImpl(CKeltorValue* lvOther);
@@ -56,15 +56,9 @@ class CKVTimeDuration : public CTmplTypedValue<CKVTimeDuration, CKeltorValue> {
   KeltorPtr<CKeltorValue> ReflectedMultiplyImpl(CKeltorValue* lvOther);
   KeltorPtr<CKeltorValue> DivideImpl(CKeltorValue* lvOther);
   static KeltorPtr<CKeltorValue> GetDefaultValueImpl(CKeltorPool* pPool, CKeltorValue* lvRestriction);
-  KeltorPtr<CKVString> ToValueStringImpl(const CParseContext& rContext);
   static KeltorPtr<CKeltorValue> FromValueStringImpl(const CParseContext& rContext, CKVString* lvString);
-  KeltorPtr<CKVString> ToQueryStringImpl(const CParseContext& rContext);
-  int32_t GetHashCodeImpl();
   bool WriteToStreamImpl(CKeltorStream& rStream);
   static KeltorPtr<CKeltorValue> ReadFromStreamImpl(CKeltorStream& rStream);
-
- private:
-  int64_t m_n64Microseconds = 0;
 };
 
 // Built-in properties.

@@ -85,10 +85,6 @@ KeltorPtr<CKeltorValue> CKVVec2D::Constructor(CKeltorPool* lpObjPool, CKVType* l
   return lvVec2D;
 }
 
-CZTString CKVVec2D::ToDebugString() const {
-  return StringPrintf("[%s %s]", GetTypeData()->GetName(), m_vValue.ToString().c_str());
-}
-
 namespace {
 
 constexpr const char* kNotAVec2D = "Only valid on 2D Vectors.";
@@ -163,28 +159,6 @@ KeltorPtr<CKeltorValue> CKVVec2D::ConvertFromImpl(CKeltorValue* lvValue, CKeltor
   return keltor::CountedNotImplemented(lvValue);
 }
 
-CKeltorValue* CKVVec2D::EqualsImpl(CKeltorValue* lvOther) {
-  CKVVec2D* lvVec = KeltorCast<CKVVec2D>(lvOther);
-  if (!lvVec) return GetNotImplementedValue();
-  return GetBoolValue(m_vValue == lvVec->m_vValue);
-}
-
-KeltorPtr<CKeltorValue> CKVVec2D::NegativeImpl() {
-  return Create(GetPool(), keltor::VecMap(m_vValue, keltor::FlipSign));
-}
-
-KeltorPtr<CKeltorValue> CKVVec2D::PlusImpl(CKeltorValue* lvOther) {
-  CKVVec2D* lvVec = KeltorCast<CKVVec2D>(lvOther);
-  if (!lvVec) return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), keltor::VecZip(m_vValue, lvVec->m_vValue, std::plus<float>()));
-}
-
-KeltorPtr<CKeltorValue> CKVVec2D::MinusImpl(CKeltorValue* lvOther) {
-  CKVVec2D* lvVec = KeltorCast<CKVVec2D>(lvOther);
-  if (!lvVec) return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), keltor::VecZip(m_vValue, lvVec->m_vValue, std::minus<float>()));
-}
-
 KeltorPtr<CKeltorValue> CKVVec2D::MultiplyImpl(CKeltorValue* lvOther) {
   if (CKVVec2D* lvVec = KeltorCast<CKVVec2D>(lvOther))
     return CKVFloat::Create(GetPool(), m_vValue.x * lvVec->m_vValue.y - m_vValue.y * lvVec->m_vValue.x);
@@ -193,38 +167,12 @@ KeltorPtr<CKeltorValue> CKVVec2D::MultiplyImpl(CKeltorValue* lvOther) {
   return Create(GetPool(), keltor::VecMap(m_vValue, [f](float c) { return c * f; }));
 }
 
+bool CKVVec2D::IsVectorOperand(CKeltorValue* lvOther) {
+  return KeltorCast<CKVVec2D>(lvOther) != nullptr;
+}
+
 KeltorPtr<CKeltorValue> CKVVec2D::DivideImpl(CKeltorValue* lvOther) {
-  if (!KV_CHECK_HANDED_IN(lvOther)) return nullptr;
-  float f = 0.0f;
-  if (KeltorCast<CKVVec2D>(lvOther) || !keltor::ConvertToFloatOperand(this, lvOther, f))
-    return keltor::CountedNotImplemented(this);
-  if (f == 0.0f) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_WARN, "Tried to divide %s by 0", ToSafeDebugCStr());
-    return Create(GetPool(), CZTVec2D::ZERO);
-  }
-  return Create(GetPool(), keltor::VecMap(m_vValue, [f](float c) { return c / f; }));
-}
-
-KeltorPtr<CKeltorValue> CKVVec2D::ReflectedMultiplyImpl(CKeltorValue* lvOther) {
-  float f = 0.0f;
-  if (KeltorCast<CKVVec2D>(lvOther) || !keltor::ConvertToFloatOperand(this, lvOther, f))
-    return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), keltor::VecMap(m_vValue, [f](float c) { return f * c; }));
-}
-
-KeltorPtr<CKeltorValue> CKVVec2D::GetDefaultValueImpl(CKeltorPool* pPool, CKeltorValue* /*lvRestriction*/) {
-  return Create(pPool);
-}
-
-KeltorPtr<CKVString> CKVVec2D::ToValueStringImpl(const CParseContext& /*rContext*/) {
-  return GetString(m_vValue.ToString().c_str());
-}
-
-bool CKVVec2D::ParseText(const CZTString& str, CZTVec2D& rvOut) {
-  std::array<float, 2> af;
-  if (!CKVFloat::ParseNumberList(str, 2, af.data())) return false;
-  rvOut = keltor::VecFromComponents(af);
-  return true;
+  return DivideBy(lvOther);
 }
 
 KeltorPtr<CKeltorValue> CKVVec2D::FromValueStringImpl(const CParseContext& rContext, CKVString* lvString) {
@@ -239,10 +187,6 @@ KeltorPtr<CKeltorValue> CKVVec2D::FromValueStringImpl(const CParseContext& rCont
     return nullptr;
   }
   return Create(rContext.m_pPool, v);
-}
-
-int32_t CKVVec2D::GetHashCodeImpl() {
-  return static_cast<int32_t>(keltor::VecBitsSum(m_vValue));
 }
 
 KeltorPtr<CKeltorValue> CKVVec2D::CreateEmptyValueImpl(CKeltorPool* pPool) {

@@ -9,11 +9,12 @@
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
+#include "virizorave/values/KeltorVecValue.h"
 #include "ztcommon/ZTTextForms.h"
 
 class CKeltorStream;
 
-class CKVVec2D : public CTmplTypedValue<CKVVec2D, CKeltorValue> {
+class CKVVec2D : public CTmplTypedValue<CKVVec2D, CKVVecValue<CKVVec2D, CZTVec2D>> {
  public:
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
@@ -24,8 +25,8 @@ class CKVVec2D : public CTmplTypedValue<CKVVec2D, CKeltorValue> {
   static KeltorPtr<CKVVec2D> Create(CKeltorPool* lpObjPool) { return Create(lpObjPool, CZTVec2D::ZERO); }
   static KeltorPtr<CKeltorValue> Constructor(CKeltorPool* lpObjPool, CKVType* lvType, const CKeltorArray& rArgs);
 
-  const CZTVec2D& GetValue() const { return m_vValue; }
-  CZTString ToDebugString() const override;
+  // The vector operands that scaling and dividing refuse.
+  static bool IsVectorOperand(CKeltorValue* lvOther);
 
   // Built-in properties "x", "y", "magnitude", "magsqr".
   static KeltorPtr<CKeltorValue> CKVVec2D_GetBuiltinPropValueX(CKeltorPool* lpObjPool, CKeltorValue* lvSelf);
@@ -40,32 +41,9 @@ class CKVVec2D : public CTmplTypedValue<CKVVec2D, CKeltorValue> {
 
   KeltorPtr<CKeltorValue> ConvertToImpl(CKVType* lvType, CKeltorValue* lvRestriction);
   static KeltorPtr<CKeltorValue> ConvertFromImpl(CKeltorValue* lvValue, CKeltorValue* lvRestriction);
-  CKeltorValue* EqualsImpl(CKeltorValue* lvOther);
-  KeltorPtr<CKeltorValue> NegativeImpl();
-  KeltorPtr<CKeltorValue> PlusImpl(CKeltorValue* lvOther);
-  KeltorPtr<CKeltorValue> MinusImpl(CKeltorValue* lvOther);
   KeltorPtr<CKeltorValue> MultiplyImpl(CKeltorValue* lvOther);
   KeltorPtr<CKeltorValue> DivideImpl(CKeltorValue* lvOther);
-  KeltorPtr<CKeltorValue> ReflectedMultiplyImpl(CKeltorValue* lvOther);
-  static KeltorPtr<CKeltorValue> GetDefaultValueImpl(CKeltorPool* pPool, CKeltorValue* lvRestriction);
-  KeltorPtr<CKVString> ToValueStringImpl(const CParseContext& rContext);
   static KeltorPtr<CKeltorValue> FromValueStringImpl(const CParseContext& rContext, CKVString* lvString);
-  int32_t GetHashCodeImpl();
   static KeltorPtr<CKeltorValue> CreateEmptyValueImpl(CKeltorPool* pPool);
   bool ApplyStreamImpl(CKeltorStream& rStream);
-
-  // The vector of a "[x, y]" text, or false.
-  static bool ParseText(const CZTString& str, CZTVec2D& rvOut);
-
- private:
-  CZTVec2D m_vValue;
 };
-
-namespace keltor {
-// The operand as a float when it converts to one in lvSelf's pool (ints, int64s, floats).
-bool ConvertToFloatOperand(CKeltorValue* lvSelf, CKeltorValue* lvOther, float& rfOut);
-// Flips the sign bit, so that 0 becomes -0.
-float FlipSign(float f);
-// The 32 bits of a float as an unsigned number.
-uint32_t FloatBits(float f);
-}  // namespace keltor

@@ -72,10 +72,6 @@ KeltorPtr<CKeltorValue> CKVVec3D::Constructor(CKeltorPool* lpObjPool, CKVType* l
   return lvVec3D;
 }
 
-CZTString CKVVec3D::ToDebugString() const {
-  return StringPrintf("[%s %s]", GetTypeData()->GetName(), m_vValue.ToString().c_str());
-}
-
 namespace {
 
 constexpr const char* kNotAVec3D = "Only valid on 3D Vectors.";
@@ -152,28 +148,6 @@ KeltorPtr<CKeltorValue> CKVVec3D::ConvertFromImpl(CKeltorValue* lvValue, CKeltor
   return keltor::CountedNotImplemented(lvValue);
 }
 
-CKeltorValue* CKVVec3D::EqualsImpl(CKeltorValue* lvOther) {
-  CKVVec3D* lvVec = KeltorCast<CKVVec3D>(lvOther);
-  if (!lvVec) return GetNotImplementedValue();
-  return GetBoolValue(m_vValue == lvVec->m_vValue);
-}
-
-KeltorPtr<CKeltorValue> CKVVec3D::NegativeImpl() {
-  return Create(GetPool(), keltor::VecMap(m_vValue, keltor::FlipSign));
-}
-
-KeltorPtr<CKeltorValue> CKVVec3D::PlusImpl(CKeltorValue* lvOther) {
-  CKVVec3D* lvVec = KeltorCast<CKVVec3D>(lvOther);
-  if (!lvVec) return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), keltor::VecZip(m_vValue, lvVec->m_vValue, std::plus<float>()));
-}
-
-KeltorPtr<CKeltorValue> CKVVec3D::MinusImpl(CKeltorValue* lvOther) {
-  CKVVec3D* lvVec = KeltorCast<CKVVec3D>(lvOther);
-  if (!lvVec) return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), keltor::VecZip(m_vValue, lvVec->m_vValue, std::minus<float>()));
-}
-
 KeltorPtr<CKeltorValue> CKVVec3D::MultiplyImpl(CKeltorValue* lvOther) {
   if (CKVVec3D* lvVec = KeltorCast<CKVVec3D>(lvOther)) return Create(GetPool(), Cross(m_vValue, lvVec->m_vValue));
   float f = 0.0f;
@@ -182,40 +156,12 @@ KeltorPtr<CKeltorValue> CKVVec3D::MultiplyImpl(CKeltorValue* lvOther) {
   return Create(GetPool(), keltor::VecMap(m_vValue, [f](float c) { return c * f; }));
 }
 
+bool CKVVec3D::IsVectorOperand(CKeltorValue* lvOther) {
+  return KeltorCast<CKVVec3D>(lvOther) || KeltorCast<CKVVec2D>(lvOther);
+}
+
 KeltorPtr<CKeltorValue> CKVVec3D::DivideImpl(CKeltorValue* lvOther) {
-  if (!KV_CHECK_HANDED_IN(lvOther)) return nullptr;
-  float f = 0.0f;
-  if (KeltorCast<CKVVec3D>(lvOther) || KeltorCast<CKVVec2D>(lvOther) ||
-      !keltor::ConvertToFloatOperand(this, lvOther, f))
-    return keltor::CountedNotImplemented(this);
-  if (f == 0.0f) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_WARN, "Tried to divide %s by 0", ToSafeDebugCStr());
-    return Create(GetPool(), CZTVec3D::ZERO);
-  }
-  return Create(GetPool(), keltor::VecMap(m_vValue, [f](float c) { return c / f; }));
-}
-
-KeltorPtr<CKeltorValue> CKVVec3D::ReflectedMultiplyImpl(CKeltorValue* lvOther) {
-  float f = 0.0f;
-  if (KeltorCast<CKVVec3D>(lvOther) || KeltorCast<CKVVec2D>(lvOther) ||
-      !keltor::ConvertToFloatOperand(this, lvOther, f))
-    return keltor::CountedNotImplemented(this);
-  return Create(GetPool(), keltor::VecMap(m_vValue, [f](float c) { return f * c; }));
-}
-
-KeltorPtr<CKeltorValue> CKVVec3D::GetDefaultValueImpl(CKeltorPool* pPool, CKeltorValue* /*lvRestriction*/) {
-  return Create(pPool);
-}
-
-KeltorPtr<CKVString> CKVVec3D::ToValueStringImpl(const CParseContext& /*rContext*/) {
-  return GetString(m_vValue.ToString().c_str());
-}
-
-bool CKVVec3D::ParseText(const CZTString& str, CZTVec3D& rvOut) {
-  std::array<float, 3> af;
-  if (!CKVFloat::ParseNumberList(str, 3, af.data())) return false;
-  rvOut = keltor::VecFromComponents(af);
-  return true;
+  return DivideBy(lvOther);
 }
 
 KeltorPtr<CKeltorValue> CKVVec3D::FromValueStringImpl(const CParseContext& rContext, CKVString* lvString) {
@@ -230,10 +176,6 @@ KeltorPtr<CKeltorValue> CKVVec3D::FromValueStringImpl(const CParseContext& rCont
     return nullptr;
   }
   return Create(rContext.m_pPool, v);
-}
-
-int32_t CKVVec3D::GetHashCodeImpl() {
-  return static_cast<int32_t>(keltor::VecBitsSum(m_vValue));
 }
 
 KeltorPtr<CKeltorValue> CKVVec3D::CreateEmptyValueImpl(CKeltorPool* pPool) {

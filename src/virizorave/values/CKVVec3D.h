@@ -10,11 +10,12 @@
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
+#include "virizorave/values/KeltorVecValue.h"
 #include "ztcommon/ZTTextForms.h"
 
 class CKeltorStream;
 
-class CKVVec3D : public CTmplTypedValue<CKVVec3D, CKeltorValue> {
+class CKVVec3D : public CTmplTypedValue<CKVVec3D, CKVVecValue<CKVVec3D, CZTVec3D>> {
  public:
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
@@ -25,8 +26,8 @@ class CKVVec3D : public CTmplTypedValue<CKVVec3D, CKeltorValue> {
   static KeltorPtr<CKVVec3D> Create(CKeltorPool* lpObjPool) { return Create(lpObjPool, CZTVec3D::ZERO); }
   static KeltorPtr<CKeltorValue> Constructor(CKeltorPool* lpObjPool, CKVType* lvType, const CKeltorArray& rArgs);
 
-  const CZTVec3D& GetValue() const { return m_vValue; }
-  CZTString ToDebugString() const override;
+  // The vector operands that scaling and dividing refuse.
+  static bool IsVectorOperand(CKeltorValue* lvOther);
 
   // Built-in properties "x", "y", "z", "magnitude", "magsqr".
   static KeltorPtr<CKeltorValue> CKVVec3D_GetBuiltinPropValueX(CKeltorPool* lpObjPool, CKeltorValue* lvSelf);
@@ -42,23 +43,9 @@ class CKVVec3D : public CTmplTypedValue<CKVVec3D, CKeltorValue> {
 
   KeltorPtr<CKeltorValue> ConvertToImpl(CKVType* lvType, CKeltorValue* lvRestriction);
   static KeltorPtr<CKeltorValue> ConvertFromImpl(CKeltorValue* lvValue, CKeltorValue* lvRestriction);
-  CKeltorValue* EqualsImpl(CKeltorValue* lvOther);
-  KeltorPtr<CKeltorValue> NegativeImpl();
-  KeltorPtr<CKeltorValue> PlusImpl(CKeltorValue* lvOther);
-  KeltorPtr<CKeltorValue> MinusImpl(CKeltorValue* lvOther);
   KeltorPtr<CKeltorValue> MultiplyImpl(CKeltorValue* lvOther);
   KeltorPtr<CKeltorValue> DivideImpl(CKeltorValue* lvOther);
-  KeltorPtr<CKeltorValue> ReflectedMultiplyImpl(CKeltorValue* lvOther);
-  static KeltorPtr<CKeltorValue> GetDefaultValueImpl(CKeltorPool* pPool, CKeltorValue* lvRestriction);
-  KeltorPtr<CKVString> ToValueStringImpl(const CParseContext& rContext);
   static KeltorPtr<CKeltorValue> FromValueStringImpl(const CParseContext& rContext, CKVString* lvString);
-  int32_t GetHashCodeImpl();
   static KeltorPtr<CKeltorValue> CreateEmptyValueImpl(CKeltorPool* pPool);
   bool ApplyStreamImpl(CKeltorStream& rStream);
-
-  // The vector of a "[x, y, z]" text, or false.
-  static bool ParseText(const CZTString& str, CZTVec3D& rvOut);
-
- private:
-  CZTVec3D m_vValue;
 };

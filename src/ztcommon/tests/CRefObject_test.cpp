@@ -121,7 +121,7 @@ TEST_F(CountedObjects, HooksIgnoreNull) {
 TEST_F(CountedObjects, AdoptedCountIsNotTakenTwice) {
   auto* pObject = new CCounted;
   pObject->AddRef();
-  IntrusivePtr<CCounted> sp(pObject, false);
+  IntrusivePtr<CCounted> sp(pObject, zt::AdoptRef);
   EXPECT_EQ(pObject->GetRefCount(), 1);
   CCounted* pDetached = sp.detach();
   EXPECT_EQ(pDetached->GetRefCount(), 1);

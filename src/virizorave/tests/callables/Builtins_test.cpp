@@ -411,6 +411,45 @@ TEST_F(BuiltinsTest, MemberCallableFlagsDecideOptimisingAndReplicants) {
   EXPECT_TRUE(capture.Contains("Passed in NULL pfCall"));
 }
 
+// The two member callables share their code; each one's reports still name its own class and file.
+TEST_F(BuiltinsTest, MemberCallableReportsNameTheirOwnClass) {
+  auto spPlain = CKMF_KeltorValue<CKVString>::Create(&CKVString::BuiltinQuery_substr, "");
+  KeltorPtr<CKVString> lvName = Name("cut");
+  using FCreate = KeltorValuePtr (*)(CKeltorPool*, CKVString*, std::shared_ptr<CKeltorMemberFunction>);
+  const struct {
+    std::string strClass;
+    FCreate pfnCreate;
+  } cases[] = {
+      {"CKVMethodFromMemberFunction",
+       [](CKeltorPool* p, CKVString* n, std::shared_ptr<CKeltorMemberFunction> sp) -> KeltorValuePtr {
+         return CKVMethodFromMemberFunction::Create(p, n, std::move(sp));
+       }},
+      {"CKVQueryFromMemberFunction",
+       [](CKeltorPool* p, CKVString* n, std::shared_ptr<CKeltorMemberFunction> sp) -> KeltorValuePtr {
+         return CKVQueryFromMemberFunction::Create(p, n, std::move(sp));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.strClass);
+    KeltorValuePtr lvCallable = c.pfnCreate(m_pPool, lvName.get(), spPlain);
+    ASSERT_NE(lvCallable, nullptr);
+    EXPECT_EQ(Dbg(lvCallable).find("usage=String.cut()") != std::string::npos, true) << Dbg(lvCallable);
+    LogCapture capture;
+    lvCallable->Call(Int(7).get(), nullptr, CKeltorArray(m_pPool, 0));
+    lvCallable->Call(nullptr, nullptr, CKeltorArray(m_pPool, 0));
+    EXPECT_EQ(c.pfnCreate(m_pPool, nullptr, spPlain), nullptr);
+    const std::vector<LogRecord> records = capture.Records();
+    ASSERT_EQ(records.size(), 3u);
+    const char* aszFunctions[] = {"::CallImpl", "::CallImpl", "::Create"};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      EXPECT_EQ(records[i].strFunction, c.strClass + aszFunctions[i]) << records[i].strText;
+      EXPECT_EQ(records[i].strFile, c.strClass);
+    }
+    EXPECT_EQ(records[1].strText.rfind("lvSelf is NULL in ", 0), 0u) << records[1].strText;
+    EXPECT_EQ(records[2].strText.rfind("Handed in NULL lvStrName", 0), 0u) << records[2].strText;
+  }
+}
+
 // ---- Bound members
 
 TEST_F(BuiltinsTest, BoundQueryKeepsItsSelfAliveAndYieldsToACallersSelf) {

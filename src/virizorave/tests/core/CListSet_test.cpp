@@ -78,6 +78,22 @@ TEST(CListSetTest, EmptyingInAnyOrderRestoresTheInitialState) {
   }
 }
 
+TEST(CListSetTest, AfterClearItStartsAgainAtTheInitialSizeAndQueuesFreedIndices) {
+  CListSet<int> set(-1, 2);
+  for (int i = 0; i < 5; ++i) set.Add(i);
+  set.FreeIndex(1);
+  set.Clear();
+  EXPECT_EQ(set.GetCapacity(), 0);
+  EXPECT_EQ(set.GetNumFree(), 0);
+  EXPECT_EQ(set.Add(10), 0);
+  EXPECT_EQ(set.GetCapacity(), 2);
+  EXPECT_EQ(set.Add(11), 1);
+  EXPECT_EQ(set.Add(12), 2);
+  set.FreeIndex(0);
+  EXPECT_EQ(set.GetNumFree(), 1);
+  EXPECT_EQ(set.Add(13), 0);
+}
+
 TEST(CListSetTest, IsValidIndexRejectsOutsideAndFreedSlots) {
   CListSet<int> set(-1, 16);
   set.Add(1);

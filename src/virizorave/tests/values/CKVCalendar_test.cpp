@@ -186,6 +186,32 @@ TEST_F(CalendarTest, TimeDurationArithmeticAndConstructor) {
             "01:30:00");
 }
 
+// Date-times and time durations compare and hash on their microsecond count alike, and never
+// with each other, even for the same count.
+TEST_F(CalendarTest, MicrosecondValuesCompareAndHashOnTheirCountWithinTheirOwnClass) {
+  const int64_t n64High = (int64_t{7} << 32) + 3;
+  for (const bool bDateTime : {true, false}) {
+    SCOPED_TRACE(bDateTime ? "DateTime" : "TimeDuration");
+    const auto Make = [&](int64_t n64) -> KeltorPtr<CKeltorValue> {
+      if (bDateTime) return CKVDateTime::Create(m_pPool, n64);
+      return Micros(n64);
+    };
+    auto lvLow = Make(-5), lvHigh = Make(n64High), lvHighToo = Make(n64High);
+    EXPECT_TRUE(IsTrue(lvLow->LessThan(lvHigh.get())));
+    EXPECT_FALSE(IsTrue(lvHigh->LessThan(lvLow.get())));
+    EXPECT_TRUE(IsTrue(lvHigh->LessThanOrEqual(lvHighToo.get())));
+    EXPECT_FALSE(IsTrue(lvHigh->LessThanOrEqual(lvLow.get())));
+    EXPECT_TRUE(lvHigh->Equals(lvHighToo.get()));
+    EXPECT_TRUE(lvHigh->NotEquals(lvLow.get()));
+    EXPECT_EQ(lvHigh->GetHashCode(), 3);
+    EXPECT_EQ(lvLow->GetHashCode(), -5);
+
+    auto lvOtherClass = bDateTime ? Micros(n64High) : KeltorPtr<CKeltorValue>(CKVDateTime::Create(m_pPool, n64High));
+    EXPECT_TRUE(IsNotImplemented(lvHigh->LessThan(lvOtherClass.get())));
+    EXPECT_FALSE(lvHigh->Equals(lvOtherClass.get()));
+  }
+}
+
 TEST_F(CalendarTest, DateTimeTextsRoundTrip) {
   for (const char* sz : {"2013-05-07 14:03:09.250000", "2013-05-07 14:03:09", "1400-01-01 00:00:00",
                          "1969-12-31 23:59:59.999999", "2000-02-29 12:00:00"}) {

@@ -93,6 +93,14 @@ TEST_F(VectorTest, DivisionByZeroGivesTheZeroVectorWithOneWarning) {
   EXPECT_EQ(Describe(V3(1, 2, 3)->Divide(Float(0).get()).get()), "[Vec3D [0, 0, 0]]");
   EXPECT_EQ(capture.Count("Tried to divide [Vec2D [1, 2]] by 0"), 1u);
   EXPECT_EQ(capture.Count("Tried to divide [Vec3D [1, 2, 3]] by 0"), 1u);
+  // The division is shared code; each warning still names its own class's method and file.
+  const std::vector<LogRecord> records = capture.Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].strFunction, "CKVVec2D::DivideImpl");
+  EXPECT_EQ(records[0].strFile, "CKVVec2D");
+  EXPECT_EQ(records[1].strFunction, "CKVVec3D::DivideImpl");
+  EXPECT_EQ(records[1].strFile, "CKVVec3D");
+  EXPECT_EQ(records[1].nLevel, ZT_LOG_WARN);
 }
 
 TEST_F(VectorTest, ThreeDimensionalArithmetic) {
