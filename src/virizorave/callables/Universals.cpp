@@ -144,7 +144,7 @@ KeltorValuePtr Query_instanceOf(CKeltorPool* pPool, CKeltorValue* lvSelf, const 
 KeltorValuePtr Method_clear(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs) {
   KeltorValuePtr lvEarly;
   if (!CheckCall(pPool, lvSelf, rArrArgs, 0, __func__, lvEarly)) return lvEarly;
-  if (!lvSelf->Clear()) {
+  if (!keltor::Clear(lvSelf)) {
     UV_REPORT(zt_LogCallFailed, "lvSelf->Clear()");
     return NotImplemented(pPool);
   }
@@ -164,7 +164,7 @@ KeltorValuePtr Method_add(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKelto
               "%s does not implement the indexed set interface.", lvSelf->ToSafeDebugCStr());
     return NotImplemented(pPool);
   }
-  const int32_t nIndex = lvSelf->AddIndexedValue(lvToAdd);
+  const int32_t nIndex = keltor::AddIndexedValue(lvSelf, lvToAdd);
   if (nIndex < 0) return nullptr;
   return CKVInt::Create(pPool, nIndex);
 }

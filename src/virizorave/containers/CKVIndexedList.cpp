@@ -83,7 +83,7 @@ bool CKVIndexedList::AppendListItemImpl(CKeltorValue* lvValue) {
   m_vecValues.emplace_back(lvValue);
   ++m_nModCount;
   if (!HasMsgTargets()) return true;
-  const int32_t nSize = GetSize();
+  const int32_t nSize = keltor::GetSize(this);
   CKMsg_IndexedListItemInserted msg(this, nSize - 1, lvValue);
   if (!DispatchMessage(&msg)) {
     KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
@@ -104,7 +104,7 @@ bool CKVIndexedList::InsertIndexedListItemImpl(int32_t nAtIndex, CKeltorValue* l
     KV_REPORT("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
-  const int32_t nSize = GetSize();
+  const int32_t nSize = keltor::GetSize(this);
   return ReportLengthAndSize(nSize - 1, nSize, "DispatchPropValueChanged(PROP_NAME_LENGTH, WrapInt(nSize - 1), WrapInt(nSize))",
                              "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize - 1), WrapInt(nSize))");
 }
@@ -122,7 +122,7 @@ bool CKVIndexedList::EraseIndexedListItemImpl(int32_t nAtIndex, bool bDispatchSi
     return false;
   }
   if (!bDispatchSizeChange) return true;
-  const int32_t nSize = GetSize();
+  const int32_t nSize = keltor::GetSize(this);
   return ReportLengthAndSize(nSize + 1, nSize, "DispatchPropValueChanged(PROP_NAME_LENGTH, WrapInt(nSize + 1), WrapInt(nSize))",
                              "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize + 1), WrapInt(nSize))");
 }

@@ -268,7 +268,7 @@ int32_t CKVIndexedSet::AddIndexedValueImpl(CKeltorValue* lvValue) {
            lvValue->ToSafeDebugCStr(), nIndex, ToSafeDebugCStr());
     return -1;
   }
-  const int32_t nSize = GetSize();
+  const int32_t nSize = keltor::GetSize(this);
   if (!ReportSize(nSize - 1, nSize, "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize - 1), WrapInt(nSize))"))
     return -1;
   if (!ReportLength(nOldUpperBound, KV_LENGTH_EXPR)) return -1;
@@ -297,7 +297,7 @@ bool CKVIndexedSet::RemoveIndexedValueImpl(int32_t nIndex, bool bDispatchSizeCha
     return false;
   }
   if (bDispatchSizeChange) {
-    const int32_t nSize = GetSize();
+    const int32_t nSize = keltor::GetSize(this);
     if (!ReportSize(nSize + 1, nSize, "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize + 1), WrapInt(nSize))"))
       return false;
     if (!ReportLength(nOldUpperBound, KV_LENGTH_EXPR)) return false;
@@ -311,7 +311,7 @@ bool CKVIndexedSet::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* lvValue) {
   // slots or make the set grow without bound is refused.
   if (!KV_CHECK(nIndex >= 0 && nIndex < MAX_CAPACITY)) return false;
   KeltorValuePtr lvOld;
-  const bool bWasValid = IsValidIndex(nIndex);
+  const bool bWasValid = keltor::IsValidIndex(this, nIndex);
   if (bWasValid) {
     lvOld = m_arrElements[nIndex];
     if (lvValue->IsInstanceOfTypeData(lvOld->GetTypeData()) && lvOld->IsInstanceOfTypeData(lvValue->GetTypeData()) &&
@@ -351,7 +351,7 @@ bool CKVIndexedSet::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* lvValue) {
     return false;
   }
   if (lvOld) return true;
-  const int32_t nSize = GetSize();
+  const int32_t nSize = keltor::GetSize(this);
   if (!ReportSize(nSize - 1, nSize, "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize - 1), WrapInt(nSize))"))
     return false;
   return ReportLength(nOldUpperBound, KV_LENGTH_EXPR);
@@ -405,7 +405,7 @@ bool CKVIndexedSet::FillReservedIndexImpl(int32_t nIndex, CKeltorValue* lvValue)
            lvValue->ToSafeDebugCStr(), nIndex, ToSafeDebugCStr());
     return false;
   }
-  const int32_t nSize = GetSize();
+  const int32_t nSize = keltor::GetSize(this);
   return ReportSize(nSize - 1, nSize, "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize - 1), WrapInt(nSize))");
 }
 
@@ -426,7 +426,7 @@ bool CKVIndexedSet::UnfillReservedIndexImpl(int32_t nIndex) {
            lvValue->ToSafeDebugCStr(), ToSafeDebugCStr());
     return false;
   }
-  const int32_t nSize = GetSize();
+  const int32_t nSize = keltor::GetSize(this);
   return ReportSize(nSize + 1, nSize, "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize + 1), WrapInt(nSize))");
 }
 

@@ -109,7 +109,7 @@ KeltorPtr<CKeltorValue> CKVType::GetBuiltinPropValue(CKVString* lvPropName) {
       lvType->LogCheck("%s is NULL in %s", "lvValue", __PRETTY_FUNCTION__, __FILE__, __LINE__);
       return nullptr;
     }
-    if (KeltorCast<CKVTypeProperty>(lvValue)) return lvValue->Call(lvType, nullptr, CKeltorArray());
+    if (KeltorCast<CKVTypeProperty>(lvValue)) return keltor::Call(lvValue, lvType, nullptr, CKeltorArray());
     return KeltorPtr<CKeltorValue>(lvValue);
   }
   return nullptr;
@@ -171,7 +171,7 @@ KeltorValuePtr CKVType::GetPropValueImpl(CKVString* lvPropName) {
   if (it != m_mapBuiltinProps.end()) {
     CKeltorValue* lvPropValue = it->second.get();
     if (!KV_CHECK_NOT_NULL(lvPropValue)) return nullptr;
-    if (KeltorCast<CKVTypeProperty>(lvPropValue)) return lvPropValue->Call(this, nullptr, CKeltorArray());
+    if (KeltorCast<CKVTypeProperty>(lvPropValue)) return keltor::Call(lvPropValue, this, nullptr, CKeltorArray());
   }
   return m_lvSuperType ? m_lvSuperType->GetBuiltinPropValue(lvPropName) : nullptr;
 }

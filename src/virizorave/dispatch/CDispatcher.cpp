@@ -27,7 +27,7 @@ bool CDispatcher::DispatchMessage(const CKeltorMessage* pMsg) {
     KeltorPtr<CKeltorValue> lvTarget(pLink->GetTarget());
     if (ZT_CHECK_NOT_NULL(lvTarget)) {
       pLink->IncHandleCount();
-      if (!lvTarget->HandleMessage(this, pMsg)) bHandled = false;
+      if (!keltor::HandleMessage(lvTarget.get(), this, pMsg)) bHandled = false;
       pLink->DecHandleCount();
     }
     // Read after the handler, which may have unlinked the neighbour, and before this link can be

@@ -21,7 +21,7 @@ KeltorPtr<CKVType> CKVQueryExprInst::CreateType(CKeltorPool* pPool, const CKelto
 
 CKeltorValue* CKVQueryExprInst::GetOutputValue() {
   if (!KV_CHECK_NOT_NULL(m_lvQueryTarget)) return nullptr;
-  return m_lvQueryTarget->GetQueryTargetValue(m_nTargetIndex);
+  return keltor::GetQueryTargetValue(m_lvQueryTarget.get(), m_nTargetIndex);
 }
 
 void CKVQueryExprInst::DestroyValue() {
@@ -202,7 +202,7 @@ bool CKVQueryExpr::ParseExprIntoNameExprPairs(CKVString* lvVarName, CKVQueryExpr
     }
     for (CKVString* lvName : setVarNames)
       if (lvName->Equals(lvVarName)) return false;
-    if (!lvOutputPropList->AddPropValue(lvPropName, lvOther)) {
+    if (!keltor::AddPropValue(lvOutputPropList, lvPropName, lvOther)) {
       KV_REPORT("Call %s failed in %s", szAddText);
       return false;
     }

@@ -136,7 +136,8 @@ TEST_F(TypeRegistryTest, ErrorValuesNeedTheirTypeRegistered) {
   ASSERT_TRUE(lvError);
   EXPECT_STREQ(lvError->ToSafeDebugCStr(), "Got 3 args when expecting exactly 1");
   CParseContext context(m_pPool);
-  EXPECT_STREQ(CKVString::CStr(lvError->ToValueString(context).get()), "Got 3 args when expecting exactly 1");
+  EXPECT_STREQ(CKVString::CStr(keltor::ToValueString(lvError.get(), context).get()),
+               "Got 3 args when expecting exactly 1");
   EXPECT_TRUE(KeltorIsFailure(lvError));
 
   LogCapture capture;

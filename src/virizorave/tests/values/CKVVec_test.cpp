@@ -190,7 +190,7 @@ TEST_F(VectorTest, StreamBytes) {
             HexBytes({0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x40, 0x40}));
   CKeltorStream_Read stream(m_pPool, HexBytes({0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40}));
   KeltorPtr<CKeltorValue> lvEmpty = Type<CKVVec2D>()->GetInterface<CKeltorStreamingInterface>()->CreateEmptyValue(m_pPool);
-  ASSERT_TRUE(lvEmpty->ApplyStream(stream));
+  ASSERT_TRUE(keltor::ApplyStream(lvEmpty.get(), stream));
   EXPECT_EQ(Describe(lvEmpty.get()), "[Vec2D [1, 2]]");
 }
 
