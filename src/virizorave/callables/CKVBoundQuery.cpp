@@ -4,7 +4,8 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
+#include "virizorave/core/CKeltorQueryInterface.h"
 
 const CKeltorTypeData* CKVBoundQuery::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVBoundQuery> s_typeData("BoundQuery", nullptr);

@@ -5,7 +5,8 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/context/CKeltorPool.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedSetInterface.h"
 
 namespace keltor::universals {
 

@@ -3,7 +3,10 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
 
 const CKeltorTypeData* CKVIterIndexedContainer::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVIterIndexedContainer> s_typeData("IterIndexedContainer", nullptr);

@@ -1,7 +1,7 @@
 // Object scripts, unresolved queries, script parsing and the pool services' part of clean-up.
 #include "virizorave/context/CKeltorPool.h"
 
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorScriptInterface.h"
 
 namespace {
 constexpr int32_t kFailCodeScriptParse = 11;

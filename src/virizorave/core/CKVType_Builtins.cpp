@@ -11,7 +11,7 @@
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/callables/CKeltorMemberFunction.h"
 #include "virizorave/context/CKeltorPool.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
 
 bool CKVType::AddBuiltinProperty(CKVString* lvPropName, CKeltorValue* lvValue) {
   if (!KV_CHECK_HANDED_IN(lvPropName)) return false;

@@ -2,7 +2,7 @@
 
 #include "virizorave/dispatch/CDispatchTargetLink.h"
 #include "virizorave/core/CKeltorValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorMessageTargetInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 bool CDispatcher::DispatchMessage(const CKeltorMessage* pMsg) {

@@ -4,7 +4,8 @@
 
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
+#include "virizorave/core/CKeltorQueryTargetInterface.h"
 
 // ---- Live instances
 

@@ -12,6 +12,7 @@
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/context/KeltorHostCallbacks.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
 
 namespace zt::test {
 namespace {

@@ -2,6 +2,7 @@
 // another put into the index just freed) must still stop the walk, while a value replaced in place
 // must not.
 #include "virizorave/tests/containers/ContainerTestSupport.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
 
 namespace zt::test {
 namespace {

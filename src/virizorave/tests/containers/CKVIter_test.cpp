@@ -6,6 +6,10 @@
 #include "virizorave/containers/CKVIterEmpty.h"
 #include "virizorave/containers/CKVIterIndexedContainer.h"
 #include "virizorave/containers/CKVIterSingleValue.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
 
 namespace zt::test {
 namespace {

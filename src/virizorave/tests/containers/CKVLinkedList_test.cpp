@@ -1,4 +1,6 @@
 #include "virizorave/tests/containers/ContainerTestSupport.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
+#include "virizorave/core/CKeltorLinkedListInterface.h"
 
 namespace zt::test {
 namespace {

@@ -2,6 +2,10 @@
 
 #include "virizorave/tests/containers/ContainerTestSupport.h"
 #include "virizorave/values/CKVFloat.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
+#include "virizorave/core/CKeltorMapInterface.h"
 
 namespace zt::test {
 namespace {

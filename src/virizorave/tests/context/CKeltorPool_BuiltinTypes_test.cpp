@@ -25,6 +25,7 @@
 #include "virizorave/values/CKVTuple.h"
 #include "virizorave/values/CKVVec3D.h"
 #include "virizorave/objects/CZTObject.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
 
 namespace zt::test {
 namespace {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "virizorave/tests/ValueTestSupport.h"
+#include "virizorave/core/CKeltorComparableInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 namespace zt::test {
 namespace {

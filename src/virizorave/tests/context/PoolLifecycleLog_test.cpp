@@ -20,6 +20,7 @@
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/values/CKVFloat.h"
 #include "virizorave/values/CKVInt.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
 
 namespace zt::test {
 namespace {

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "virizorave/tests/ValueTestSupport.h"
+#include "virizorave/core/CKeltorComparableInterface.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorDefaultInterface.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedSetInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
+#include "virizorave/core/CKeltorScriptInterface.h"
 
 namespace zt::test {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "virizorave/tests/ValueTestSupport.h"
 #include "virizorave/core/CKVNull.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 namespace zt::test {
 namespace {

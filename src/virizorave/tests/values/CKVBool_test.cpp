@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "virizorave/tests/values/ScalarTestSupport.h"
+#include "virizorave/core/CKeltorConversionInterface.h"
+#include "virizorave/core/CKeltorDefaultInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 namespace zt::test {
 namespace {

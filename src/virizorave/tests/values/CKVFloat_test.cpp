@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "virizorave/tests/values/RecordValueTestSupport.h"
+#include "virizorave/core/CKeltorArithmeticInterface.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
 
 namespace zt::test {
 namespace {

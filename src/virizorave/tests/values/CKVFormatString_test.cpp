@@ -8,6 +8,12 @@
 #include "virizorave/values/CKVFormatString.h"
 #include "virizorave/containers/CKVMap.h"
 #include "virizorave/context/CKeltorStringKey.h"
+#include "virizorave/core/CKeltorHashableInterface.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorMapInterface.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 namespace zt::test {
 namespace {

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "virizorave/tests/values/ScalarTestSupport.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 namespace zt::test {
 namespace {

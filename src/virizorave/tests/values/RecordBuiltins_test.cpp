@@ -6,6 +6,8 @@
 #include "virizorave/tests/values/RecordValueTestSupport.h"
 #include "virizorave/callables/CKVBoundMethod.h"
 #include "virizorave/callables/CKVBoundQuery.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
 
 namespace zt::test {
 namespace {
