@@ -3,7 +3,7 @@
 #pragma once
 
 #include "virizorave/context/CKeltorPool.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorInterface.h"
 
 inline CKeltorPool* GetBenchPool() {
   static CKeltorPool* s_pPool = [] {
