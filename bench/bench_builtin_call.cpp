@@ -7,6 +7,7 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/core/CKeltorInterface.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
 
 #ifdef ZT_HAVE_PYTHON3
 #include <Python.h>
@@ -23,7 +24,7 @@ void BM_CallBuiltinMethod(benchmark::State& state) {
   CKeltorArray arrArgs(pPool, {lvArg.get()});
   for (auto _ : state) {
     KeltorPtr<CKeltorValue> lvMember = lvSelf->GetType()->GetBuiltinPropValue(lvName.get());
-    KeltorPtr<CKeltorValue> lvResult = lvMember->Call(lvSelf.get(), nullptr, arrArgs);
+    KeltorPtr<CKeltorValue> lvResult = keltor::Call(lvMember.get(), lvSelf.get(), nullptr, arrArgs);
     benchmark::DoNotOptimize(lvResult.get());
   }
 }
@@ -38,7 +39,7 @@ void BM_CallBoundBuiltinMethod(benchmark::State& state) {
   CKeltorArray arrArgs(pPool, {lvArg.get()});
   for (auto _ : state) {
     KeltorPtr<CKeltorValue> lvBound = lvSelf->GetInstancePropValue(lvName.get());
-    KeltorPtr<CKeltorValue> lvResult = lvBound->Call(nullptr, nullptr, arrArgs);
+    KeltorPtr<CKeltorValue> lvResult = keltor::Call(lvBound.get(), nullptr, nullptr, arrArgs);
     benchmark::DoNotOptimize(lvResult.get());
   }
 }

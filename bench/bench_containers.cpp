@@ -15,7 +15,7 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/dispatch/CKeltorMessageTargetImpl.h"
 #include "virizorave/context/CKeltorPool.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorInterface.h"
 #include "virizorave/tests/PoolFixture.h"
 
 namespace {

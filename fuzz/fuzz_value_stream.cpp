@@ -10,7 +10,8 @@
 #include "virizorave/tests/io/StreamedTypes.h"
 #include "virizorave/io/CKeltorStream.h"
 #include "virizorave/core/CKeltorValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ KeltorPtr<CKeltorValue> ReadValue(CKVType* lvType, CKeltorStream_Read& rStream) 
   if (lvType->GetInterface<CKeltorAsymmetricStreamingInterface>()) return lvType->ReadFromStream(&rStream);
   if (auto* pStreaming = lvType->GetInterface<CKeltorStreamingInterface>()) {
     KeltorPtr<CKeltorValue> lvValue = pStreaming->CreateEmptyValue(lvType->GetPool());
-    if (lvValue && lvValue->ApplyStream(rStream)) return lvValue;
+    if (lvValue && keltor::ApplyStream(lvValue.get(), rStream)) return lvValue;
   }
   return nullptr;
 }
@@ -45,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t nSize) {
     // What was read must write back and describe itself.
     CKeltorStream_Write writer(pool.Get());
     if (lvValue->GetInterface<CKeltorAsymmetricStreamingInterface>())
-      (void)lvValue->WriteToStream(writer);
+      (void)keltor::WriteToStream(lvValue.get(), writer);
     else
-      (void)lvValue->ApplyStream(writer);
+      (void)keltor::ApplyStream(lvValue.get(), writer);
     (void)CKeltorValue::SafeToDebugString(lvValue.get());
     if (stream.GetPosition() == nBefore) break;
   }

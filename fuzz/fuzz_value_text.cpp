@@ -7,7 +7,7 @@
 #include "virizorave/values/CKVString.h"
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/modules/CParseContext.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t nSize) {
     (void)lvType->FromGOString(context, lvText.get());
     if (!lvValue) continue;
     // A value a text gave must give a text of its own.
-    (void)lvValue->ToValueString(context);
+    (void)keltor::ToValueString(lvValue.get(), context);
     (void)CKeltorValue::SafeToDebugString(lvValue.get());
   }
   return 0;

@@ -3,7 +3,7 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
 
 const CKeltorTypeData* CKVBoundMethod::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVBoundMethod> s_typeData("BoundMethod", nullptr);
@@ -49,16 +49,16 @@ KeltorValuePtr CKVBoundMethod::CallImpl(CKeltorValue* lvSelf, CKeltorValue* lvVa
                                         const CKeltorArray& rArgs) {
   if (!KV_CHECK_NOT_NULL(m_lvSelf)) return nullptr;
   if (!KV_CHECK_NOT_NULL(m_lvMethod)) return nullptr;
-  return m_lvMethod->Call(lvSelf ? lvSelf : m_lvSelf.get(), lvVarNameSpace ? lvVarNameSpace : m_lvVarNameSpace.get(),
-                          rArgs);
+  return keltor::Call(m_lvMethod.get(), lvSelf ? lvSelf : m_lvSelf.get(),
+                      lvVarNameSpace ? lvVarNameSpace : m_lvVarNameSpace.get(), rArgs);
 }
 
 bool CKVBoundMethod::CanCallToOptimizeQueryImpl() {
   if (!KV_CHECK_NOT_NULL(m_lvMethod)) return false;
-  return m_lvMethod->CanCallToOptimizeQuery();
+  return keltor::CanCallToOptimizeQuery(m_lvMethod.get());
 }
 
 bool CKVBoundMethod::IsCallableOnReplicantImpl() {
   if (!KV_CHECK_NOT_NULL(m_lvMethod)) return false;
-  return m_lvMethod->IsCallableOnReplicant();
+  return keltor::IsCallableOnReplicant(m_lvMethod.get());
 }

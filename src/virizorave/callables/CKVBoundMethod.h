@@ -12,6 +12,7 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
+class CKeltorArray;
 class CQueryOptimizer;
 
 class CKVBoundMethod : public CTmplTypedValue<CKVBoundMethod, CKeltorValue> {

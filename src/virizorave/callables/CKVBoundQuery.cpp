@@ -4,7 +4,8 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
+#include "virizorave/core/CKeltorQueryInterface.h"
 
 const CKeltorTypeData* CKVBoundQuery::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVBoundQuery> s_typeData("BoundQuery", nullptr);
@@ -50,18 +51,18 @@ CZTString CKVBoundQuery::ToDebugString() const {
 KeltorValuePtr CKVBoundQuery::CallImpl(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace, const CKeltorArray& rArgs) {
   if (!KV_CHECK_NOT_NULL(m_lvSelf)) return nullptr;
   if (!KV_CHECK_NOT_NULL(m_lvQuery)) return nullptr;
-  return m_lvQuery->Call(lvSelf ? lvSelf : m_lvSelf.get(), lvVarNameSpace ? lvVarNameSpace : m_lvVarNameSpace.get(),
-                         rArgs);
+  return keltor::Call(m_lvQuery.get(), lvSelf ? lvSelf : m_lvSelf.get(),
+                      lvVarNameSpace ? lvVarNameSpace : m_lvVarNameSpace.get(), rArgs);
 }
 
 bool CKVBoundQuery::CanCallToOptimizeQueryImpl() {
   if (!KV_CHECK_NOT_NULL(m_lvQuery)) return false;
-  return m_lvQuery->CanCallToOptimizeQuery();
+  return keltor::CanCallToOptimizeQuery(m_lvQuery.get());
 }
 
 bool CKVBoundQuery::IsCallableOnReplicantImpl() {
   if (!KV_CHECK_NOT_NULL(m_lvQuery)) return false;
-  return m_lvQuery->IsCallableOnReplicant();
+  return keltor::IsCallableOnReplicant(m_lvQuery.get());
 }
 
 KeltorValuePtr CKVBoundQuery::CreateQueryInstanceImpl(CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
@@ -69,7 +70,7 @@ KeltorValuePtr CKVBoundQuery::CreateQueryInstanceImpl(CKeltorValue* lvQueryTarge
   if (!KV_CHECK_HANDED_IN(lvQueryTarget)) return nullptr;
   if (!KV_CHECK_NOT_NULL(m_lvSelf)) return nullptr;
   if (!KV_CHECK_NOT_NULL(m_lvQuery)) return nullptr;
-  KeltorValuePtr lvQueryInst = m_lvQuery->CreateQueryInstance(lvQueryTarget, nTargetIndex, rArgs);
+  KeltorValuePtr lvQueryInst = keltor::CreateQueryInstance(m_lvQuery.get(), lvQueryTarget, nTargetIndex, rArgs);
   if (!KV_CHECK_NOT_NULL(lvQueryInst)) return nullptr;
   CKVQueryInst* lvInst = KeltorPtrCast<CKVQueryInst>(lvQueryInst);
   if (!lvInst || !lvInst->SetSelf(m_lvSelf.get())) {
@@ -87,14 +88,14 @@ bool CKVBoundQuery::OptimizeQueryImpl(CQueryOptimizer* pOptimizer, CKVType* lvSe
   if (!KV_CHECK_NOT_NULL(m_lvSelf)) return false;
   if (!KV_CHECK_NOT_NULL(m_lvQuery)) return false;
   // The optimiser passes the self's type; without one the remembered self's type stands in.
-  return m_lvQuery->OptimizeQuery(pOptimizer, lvSelfType ? lvSelfType : m_lvSelf->GetType(),
-                                  lvVarNameSpace ? lvVarNameSpace : m_lvVarNameSpace.get());
+  return keltor::OptimizeQuery(m_lvQuery.get(), pOptimizer, lvSelfType ? lvSelfType : m_lvSelf->GetType(),
+                               lvVarNameSpace ? lvVarNameSpace : m_lvVarNameSpace.get());
 }
 
 KeltorValuePtr CKVBoundQuery::AnalyzeQueryResultImpl(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace,
                                                      CKeltorValue* lvArg2) {
   if (!KV_CHECK_NOT_NULL(m_lvSelf)) return nullptr;
   if (!KV_CHECK_NOT_NULL(m_lvQuery)) return nullptr;
-  return m_lvQuery->AnalyzeQueryResult(lvSelf ? lvSelf : m_lvSelf.get(),
-                                       lvVarNameSpace ? lvVarNameSpace : m_lvVarNameSpace.get(), lvArg2);
+  return keltor::AnalyzeQueryResult(m_lvQuery.get(), lvSelf ? lvSelf : m_lvSelf.get(),
+                                    lvVarNameSpace ? lvVarNameSpace : m_lvVarNameSpace.get(), lvArg2);
 }

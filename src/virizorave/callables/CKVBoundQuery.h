@@ -7,6 +7,7 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
+class CKeltorArray;
 class CQueryOptimizer;
 
 class CKVBoundQuery : public CTmplTypedValue<CKVBoundQuery, CKeltorValue> {

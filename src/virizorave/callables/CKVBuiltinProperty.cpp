@@ -3,7 +3,7 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
 
 const CKeltorTypeData* CKVBuiltinProperty::GetStaticTypeData() {
   static CTmplBootstrapKeltorTypeData<CKVBuiltinProperty> s_typeData("BuiltinProperty", nullptr);

@@ -2,7 +2,10 @@
 
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
 
 const CKeltorTypeData* CKVBuiltinsNameSpace::GetStaticTypeData() {
   static CTmplBootstrapKeltorTypeData<CKVBuiltinsNameSpace> s_typeData("BuiltinsNameSpace", nullptr);

@@ -4,7 +4,7 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
 
 const CKeltorTypeData* CKVMethodFromFunctionCall::GetStaticTypeData() {
   static CTmplBootstrapKeltorTypeData<CKVMethodFromFunctionCall> s_typeData("MethodFromFunctionCall", nullptr);

@@ -5,7 +5,7 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
 
 const CKeltorTypeData* CKVMethodFromMemberFunction::GetStaticTypeData() {
   static CTmplBootstrapKeltorTypeData<CKVMethodFromMemberFunction> s_typeData("MethodFromMemberFunction", nullptr);

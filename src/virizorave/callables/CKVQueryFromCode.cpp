@@ -4,7 +4,9 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
+#include "virizorave/core/CKeltorQueryInterface.h"
+#include "virizorave/core/CKeltorQueryStringInterface.h"
 
 const CKeltorTypeData* CKVQueryFromCode::GetStaticTypeData() {
   static CTmplBootstrapKeltorTypeData<CKVQueryFromCode> s_typeData("QueryFromCode", nullptr);

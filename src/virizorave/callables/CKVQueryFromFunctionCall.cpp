@@ -5,7 +5,9 @@
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
+#include "virizorave/core/CKeltorQueryInterface.h"
+#include "virizorave/core/CKeltorQueryStringInterface.h"
 
 namespace keltor {
 

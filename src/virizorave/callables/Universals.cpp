@@ -5,7 +5,8 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/context/CKeltorPool.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedSetInterface.h"
 
 // These lines keep the names they were first logged under.
 namespace {
@@ -148,7 +149,7 @@ KeltorValuePtr Query_instanceOf(CKeltorPool* pPool, CKeltorValue* lvSelf, const 
 KeltorValuePtr Method_clear(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKeltorArray& rArrArgs) {
   KeltorValuePtr lvEarly;
   if (!CheckCall(pPool, lvSelf, rArrArgs, 0, zt::LogSite(), lvEarly)) return lvEarly;
-  if (!lvSelf->Clear()) {
+  if (!keltor::Clear(lvSelf)) {
     Report(&zt_LogCallFailed, "lvSelf->Clear()");
     return NotImplemented(pPool);
   }
@@ -168,7 +169,7 @@ KeltorValuePtr Method_add(CKeltorPool* pPool, CKeltorValue* lvSelf, const CKelto
               lvSelf->ToSafeDebugCStr());
     return NotImplemented(pPool);
   }
-  const int32_t nIndex = lvSelf->AddIndexedValue(lvToAdd);
+  const int32_t nIndex = keltor::AddIndexedValue(lvSelf, lvToAdd);
   if (nIndex < 0) return nullptr;
   return CKVInt::Create(pPool, nIndex);
 }

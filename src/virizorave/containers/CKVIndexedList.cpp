@@ -8,7 +8,12 @@
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/containers/KeltorMessages_IndexedContainers.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedListInterface.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorListInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace {
@@ -83,7 +88,7 @@ bool CKVIndexedList::AppendListItemImpl(CKeltorValue* lvValue) {
   m_vecValues.emplace_back(lvValue);
   ++m_nModCount;
   if (!HasMsgTargets()) return true;
-  const int32_t nSize = GetSize();
+  const int32_t nSize = keltor::GetSize(this);
   CKMsg_IndexedListItemInserted msg(this, nSize - 1, lvValue);
   if (!DispatchMessage(&msg)) {
     LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
@@ -104,7 +109,7 @@ bool CKVIndexedList::InsertIndexedListItemImpl(int32_t nAtIndex, CKeltorValue* l
     LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
-  const int32_t nSize = GetSize();
+  const int32_t nSize = keltor::GetSize(this);
   return ReportLengthAndSize(nSize - 1, nSize, "DispatchPropValueChanged(PROP_NAME_LENGTH, WrapInt(nSize - 1), WrapInt(nSize))",
                              "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize - 1), WrapInt(nSize))");
 }
@@ -122,7 +127,7 @@ bool CKVIndexedList::EraseIndexedListItemImpl(int32_t nAtIndex, bool bDispatchSi
     return false;
   }
   if (!bDispatchSizeChange) return true;
-  const int32_t nSize = GetSize();
+  const int32_t nSize = keltor::GetSize(this);
   return ReportLengthAndSize(nSize + 1, nSize, "DispatchPropValueChanged(PROP_NAME_LENGTH, WrapInt(nSize + 1), WrapInt(nSize))",
                              "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize + 1), WrapInt(nSize))");
 }

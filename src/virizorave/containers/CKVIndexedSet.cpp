@@ -10,7 +10,11 @@
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/containers/KeltorMessages_IndexedContainers.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedSetInterface.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace {
@@ -219,7 +223,7 @@ int32_t CKVIndexedSet::AddIndexedValueImpl(CKeltorValue* lvValue) {
            lvValue->ToSafeDebugCStr(), nIndex, ToSafeDebugCStr());
     return -1;
   }
-  const int32_t nSize = GetSize();
+  const int32_t nSize = keltor::GetSize(this);
   if (!ReportSize(nSize - 1, nSize, "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize - 1), WrapInt(nSize))"))
     return -1;
   if (!ReportLength(nOldUpperBound, KV_LENGTH_EXPR)) return -1;
@@ -248,7 +252,7 @@ bool CKVIndexedSet::RemoveIndexedValueImpl(int32_t nIndex, bool bDispatchSizeCha
     return false;
   }
   if (bDispatchSizeChange) {
-    const int32_t nSize = GetSize();
+    const int32_t nSize = keltor::GetSize(this);
     if (!ReportSize(nSize + 1, nSize, "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize + 1), WrapInt(nSize))"))
       return false;
     if (!ReportLength(nOldUpperBound, KV_LENGTH_EXPR)) return false;
@@ -262,7 +266,7 @@ bool CKVIndexedSet::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* lvValue) {
   // slots or make the set grow without bound is refused.
   if (!KV_CHECK(nIndex >= 0 && nIndex < MAX_CAPACITY)) return false;
   KeltorValuePtr lvOld;
-  const bool bWasValid = IsValidIndex(nIndex);
+  const bool bWasValid = keltor::IsValidIndex(this, nIndex);
   if (bWasValid) {
     lvOld = m_arrElements[nIndex];
     if (lvValue->IsInstanceOfTypeData(lvOld->GetTypeData()) && lvOld->IsInstanceOfTypeData(lvValue->GetTypeData()) &&
@@ -303,7 +307,7 @@ bool CKVIndexedSet::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* lvValue) {
     return false;
   }
   if (lvOld) return true;
-  const int32_t nSize = GetSize();
+  const int32_t nSize = keltor::GetSize(this);
   if (!ReportSize(nSize - 1, nSize, "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize - 1), WrapInt(nSize))"))
     return false;
   return ReportLength(nOldUpperBound, KV_LENGTH_EXPR);
@@ -358,7 +362,7 @@ bool CKVIndexedSet::FillReservedIndexImpl(int32_t nIndex, CKeltorValue* lvValue)
            lvValue->ToSafeDebugCStr(), nIndex, ToSafeDebugCStr());
     return false;
   }
-  const int32_t nSize = GetSize();
+  const int32_t nSize = keltor::GetSize(this);
   return ReportSize(nSize - 1, nSize, "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize - 1), WrapInt(nSize))");
 }
 
@@ -379,7 +383,7 @@ bool CKVIndexedSet::UnfillReservedIndexImpl(int32_t nIndex) {
            lvValue->ToSafeDebugCStr(), ToSafeDebugCStr());
     return false;
   }
-  const int32_t nSize = GetSize();
+  const int32_t nSize = keltor::GetSize(this);
   return ReportSize(nSize + 1, nSize, "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize + 1), WrapInt(nSize))");
 }
 

@@ -7,7 +7,9 @@
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/containers/KeltorMessages_IndexedContainers.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedSetInterface.h"
+#include "virizorave/core/CKeltorMessageTargetInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 const CKeltorTypeData* CKVIndexedSetBridge::GetStaticTypeData() {
@@ -64,13 +66,13 @@ bool CKVIndexedSetBridge::SetOutput(CKeltorValue* lvOutput) {
   }
   m_lvOutput = lvOutput;
   // The bound is read again every step: adding to the output may run code that changes the input.
-  for (int32_t i = 0; i < m_lvInput->GetIndexUpperBound(); ++i) {
-    if (!m_lvInput->IsValidIndex(i)) continue;
-    KeltorValuePtr lvIndexedValue = m_lvInput->GetIndexedValue(i);
+  for (int32_t i = 0; i < keltor::GetIndexUpperBound(m_lvInput.get()); ++i) {
+    if (!keltor::IsValidIndex(m_lvInput.get(), i)) continue;
+    KeltorValuePtr lvIndexedValue = keltor::GetIndexedValue(m_lvInput.get(), i);
     if (!KV_CHECK_NOT_NULL(lvIndexedValue)) continue;
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Adding initial mapping for index %d with value %s for output %s", i,
            lvIndexedValue->ToSafeDebugCStr(), m_lvOutput->ToSafeDebugCStr());
-    const int32_t nOutputIndex = m_lvOutput->AddIndexedValue(lvIndexedValue.get());
+    const int32_t nOutputIndex = keltor::AddIndexedValue(m_lvOutput.get(), lvIndexedValue.get());
     if (!KV_CHECK(nOutputIndex >= 0)) continue;
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Initial mapping for %d is to %d for output %s", i, nOutputIndex,
            m_lvOutput->ToSafeDebugCStr());
@@ -89,7 +91,7 @@ bool CKVIndexedSetBridge::ClearOutput() {
   for (const auto& [nInputIndex, nOutputIndex] : mapIndices) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Removing mapping from %d to %d for output %s", nInputIndex, nOutputIndex,
            lvOutput->ToSafeDebugCStr());
-    if (!lvOutput->RemoveIndexedValue(nOutputIndex)) {
+    if (!keltor::RemoveIndexedValue(lvOutput.get(), nOutputIndex)) {
       LogCheck("Call %s failed in %s", "m_lvOutput->RemoveIndexedValue(nOutputIndex)");
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Index was %d", nOutputIndex);
     }
@@ -116,7 +118,7 @@ bool CKVIndexedSetBridge::HandleMessageImpl(CDispatcher* pDispatcher, const CKel
            m_lvOutput->ToSafeDebugCStr());
     // Held: the output's own reports may lead to this bridge letting the output go.
     KeltorValuePtr lvOutput = m_lvOutput;
-    return lvOutput->SetIndexedValue(itOutputIndex->second, pSet->GetNewValue());
+    return keltor::SetIndexedValue(lvOutput.get(), itOutputIndex->second, pSet->GetNewValue());
   }
   if (const auto* pAdded = KeltorMessageCast<CKMsg_IndexedValueAdded>(pMsg)) {
     if (!KV_CHECK_NOT_NULL(m_lvOutput)) return false;
@@ -124,7 +126,7 @@ bool CKVIndexedSetBridge::HandleMessageImpl(CDispatcher* pDispatcher, const CKel
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Adding input index %d with new value %s for output %s", nInputIndex,
            ToSafeDebugCStr(pAdded->GetValue()), m_lvOutput->ToSafeDebugCStr());
     KeltorValuePtr lvOutput = m_lvOutput;
-    const int32_t nOutputIndex = lvOutput->AddIndexedValue(pAdded->GetValue());
+    const int32_t nOutputIndex = keltor::AddIndexedValue(lvOutput.get(), pAdded->GetValue());
     if (!KV_CHECK(nOutputIndex >= 0)) return false;
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Input index %d now maps to %d for output %s", nInputIndex, nOutputIndex,
            lvOutput->ToSafeDebugCStr());
@@ -145,7 +147,7 @@ bool CKVIndexedSetBridge::HandleMessageImpl(CDispatcher* pDispatcher, const CKel
            "Removing input index %d which did map to output index %d, with old value %s for output %s", nInputIndex,
            nOutputIndex, ToSafeDebugCStr(pRemoved->GetValue()), m_lvOutput->ToSafeDebugCStr());
     KeltorValuePtr lvOutput = m_lvOutput;
-    return lvOutput->RemoveIndexedValue(nOutputIndex);
+    return keltor::RemoveIndexedValue(lvOutput.get(), nOutputIndex);
   }
   return true;
 }

@@ -4,7 +4,11 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedSetInterface.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 const CKeltorTypeData* CKVIndexedSetProxy::GetStaticTypeData() {
@@ -68,138 +72,138 @@ CKeltorValue* CKVIndexedSetProxy::Proxied(const zt::LogSite& site) {
 
 KeltorValuePtr CKVIndexedSetProxy::GetIteratorImpl() {
   KV_PROXIED_OR(nullptr);
-  return lvProxy->GetIterator();
+  return keltor::GetIterator(lvProxy.get());
 }
 
 int32_t CKVIndexedSetProxy::GetSizeImpl() {
   KV_PROXIED_OR(0);
-  return lvProxy->GetSize();
+  return keltor::GetSize(lvProxy.get());
 }
 
 int32_t CKVIndexedSetProxy::GetCountImpl(CKeltorValue* lvValue) {
   KV_PROXIED_OR(0);
-  return lvProxy->GetCount(lvValue);
+  return keltor::GetCount(lvProxy.get(), lvValue);
 }
 
 bool CKVIndexedSetProxy::ContainsImpl(CKeltorValue* lvValue) {
   KV_PROXIED_OR(false);
-  return lvProxy->Contains(lvValue);
+  return keltor::Contains(lvProxy.get(), lvValue);
 }
 
 bool CKVIndexedSetProxy::ContainsValueOfTypeImpl(CKVType* lvType) {
   KV_PROXIED_OR(false);
-  return lvProxy->ContainsValueOfType(lvType);
+  return keltor::ContainsValueOfType(lvProxy.get(), lvType);
 }
 
 bool CKVIndexedSetProxy::ClearImpl() {
   KV_PROXIED_OR(false);
   m_nProxiedCount = 0;
-  return lvProxy->Clear();
+  return keltor::Clear(lvProxy.get());
 }
 
 int32_t CKVIndexedSetProxy::GetIndexUpperBoundImpl() {
   KV_PROXIED_OR(0);
-  return lvProxy->GetIndexUpperBound();
+  return keltor::GetIndexUpperBound(lvProxy.get());
 }
 
 bool CKVIndexedSetProxy::IsValidIndexImpl(int32_t nIndex) {
   KV_PROXIED_OR(false);
-  return lvProxy->IsValidIndex(nIndex);
+  return keltor::IsValidIndex(lvProxy.get(), nIndex);
 }
 
 KeltorValuePtr CKVIndexedSetProxy::GetIndexedValueImpl(int32_t nIndex) {
   KV_PROXIED_OR(nullptr);
-  return lvProxy->GetIndexedValue(nIndex);
+  return keltor::GetIndexedValue(lvProxy.get(), nIndex);
 }
 
 bool CKVIndexedSetProxy::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* lvValue) {
   KV_PROXIED_OR(false);
-  if (!lvProxy->IsValidIndex(nIndex)) ++m_nProxiedCount;
-  return lvProxy->SetIndexedValue(nIndex, lvValue);
+  if (!keltor::IsValidIndex(lvProxy.get(), nIndex)) ++m_nProxiedCount;
+  return keltor::SetIndexedValue(lvProxy.get(), nIndex, lvValue);
 }
 
 int32_t CKVIndexedSetProxy::GetIndexImpl(CKeltorValue* lvValue, int32_t nStart, int32_t nEnd) {
   KV_PROXIED_OR(-1);
-  return lvProxy->GetIndex(lvValue, nStart, nEnd);
+  return keltor::GetIndex(lvProxy.get(), lvValue, nStart, nEnd);
 }
 
 int32_t CKVIndexedSetProxy::AddIndexedValueImpl(CKeltorValue* lvValue) {
   KV_PROXIED_OR(-1);
   ++m_nProxiedCount;
-  return lvProxy->AddIndexedValue(lvValue);
+  return keltor::AddIndexedValue(lvProxy.get(), lvValue);
 }
 
 bool CKVIndexedSetProxy::RemoveIndexedValueImpl(int32_t nIndex) {
   KV_PROXIED_OR(false);
   --m_nProxiedCount;
-  return lvProxy->RemoveIndexedValue(nIndex);
+  return keltor::RemoveIndexedValue(lvProxy.get(), nIndex);
 }
 
 int32_t CKVIndexedSetProxy::ReserveIndexImpl() {
   KV_PROXIED_OR(-1);
-  return lvProxy->ReserveIndex();
+  return keltor::ReserveIndex(lvProxy.get());
 }
 
 bool CKVIndexedSetProxy::ReturnReservedIndexImpl(int32_t nIndex) {
   KV_PROXIED_OR(false);
-  return lvProxy->ReturnReservedIndex(nIndex);
+  return keltor::ReturnReservedIndex(lvProxy.get(), nIndex);
 }
 
 bool CKVIndexedSetProxy::FillReservedIndexImpl(int32_t nIndex, CKeltorValue* lvValue) {
   KV_PROXIED_OR(false);
   ++m_nProxiedCount;
-  return lvProxy->FillReservedIndex(nIndex, lvValue);
+  return keltor::FillReservedIndex(lvProxy.get(), nIndex, lvValue);
 }
 
 bool CKVIndexedSetProxy::UnfillReservedIndexImpl(int32_t nIndex) {
   KV_PROXIED_OR(false);
   --m_nProxiedCount;
-  return lvProxy->UnfillReservedIndex(nIndex);
+  return keltor::UnfillReservedIndex(lvProxy.get(), nIndex);
 }
 
 CDispatcher* CKVIndexedSetProxy::GetPropDispatcherImpl(CKVString* lvPropName, void* pvArg) {
   // Asking without the flag never makes a container just to answer.
   if (!pvArg && !m_lvProxiedContainer) return nullptr;
   KV_PROXIED_OR(nullptr);
-  return lvProxy->GetPropDispatcher(lvPropName, pvArg);
+  return keltor::GetPropDispatcher(lvProxy.get(), lvPropName, pvArg);
 }
 
 bool CKVIndexedSetProxy::HasPropValueImpl(CKVString* lvPropName) {
   KV_PROXIED_OR(false);
-  return lvProxy->HasPropValue(lvPropName);
+  return keltor::HasPropValue(lvProxy.get(), lvPropName);
 }
 
 KeltorValuePtr CKVIndexedSetProxy::GetPropValueImpl(CKVString* lvPropName) {
   KV_PROXIED_OR(nullptr);
-  return lvProxy->GetPropValue(lvPropName);
+  return keltor::GetPropValue(lvProxy.get(), lvPropName);
 }
 
 bool CKVIndexedSetProxy::SetPropValueImpl(CKVString* lvPropName, CKeltorValue* lvValue) {
   KV_PROXIED_OR(false);
-  return lvProxy->SetPropValue(lvPropName, lvValue);
+  return keltor::SetPropValue(lvProxy.get(), lvPropName, lvValue);
 }
 
 bool CKVIndexedSetProxy::AddPropValueImpl(CKVString* lvPropName, CKeltorValue* lvValue) {
   KV_PROXIED_OR(false);
-  return lvProxy->AddPropValue(lvPropName, lvValue);
+  return keltor::AddPropValue(lvProxy.get(), lvPropName, lvValue);
 }
 
 bool CKVIndexedSetProxy::RemovePropValueImpl(CKVString* lvPropName) {
   KV_PROXIED_OR(false);
-  return lvProxy->RemovePropValue(lvPropName);
+  return keltor::RemovePropValue(lvProxy.get(), lvPropName);
 }
 
 KeltorValuePtr CKVIndexedSetProxy::IterPropNamesImpl() {
   KV_PROXIED_OR(nullptr);
-  return lvProxy->IterPropNames();
+  return keltor::IterPropNames(lvProxy.get());
 }
 
 KeltorValuePtr CKVIndexedSetProxy::IterPropValuesImpl() {
   KV_PROXIED_OR(nullptr);
-  return lvProxy->IterPropValues();
+  return keltor::IterPropValues(lvProxy.get());
 }
 
 KeltorValuePtr CKVIndexedSetProxy::IterPropItemsImpl() {
   KV_PROXIED_OR(nullptr);
-  return lvProxy->IterPropItems();
+  return keltor::IterPropItems(lvProxy.get());
 }

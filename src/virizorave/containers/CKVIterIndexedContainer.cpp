@@ -3,7 +3,10 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
 
 const CKeltorTypeData* CKVIterIndexedContainer::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVIterIndexedContainer> s_typeData("IterIndexedContainer", nullptr);
@@ -34,7 +37,7 @@ KeltorPtr<CKVIterIndexedContainer> CKVIterIndexedContainer::Create(CKeltorPool* 
   if (!lvIter) return nullptr;
   lvIter->m_lvIndexedContainer = lvIndexedContainer;
   lvIter->m_nLastIndex = -1;
-  lvIter->m_nInitialSize = lvIndexedContainer->GetSize();
+  lvIter->m_nInitialSize = keltor::GetSize(lvIndexedContainer);
   lvIter->m_nInitialModCount = GetModificationCountOf(lvIndexedContainer);
   return lvIter;
 }
@@ -48,7 +51,7 @@ CZTString CKVIterIndexedContainer::ToDebugString() const {
 KeltorValuePtr CKVIterIndexedContainer::GetNextImpl() {
   if (!m_lvIndexedContainer) return KeltorValuePtr(GetEndOfIterValue());
   CKeltorValue* lvContainer = m_lvIndexedContainer.get();
-  if (lvContainer->GetSize() != m_nInitialSize || GetModificationCountOf(lvContainer) != m_nInitialModCount) {
+  if (keltor::GetSize(lvContainer) != m_nInitialSize || GetModificationCountOf(lvContainer) != m_nInitialModCount) {
     if (g_LogSrc_Virizorave.Admits(ZT_LOG_ERROR)) {
       const CZTString strContainer = SafeToDebugString(lvContainer);
       const CZTString strIter = SafeToDebugString(this);
@@ -58,10 +61,10 @@ KeltorValuePtr CKVIterIndexedContainer::GetNextImpl() {
     return nullptr;
   }
   // The bound is asked again before every try: reading an index is sound only while it is valid.
-  for (int32_t nIndex = m_nLastIndex + 1; nIndex < lvContainer->GetIndexUpperBound(); ++nIndex) {
-    if (!lvContainer->IsValidIndex(nIndex)) continue;
+  for (int32_t nIndex = m_nLastIndex + 1; nIndex < keltor::GetIndexUpperBound(lvContainer); ++nIndex) {
+    if (!keltor::IsValidIndex(lvContainer, nIndex)) continue;
     m_nLastIndex = nIndex;
-    return lvContainer->GetIndexedValue(nIndex);
+    return keltor::GetIndexedValue(lvContainer, nIndex);
   }
   KeltorValuePtr lvEnd(GetEndOfIterValue());
   m_lvIndexedContainer = nullptr;

@@ -3,7 +3,8 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
 
 const CKeltorTypeData* CKVIterSingleValue::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVIterSingleValue> s_typeData("IterSingleValue", nullptr);

@@ -6,7 +6,12 @@
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/containers/KeltorMessages_IndexedContainers.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
+#include "virizorave/core/CKeltorLinkedListInterface.h"
+#include "virizorave/core/CKeltorListInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace {

@@ -7,7 +7,10 @@
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/containers/KeltorMessages_IndexedContainers.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
+#include "virizorave/core/CKeltorMapInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 std::size_t CKVMapKeyHash::operator()(CKeltorValue* lvKey) const {

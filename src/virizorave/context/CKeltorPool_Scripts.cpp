@@ -1,7 +1,7 @@
 // Object scripts, unresolved queries, script parsing and the pool services' part of clean-up.
 #include "virizorave/context/CKeltorPool.h"
 
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorScriptInterface.h"
 
 // These lines keep the names they were first logged under.
 namespace {

@@ -5,7 +5,7 @@
 
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/modules/CNameSpace.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorScriptInterface.h"
 
 bool CKeltorPool::InitBuiltinType(const CKeltorTypeData* pTypeData) {
   if (!ZT_CHECK_NOT_NULL(pTypeData)) return false;

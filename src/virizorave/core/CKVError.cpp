@@ -4,7 +4,7 @@
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 const CKeltorTypeData* CKVError::GetStaticTypeData() {

@@ -3,7 +3,7 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/modules/CParseContext.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 const CKeltorTypeData* CKVNotImplemented::GetStaticTypeData() {

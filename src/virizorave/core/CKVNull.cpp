@@ -1,10 +1,12 @@
 #include "virizorave/core/CKVNull.h"
 
+#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
+
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/io/CKeltorStream.h"
 #include "virizorave/modules/CParseContext.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 const CKeltorTypeData* CKVNull::GetStaticTypeData() {

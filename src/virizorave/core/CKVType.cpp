@@ -2,7 +2,11 @@
 
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
+#include "virizorave/core/CKeltorQueryInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 const CKeltorTypeData* CKVType::GetStaticTypeData() {

@@ -11,7 +11,7 @@
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/callables/CKeltorMemberFunction.h"
 #include "virizorave/context/CKeltorPool.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
 
 bool CKVType::AddBuiltinProperty(CKVString* lvPropName, CKeltorValue* lvValue) {
   if (!KV_CHECK_HANDED_IN(lvPropName)) return false;
@@ -109,7 +109,7 @@ KeltorPtr<CKeltorValue> CKVType::GetBuiltinPropValue(CKVString* lvPropName) {
       lvType->LogCheck("%s is NULL in %s", "lvValue");
       return nullptr;
     }
-    if (KeltorCast<CKVTypeProperty>(lvValue)) return lvValue->Call(lvType, nullptr, CKeltorArray());
+    if (KeltorCast<CKVTypeProperty>(lvValue)) return keltor::Call(lvValue, lvType, nullptr, CKeltorArray());
     return KeltorPtr<CKeltorValue>(lvValue);
   }
   return nullptr;
@@ -171,7 +171,7 @@ KeltorValuePtr CKVType::GetPropValueImpl(CKVString* lvPropName) {
   if (it != m_mapBuiltinProps.end()) {
     CKeltorValue* lvPropValue = it->second.get();
     if (!KV_CHECK_NOT_NULL(lvPropValue)) return nullptr;
-    if (KeltorCast<CKVTypeProperty>(lvPropValue)) return lvPropValue->Call(this, nullptr, CKeltorArray());
+    if (KeltorCast<CKVTypeProperty>(lvPropValue)) return keltor::Call(lvPropValue, this, nullptr, CKeltorArray());
   }
   return m_lvSuperType ? m_lvSuperType->GetBuiltinPropValue(lvPropName) : nullptr;
 }

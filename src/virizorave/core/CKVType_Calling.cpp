@@ -8,7 +8,13 @@
 #include "virizorave/io/CKeltorStream.h"
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/core/KeltorConvertArgs.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
+#include "virizorave/core/CKeltorDefaultInterface.h"
+#include "virizorave/core/CKeltorGOStringInterface.h"
+#include "virizorave/core/CKeltorRestrictableInterface.h"
+#include "virizorave/core/CKeltorScriptInterface.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 #define KV_LOG_NOT_IMPLEMENTED_BY_TYPE(Kind)                                                           \
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "%s interface is not implemented by type %s",              \

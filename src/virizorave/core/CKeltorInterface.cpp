@@ -84,63 +84,44 @@ const CKeltorInterface::CRegData* CKeltorInterface::CRegistrar::FindByName(const
   return it == rTable.mapByName.end() ? nullptr : it->second;
 }
 
-// The kinds in registration order; the order gives the IDs.
-#define KELTOR_VALUE_INTERFACE_KINDS(X)                      \
-  X(CKeltorScriptInterface, "Script")                        \
-  X(CKeltorComparableInterface, "Comparable")                \
-  X(CKeltorArithmeticInterface, "Arithmetic")                \
-  X(CKeltorRandomInterface, "Random")                        \
-  X(CKeltorValueStringInterface, "ValueString")              \
-  X(CKeltorRestrictableInterface, "Restrictable")            \
-  X(CKeltorIteratorInterface, "Iterator")                    \
-  X(CKeltorIterableInterface, "Iterable")                    \
-  X(CKeltorContainerInterface, "Container")                  \
-  X(CKeltorListInterface, "List")                            \
-  X(CKeltorLinkedListInterface, "LinkedList")                \
-  X(CKeltorIndexedContainerInterface, "IndexedContainer")    \
-  X(CKeltorIndexedSetInterface, "IndexedSet")                \
-  X(CKeltorIndexedListInterface, "IndexedList")              \
-  X(CKeltorMapInterface, "Map")                              \
-  X(CKeltorPropListInterface, "PropList")                    \
-  X(CKeltorMessageTargetInterface, "MessageTarget")          \
-  X(CKeltorMethodInterface, "Method")                        \
-  X(CKeltorQueryInterface, "Query")                          \
-  X(CKeltorQueryArgsInterface, "QueryArgs")                  \
-  X(CKeltorQueryTargetInterface, "QueryTarget")              \
-  X(CKeltorKOTIndexInterface, "KOTIndex")                    \
-  X(CKeltorStreamingInterface, "Streaming")                  \
-  X(CKeltorAsymmetricStreamingInterface, "AsymmetricStreaming") \
-  X(CKeltorConversionInterface, "Conversion")                \
-  X(CKeltorHashableInterface, "Hashable")                    \
-  X(CKeltorGOStringInterface, "GOString")                    \
-  X(CKeltorQueryStringInterface, "QueryString")              \
-  X(CKeltorDefaultInterface, "Default")
-
-#define KELTOR_DEFINE_REG_DATA(Kind, Name)              \
+#define KELTOR_VALUE_INTERFACE_KIND(Kind, szName)        \
   CKeltorInterface::CRegData& Kind::GetStaticRegData() { \
-    static CKeltorInterface::CRegData s_regData(Name);   \
+    static CKeltorInterface::CRegData s_regData(szName); \
     return s_regData;                                    \
   }
-KELTOR_VALUE_INTERFACE_KINDS(KELTOR_DEFINE_REG_DATA)
-#undef KELTOR_DEFINE_REG_DATA
+#include "virizorave/core/KeltorValueInterfaceKinds.h"
+#undef KELTOR_VALUE_INTERFACE_KIND
+
+namespace {
+
+struct ValueInterfaceKind {
+  CKeltorInterface::CRegData& (*pfGetRegData)();
+  const char* szRegisterCall;  // the call's text in a failure report
+};
+
+constexpr ValueInterfaceKind s_arrValueInterfaceKinds[] = {
+#define KELTOR_VALUE_INTERFACE_KIND(Kind, szName) \
+  {&Kind::GetStaticRegData, "CKeltorInterface::CRegistrar::RegisterInterface(&" #Kind "::GetStaticRegData())"},
+#include "virizorave/core/KeltorValueInterfaceKinds.h"
+#undef KELTOR_VALUE_INTERFACE_KIND
+};
+
+}  // namespace
 
 bool RegisterValueInterfaceKinds() {
   bool bResult = true;
-#define KELTOR_REGISTER_KIND(Kind, Name)                                                   \
-  if (!CKeltorInterface::CRegistrar::RegisterInterface(&Kind::GetStaticRegData())) {       \
-    zt_LogCallFailed("CKeltorInterface::CRegistrar::RegisterInterface(&" #Kind "::GetStaticRegData())"); \
-    bResult = false;                                                                       \
+  for (const ValueInterfaceKind& rKind : s_arrValueInterfaceKinds) {
+    if (!CKeltorInterface::CRegistrar::RegisterInterface(&rKind.pfGetRegData())) {
+      zt_LogCallFailed(rKind.szRegisterCall);
+      bResult = false;
+    }
   }
-  KELTOR_VALUE_INTERFACE_KINDS(KELTOR_REGISTER_KIND)
-#undef KELTOR_REGISTER_KIND
   return bResult;
 }
 
 bool UnregisterValueInterfaceKinds() {
   bool bResult = true;
-#define KELTOR_UNREGISTER_KIND(Kind, Name) \
-  bResult = CKeltorInterface::CRegistrar::UnregisterInterface(&Kind::GetStaticRegData()) && bResult;
-  KELTOR_VALUE_INTERFACE_KINDS(KELTOR_UNREGISTER_KIND)
-#undef KELTOR_UNREGISTER_KIND
+  for (const ValueInterfaceKind& rKind : s_arrValueInterfaceKinds)
+    bResult = CKeltorInterface::CRegistrar::UnregisterInterface(&rKind.pfGetRegData()) && bResult;
   return bResult;
 }

@@ -4,7 +4,7 @@
 #include "virizorave/core/CKVError.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorMessageTargetInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 CZTString CKeltorValue::ToDebugString() const {

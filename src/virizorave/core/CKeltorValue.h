@@ -13,8 +13,6 @@
 #include <cinttypes>
 #include <cstdint>
 
-#include "virizorave/core/CKeltorInterface.h"
-#include "virizorave/core/KeltorInterfaceOps.h"
 #include "virizorave/core/KeltorPtr.h"
 #include "ztcommon/CZTString.h"
 #include "ztcommon/ZTLogSite.h"
@@ -28,6 +26,7 @@ class CParseContext;
 class CObjectManager;
 class CModuleManager;
 class CDispatcher;
+class CKeltorInterface;
 
 // Addresses in log lines and debug texts, at pointer width.
 #define KV_PTR_FMT "0x%016" PRIXPTR
@@ -158,7 +157,12 @@ class CKeltorValue {
     return FindInterface(I::GetStaticRegData().m_nID) != nullptr;
   }
 
-  // Generic operations.
+  // Generic operations that may ask more than one type (the other operand's, a fall-back kind's).
+  // The operations of a single kind are free functions next to the kind, so that this header
+  // changes with none of them:
+  //
+  //   #include "virizorave/core/CKeltorContainerInterface.h"
+  //   int32_t nSize = keltor::GetSize(lvList.get());
   bool Equals(CKeltorValue* lvOther);
   bool NotEquals(CKeltorValue* lvOther);
   CKeltorValue* LessThan(CKeltorValue* lvOther);
@@ -188,15 +192,6 @@ class CKeltorValue {
   int32_t GetHashCode();
   KeltorPtr<CKVString> ToQueryString(const CParseContext& rContext);
   KeltorPtr<CKVString> ToGOString(const CParseContext& rContext);
-  bool MayPropDispatch(CKVString* lvPropName);
-  CDispatcher* GetPropDispatcher(CKVString* lvPropName, void* pvArg);
-  const CParseContext& GetScriptParseContext();
-
-#define KELTOR_DECLARE_OP0(Kind, Ret, Name, Fail) Ret Name();
-#define KELTOR_DECLARE_OPN(Kind, Ret, Name, Fail, Params, Args) Ret Name(KELTOR_UNPACK Params);
-  KELTOR_ALL_PLAIN_OPS(KELTOR_DECLARE_OP0, KELTOR_DECLARE_OPN)
-#undef KELTOR_DECLARE_OP0
-#undef KELTOR_DECLARE_OPN
 
   // A member found on this value's type as seen from this value: a built-in property read for it,
   // a method or query bound to it (with the reader's variable name space), anything else as it is.
@@ -220,6 +215,8 @@ class CKeltorValue {
 // The counting hooks KeltorPtr reaches by argument-dependent lookup; inline, so a copy costs no call.
 inline void intrusive_ptr_add_ref(CKeltorValue* lvValue) { lvValue->AddRef(); }
 inline void intrusive_ptr_release(CKeltorValue* lvValue) { lvValue->Release(); }
+
+using KeltorValuePtr = KeltorPtr<CKeltorValue>;
 
 static_assert(sizeof(uint32_t) == 4, "the header word is 32 bits");
 static_assert(CKeltorValue::DATA_REF_COUNT_MASK + 1 == (1u << CKeltorValue::DATA_POOL_INDEX_SHIFT),

@@ -11,7 +11,17 @@
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/modules/CParseContext.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorArithmeticInterface.h"
+#include "virizorave/core/CKeltorComparableInterface.h"
+#include "virizorave/core/CKeltorConversionInterface.h"
+#include "virizorave/core/CKeltorGOStringInterface.h"
+#include "virizorave/core/CKeltorHashableInterface.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
+#include "virizorave/core/CKeltorQueryInterface.h"
+#include "virizorave/core/CKeltorQueryStringInterface.h"
+#include "virizorave/core/CKeltorScriptInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace keltor {
@@ -338,54 +348,13 @@ int32_t CKeltorValue::GetHashCode() {
 
 KeltorPtr<CKVString> CKeltorValue::ToQueryString(const CParseContext& rContext) {
   if (auto* pInterface = GetInterface<CKeltorQueryStringInterface>()) return pInterface->ToQueryString(this, rContext);
-  return ToValueString(rContext);
+  return keltor::ToValueString(this, rContext);
 }
 
 KeltorPtr<CKVString> CKeltorValue::ToGOString(const CParseContext& rContext) {
   if (auto* pInterface = GetInterface<CKeltorGOStringInterface>()) return pInterface->ToGOString(this, rContext);
-  return ToValueString(rContext);
+  return keltor::ToValueString(this, rContext);
 }
-
-bool CKeltorValue::MayPropDispatch(CKVString* lvPropName) {
-  auto* pInterface = GetInterface<CKeltorPropListInterface>();
-  return pInterface ? pInterface->MayPropDispatch(this, lvPropName) : false;
-}
-
-CDispatcher* CKeltorValue::GetPropDispatcher(CKVString* lvPropName, void* pvArg) {
-  auto* pInterface = GetInterface<CKeltorPropListInterface>();
-  return pInterface ? pInterface->GetPropDispatcher(this, lvPropName, pvArg) : nullptr;
-}
-
-const CParseContext& CKeltorValue::GetScriptParseContext() {
-  auto* pInterface = GetInterface<CKeltorScriptInterface>();
-  if (!pInterface) {
-    LogInterfaceNotImplemented(CKeltorScriptInterface::GetStaticRegData().m_szName);
-    return KeltorDefaultParseContext();
-  }
-  return pInterface->GetScriptParseContext(this);
-}
-
-#define KELTOR_DEFINE_OP0(Kind, Ret, Name, Fail)                        \
-  Ret CKeltorValue::Name() {                                            \
-    Kind* pInterface = GetInterface<Kind>();                            \
-    if (!pInterface) {                                                  \
-      LogInterfaceNotImplemented(Kind::GetStaticRegData().m_szName);    \
-      return Fail;                                                      \
-    }                                                                   \
-    return pInterface->Name(this);                                      \
-  }
-#define KELTOR_DEFINE_OPN(Kind, Ret, Name, Fail, Params, Args)          \
-  Ret CKeltorValue::Name(KELTOR_UNPACK Params) {                        \
-    Kind* pInterface = GetInterface<Kind>();                            \
-    if (!pInterface) {                                                  \
-      LogInterfaceNotImplemented(Kind::GetStaticRegData().m_szName);    \
-      return Fail;                                                      \
-    }                                                                   \
-    return pInterface->Name(this, KELTOR_UNPACK Args);                  \
-  }
-KELTOR_ALL_PLAIN_OPS(KELTOR_DEFINE_OP0, KELTOR_DEFINE_OPN)
-#undef KELTOR_DEFINE_OP0
-#undef KELTOR_DEFINE_OPN
 
 KeltorPtr<CKeltorValue> CKeltorValue::GetInstancePropValue(CKVString* lvPropName) {
   if (!KV_CHECK_HANDED_IN(lvPropName)) return nullptr;
@@ -404,7 +373,7 @@ KeltorPtr<CKeltorValue> CKeltorValue::GetInstancePropValue(CKVString* lvPropName
 KeltorPtr<CKeltorValue> CKeltorValue::GetInstanceValue(CKeltorValue* lvValue, CKeltorValue* lvVarNameSpace) {
   if (!KV_CHECK_HANDED_IN(lvValue)) return nullptr;
   if (KeltorCast<CKVBuiltinProperty>(lvValue)) {
-    KeltorPtr<CKeltorValue> lvInstanceValue = lvValue->Call(this, nullptr, CKeltorArray());
+    KeltorPtr<CKeltorValue> lvInstanceValue = keltor::Call(lvValue, this, nullptr, CKeltorArray());
     if (!KV_CHECK_NOT_NULL(lvInstanceValue)) return nullptr;
     return lvInstanceValue;
   }

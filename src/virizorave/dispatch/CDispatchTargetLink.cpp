@@ -5,7 +5,7 @@
 #include "virizorave/dispatch/CDispatcher.h"
 #include "virizorave/query/CKVKOTIndex.h"
 #include "virizorave/context/CKeltorPool.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorMessageTargetInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 CDispatchTargetLinkedList* CDispatchTargetLink::GetDispatchListOf(CKeltorValue* lvTarget) {

@@ -2,7 +2,7 @@
 
 #include "virizorave/dispatch/CDispatchTargetLink.h"
 #include "virizorave/core/CKeltorValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorMessageTargetInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 bool CDispatcher::DispatchMessage(const CKeltorMessage* pMsg) {
@@ -26,7 +26,7 @@ bool CDispatcher::DispatchMessage(const CKeltorMessage* pMsg) {
     KeltorPtr<CKeltorValue> lvTarget(pLink->GetTarget());
     if (ZT_CHECK_NOT_NULL(lvTarget)) {
       pLink->IncHandleCount();
-      if (!lvTarget->HandleMessage(this, pMsg)) bHandled = false;
+      if (!keltor::HandleMessage(lvTarget.get(), this, pMsg)) bHandled = false;
       pLink->DecHandleCount();
     }
     // Read after the handler, which may have unlinked the neighbour, and before this link can be

@@ -11,17 +11,19 @@
 #pragma once
 
 #include "virizorave/dispatch/CDispatchTargetLinkedList.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorMessageTargetInterface.h"
 
 template <typename T>
 class CKeltorMessageTargetImpl : public CKeltorMessageTargetInterface {
  public:
-  KELTOR_MESSAGETARGET_OPS(KELTOR_IMPL_OP0, KELTOR_IMPL_OPN)
   CDispatchTargetLinkedList* GetMsgDispatchList(CKeltorValue* lvValue) override {
-    if (!lvValue) [[unlikely]] {
-      keltor::LogCalledOnInvalidValue(lvValue);
-      return nullptr;
-    }
-    return static_cast<T*>(lvValue)->GetMsgDispatchListImpl();
+    T* lvReceiver = keltor::ReceiverAs<T>(lvValue);
+    if (!lvReceiver) return nullptr;
+    return lvReceiver->GetMsgDispatchListImpl();
+  }
+  bool HandleMessage(CKeltorValue* lvValue, CDispatcher* pDispatcher, const CKeltorMessage* pMsg) override {
+    T* lvReceiver = keltor::ReceiverAs<T>(lvValue);
+    if (!lvReceiver) return false;
+    return lvReceiver->HandleMessageImpl(pDispatcher, pMsg);
   }
 };

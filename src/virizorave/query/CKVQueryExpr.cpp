@@ -4,7 +4,8 @@
 
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
+#include "virizorave/core/CKeltorQueryTargetInterface.h"
 
 // ---- Live instances
 
@@ -21,7 +22,7 @@ KeltorPtr<CKVType> CKVQueryExprInst::CreateType(CKeltorPool* pPool, const CKelto
 
 CKeltorValue* CKVQueryExprInst::GetOutputValue() {
   if (!KV_CHECK_NOT_NULL(m_lvQueryTarget)) return nullptr;
-  return m_lvQueryTarget->GetQueryTargetValue(m_nTargetIndex);
+  return keltor::GetQueryTargetValue(m_lvQueryTarget.get(), m_nTargetIndex);
 }
 
 void CKVQueryExprInst::DestroyValue() {
@@ -202,7 +203,7 @@ bool CKVQueryExpr::ParseExprIntoNameExprPairs(CKVString* lvVarName, CKVQueryExpr
     }
     for (CKVString* lvName : setVarNames)
       if (lvName->Equals(lvVarName)) return false;
-    if (!lvOutputPropList->AddPropValue(lvPropName, lvOther)) {
+    if (!keltor::AddPropValue(lvOutputPropList, lvPropName, lvOther)) {
       LogCheck("Call %s failed in %s", szAddText);
       return false;
     }

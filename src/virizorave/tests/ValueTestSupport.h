@@ -16,7 +16,8 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/modules/CParseContext.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorArithmeticInterface.h"
+#include "virizorave/core/CKeltorComparableInterface.h"
 
 namespace zt::test {
 

@@ -5,7 +5,10 @@
 #include "virizorave/io/CKeltorStream.h"
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
+#include "virizorave/core/CKeltorConversionInterface.h"
+#include "virizorave/core/CKeltorDefaultInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 const CKeltorTypeData* CKVBool::GetStaticTypeData() {

@@ -10,7 +10,12 @@
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/core/KeltorConvertArgs.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorComparableInterface.h"
+#include "virizorave/core/CKeltorConversionInterface.h"
+#include "virizorave/core/CKeltorDefaultInterface.h"
+#include "virizorave/core/CKeltorHashableInterface.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 const CKeltorTypeData* CKVColor::GetStaticTypeData() {

@@ -9,7 +9,12 @@
 #include "virizorave/core/KeltorConvertArgs.h"
 #include "virizorave/core/KeltorNewValue.h"
 #include "virizorave/values/KeltorNumberOperands.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorArithmeticInterface.h"
+#include "virizorave/core/CKeltorComparableInterface.h"
+#include "virizorave/core/CKeltorConversionInterface.h"
+#include "virizorave/core/CKeltorHashableInterface.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace {

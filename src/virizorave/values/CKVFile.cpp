@@ -8,7 +8,9 @@
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorComparableInterface.h"
+#include "virizorave/core/CKeltorConversionInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 const CKeltorTypeData* CKVFile::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVFile> s_typeData("File", nullptr);

@@ -13,7 +13,13 @@
 #include "virizorave/context/CKeltorStringKey.h"
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorComparableInterface.h"
+#include "virizorave/core/CKeltorConversionInterface.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
+#include "virizorave/core/CKeltorMapInterface.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace {
@@ -203,15 +209,15 @@ KeltorPtr<CKeltorValue> CKVFormatString_BuiltinQuery_format(CKeltorPool* lpObjPo
     if (!lvMap->Implements<CKeltorMapInterface>())
       return CKVError::CreateF(lpObjPool, "format takes 1 map argument.  Called on %s with %s as an arg",
                                DebugText(lvSelf), DebugText(lvMap));
-    KeltorPtr<CKeltorValue> itItems = lvMap->IterKeyedItems();
+    KeltorPtr<CKeltorValue> itItems = keltor::IterKeyedItems(lvMap);
     if (!ZT_CHECK_AS(itItems && !KeltorIsFailure(itItems), "itItems.IsValid()")) return nullptr;
     while (true) {
-      KeltorPtr<CKeltorValue> lvItem = itItems->GetNext();
+      KeltorPtr<CKeltorValue> lvItem = keltor::GetNext(itItems.get());
       if (!ZT_CHECK_NOT_NULL(lvItem)) return nullptr;
       if (lvItem->IsEndOfIter()) break;
-      KeltorPtr<CKeltorValue> lvName = lvItem->GetIndexedValue(0);
+      KeltorPtr<CKeltorValue> lvName = keltor::GetIndexedValue(lvItem.get(), 0);
       if (!ZT_CHECK_NOT_NULL(lvName)) return nullptr;
-      KeltorPtr<CKeltorValue> lvValue = lvItem->GetIndexedValue(1);
+      KeltorPtr<CKeltorValue> lvValue = keltor::GetIndexedValue(lvItem.get(), 1);
       if (!ZT_CHECK_NOT_NULL(lvValue)) return nullptr;
       if (!AddVariable(lpObjPool, lvName.get(), lvValue.get(), objVars, lvFailure)) return lvFailure;
     }

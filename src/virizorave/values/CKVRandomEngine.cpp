@@ -14,7 +14,9 @@
 #include "virizorave/core/KeltorConvertArgs.h"
 #include "virizorave/core/KeltorNewValue.h"
 #include "virizorave/values/KeltorNumberOperands.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
+#include "virizorave/core/CKeltorRandomInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 #include "ztcommon/CInt.h"
 #include "ztcommon/ZTLogSources.h"
 

@@ -11,7 +11,14 @@
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/core/KeltorConvertArgs.h"
 #include "virizorave/values/KeltorNumberOperands.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorArithmeticInterface.h"
+#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
+#include "virizorave/core/CKeltorComparableInterface.h"
+#include "virizorave/core/CKeltorConversionInterface.h"
+#include "virizorave/core/CKeltorDefaultInterface.h"
+#include "virizorave/core/CKeltorHashableInterface.h"
+#include "virizorave/core/CKeltorQueryStringInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace {

@@ -8,7 +8,14 @@
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorNewValue.h"
 #include "virizorave/values/KeltorNumberOperands.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorComparableInterface.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorConversionInterface.h"
+#include "virizorave/core/CKeltorHashableInterface.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace {
@@ -122,11 +129,11 @@ KeltorPtr<CKeltorValue> CKVTuple::ConvertToImpl(CKVType* /*lvType*/, CKeltorValu
 KeltorPtr<CKeltorValue> CKVTuple::ConvertFromImpl(CKeltorValue* lvValue, CKeltorValue* /*lvRestriction*/) {
   if (!ZT_CHECK_HANDED_IN(lvValue)) return nullptr;
   if (!lvValue->Implements<CKeltorIterableInterface>()) return keltor::CountedNotImplemented(lvValue);
-  KeltorPtr<CKeltorValue> itInput = lvValue->GetIterator();
+  KeltorPtr<CKeltorValue> itInput = keltor::GetIterator(lvValue);
   if (!ZT_CHECK_AS(itInput && !KeltorIsFailure(itInput), "itInput.IsValid()")) return nullptr;
   std::vector<KeltorPtr<CKeltorValue>> vecValues;
   while (true) {
-    KeltorPtr<CKeltorValue> lvInput = itInput->GetNext();
+    KeltorPtr<CKeltorValue> lvInput = keltor::GetNext(itInput.get());
     if (!ZT_CHECK_NOT_NULL(lvInput)) return nullptr;
     if (lvInput->IsEndOfIter()) break;
     vecValues.push_back(lvInput);

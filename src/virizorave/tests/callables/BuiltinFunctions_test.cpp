@@ -12,6 +12,7 @@
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/context/KeltorHostCallbacks.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
 
 namespace zt::test {
 namespace {
@@ -39,7 +40,7 @@ class BuiltinFunctionsTest : public PoolTest {
     CKeltorArray arrArgs(m_pPool, static_cast<int32_t>(args.size()));
     int32_t i = 0;
     for (const KeltorValuePtr& lv : args) arrArgs[i++] = lv;
-    return lvBuiltin->Call(nullptr, nullptr, arrArgs);
+    return keltor::Call(lvBuiltin, nullptr, nullptr, arrArgs);
   }
   static std::string Describe(const KeltorValuePtr& lv) {
     if (!lv) return "<null>";
@@ -92,7 +93,7 @@ TEST_F(BuiltinFunctionsTest, QueriesAnswerTheirExamples) {
     ASSERT_NE(lvBuiltin, nullptr);
     CKeltorArray arrArgs(m_pPool, static_cast<int32_t>(rRow.vecArgs.size()));
     for (std::size_t i = 0; i < rRow.vecArgs.size(); ++i) arrArgs[static_cast<int32_t>(i)] = rRow.vecArgs[i];
-    EXPECT_EQ(Describe(lvBuiltin->Call(nullptr, nullptr, arrArgs)), rRow.strExpected);
+    EXPECT_EQ(Describe(keltor::Call(lvBuiltin, nullptr, nullptr, arrArgs)), rRow.strExpected);
   }
 }
 
@@ -150,7 +151,7 @@ TEST_F(BuiltinFunctionsTest, LogWritesNothingWhenAnArgumentFails) {
   LogCapture capture;
   CKeltorArray arrArgs(m_pPool, 2);
   arrArgs[0] = Str("before");
-  EXPECT_EQ(m_pPool->GetBuiltin(m_pPool->GetPropName("log").get())->Call(nullptr, nullptr, arrArgs), nullptr);
+  EXPECT_EQ(keltor::Call(m_pPool->GetBuiltin(m_pPool->GetPropName("log").get()), nullptr, nullptr, arrArgs), nullptr);
   EXPECT_FALSE(capture.Contains("before"));
   EXPECT_TRUE(capture.Contains("Handed in NULL rArrArgs[nArg]"));
   EXPECT_EQ(Describe(Call("testPass", {})), "error: Got 0 args when expecting exactly 1");

@@ -25,6 +25,14 @@
 #include "virizorave/core/CKVTypeProperty.h"
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/io/CKeltorStream.h"
+#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
+#include "virizorave/core/CKeltorQueryInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 namespace zt::test {
 namespace {
@@ -83,7 +91,7 @@ class BuiltinsTest : public PoolTest {
                             std::initializer_list<CKeltorValue*> args = {}) {
     KeltorValuePtr lvMember = lvSelf->GetInstancePropValue(Name(szName).get());
     if (!lvMember) return nullptr;
-    return lvMember->Call(nullptr, nullptr, CKeltorArray(m_pPool, args));
+    return keltor::Call(lvMember.get(), nullptr, nullptr, CKeltorArray(m_pPool, args));
   }
   static std::string ErrorText(const KeltorValuePtr& lv) {
     const CKVError* lvError = KeltorCast<CKVError>(lv.get());
@@ -129,15 +137,15 @@ TEST_F(BuiltinsTest, TypePropertiesAreEvaluatedOnTheTypeAndFormItsPropertyList) 
   CKVType* lvDerivedType = TypeOf("testDerived");
   ASSERT_NE(lvDerivedType, nullptr);
   EXPECT_EQ(Text(lvDerivedType->GetBuiltinPropValue(Name("typeKind").get())), "a type");
-  EXPECT_TRUE(lvDerivedType->HasPropValue(Name("typeKind").get()));
-  EXPECT_FALSE(lvDerivedType->HasPropValue(Name("shared").get()));
-  EXPECT_FALSE(lvDerivedType->HasPropValue(Name("equals").get()));
-  EXPECT_EQ(Text(lvDerivedType->GetPropValue(Name("typeKind").get())), "a type");
+  EXPECT_TRUE(keltor::HasPropValue(lvDerivedType, Name("typeKind").get()));
+  EXPECT_FALSE(keltor::HasPropValue(lvDerivedType, Name("shared").get()));
+  EXPECT_FALSE(keltor::HasPropValue(lvDerivedType, Name("equals").get()));
+  EXPECT_EQ(Text(keltor::GetPropValue(lvDerivedType, Name("typeKind").get())), "a type");
 
   LogCapture capture;
-  EXPECT_FALSE(lvDerivedType->SetPropValue(Name("typeKind").get(), Int(1).get()));
+  EXPECT_FALSE(keltor::SetPropValue(lvDerivedType, Name("typeKind").get(), Int(1).get()));
   EXPECT_TRUE(capture.Contains("Can't modify properties of " + std::string(lvDerivedType->ToSafeDebugCStr()) + "."));
-  EXPECT_TRUE(lvDerivedType->IterPropNames()->IsNotImplemented());
+  EXPECT_TRUE(keltor::IterPropNames(lvDerivedType)->IsNotImplemented());
 }
 
 TEST_F(BuiltinsTest, PropertyNamesByIdAreCheckedAgainstTheTypesSize) {
@@ -239,7 +247,7 @@ TEST_F(BuiltinsTest, UniversalQueriesAnswerEveryValue) {
     KeltorValuePtr lvMember = lvSelf->GetInstancePropValue(Name(rCase.szName).get());
     ASSERT_TRUE(lvMember);
     ScopedLogLevel quiet(g_LogSrc_KeltorVerification, 0);
-    rCase.check(*this, lvSelf, args, lvMember->Call(nullptr, nullptr, arrArgs));
+    rCase.check(*this, lvSelf, args, keltor::Call(lvMember.get(), nullptr, nullptr, arrArgs));
   }
 }
 
@@ -266,19 +274,19 @@ TEST_F(BuiltinsTest, CallingATypeWithoutConstructorConvertsOneArgument) {
   KeltorValuePtr lvA = Str("a");
   CKeltorArray arrTwo(m_pPool, {lvA.get(), lvA.get()});
   LogCapture capture;
-  EXPECT_TRUE(lvPlain->Call(nullptr, nullptr, arrTwo)->IsNotImplemented());
+  EXPECT_TRUE(keltor::Call(lvPlain, nullptr, nullptr, arrTwo)->IsNotImplemented());
   EXPECT_TRUE(capture.Contains("rArrArgs.GetSize() == 1 is false in " + std::string(lvPlain->ToSafeDebugCStr())));
   CKeltorArray arrOne(m_pPool, {lvA.get()});
-  EXPECT_EQ(ErrorText(lvPlain->Call(nullptr, nullptr, arrOne)),
+  EXPECT_EQ(ErrorText(keltor::Call(lvPlain, nullptr, nullptr, arrOne)),
             "Cannot convert " + Dbg(lvA) + " to a value of type " + Dbg(KeltorValuePtr(lvPlain)));
-  EXPECT_TRUE(lvPlain->CanCallToOptimizeQuery());
-  EXPECT_TRUE(lvPlain->IsCallableOnReplicant());
+  EXPECT_TRUE(keltor::CanCallToOptimizeQuery(lvPlain));
+  EXPECT_TRUE(keltor::IsCallableOnReplicant(lvPlain));
 }
 
 TEST_F(BuiltinsTest, TypesParseBackFromTheirNames) {
   CKVType* lvIntType = TypeOf("int");
   CParseContext context(m_pPool);
-  KeltorPtr<CKVString> lvName = lvIntType->ToValueString(context);
+  KeltorPtr<CKVString> lvName = keltor::ToValueString(lvIntType, context);
   EXPECT_EQ(Text(lvName), "int");
   CKVType* lvTypeType = TypeOf("Type");
   EXPECT_EQ(lvTypeType->FromValueString(context, lvName.get()).get(), lvIntType);
@@ -294,7 +302,7 @@ TEST_F(BuiltinsTest, TypesParseBackFromTheirNames) {
 TEST_F(BuiltinsTest, TypesStreamAsModuleAndTypeId) {
   CKVType* lvFloatType = TypeOf("float");
   CKeltorStream_Write writer(m_pPool);
-  ASSERT_TRUE(lvFloatType->WriteToStream(writer));
+  ASSERT_TRUE(keltor::WriteToStream(lvFloatType, writer));
   const int32_t nID = lvFloatType->GetNameSpaceTypeID();
   const std::vector<uint8_t> vecExpected = {0xFF, 0xFF, 0xFF, 0xFF, static_cast<uint8_t>(nID), static_cast<uint8_t>(nID >> 8),
                                             static_cast<uint8_t>(nID >> 16), static_cast<uint8_t>(nID >> 24)};
@@ -351,7 +359,7 @@ TEST_F(BuiltinsTest, StringQueriesChangeCaseAndCutByByteRanges) {
     KeltorValuePtr lvMember = Str(rCase.szText)->GetInstancePropValue(Name(rCase.szQuery).get());
     CKeltorArray arrArgs(m_pPool, static_cast<int32_t>(vecRaw.size()));
     for (std::size_t i = 0; i < vecRaw.size(); ++i) arrArgs[static_cast<int32_t>(i)] = vecRaw[i];
-    KeltorValuePtr lvResult = lvMember->Call(nullptr, nullptr, arrArgs);
+    KeltorValuePtr lvResult = keltor::Call(lvMember.get(), nullptr, nullptr, arrArgs);
     if (rCase.bError) {
       const std::string strUsage = std::string("String.") + rCase.szQuery +
                                    (std::string(rCase.szQuery) == "substr" ? "(start, end)" : "([start=0, [end=-1]])");
@@ -384,12 +392,12 @@ TEST_F(BuiltinsTest, MemberCallableWithInvalidSelfGivesItsUsageError) {
   ASSERT_NE(KeltorCast<CKVQueryFromMemberFunction>(lvToUpper.get()), nullptr);
   KeltorValuePtr lvSeven = Int(7);
   LogCapture capture;
-  KeltorValuePtr lvResult = lvToUpper->Call(lvSeven.get(), nullptr, CKeltorArray(m_pPool, 0));
+  KeltorValuePtr lvResult = keltor::Call(lvToUpper.get(), lvSeven.get(), nullptr, CKeltorArray(m_pPool, 0));
   EXPECT_EQ(ErrorText(lvResult),
             "Usage: String.toUpper([start=0, [end=-1]]) - Called with invalid self " + Dbg(lvSeven));
   EXPECT_EQ(capture.Count("ERROR IN " + Dbg(lvToUpper) + " (lvResult): Called with invalid self " + Dbg(lvSeven)), 1u);
 
-  EXPECT_EQ(ErrorText(lvToUpper->Call(nullptr, nullptr, CKeltorArray(m_pPool, 0))),
+  EXPECT_EQ(ErrorText(keltor::Call(lvToUpper.get(), nullptr, nullptr, CKeltorArray(m_pPool, 0))),
             "Usage: String.toUpper([start=0, [end=-1]]) - Must be called as a bound method.");
 }
 
@@ -400,12 +408,14 @@ TEST_F(BuiltinsTest, MemberCallableFlagsDecideOptimisingAndReplicants) {
   auto lvMethod = CKVMethodFromMemberFunction::Create(m_pPool, lvName.get(), spPlain);
   auto lvQuery = CKVQueryFromMemberFunction::Create(m_pPool, lvName.get(), spPlain);
   EXPECT_EQ(lvMethod->GetUsage(), "String.cut()");
-  EXPECT_TRUE(lvMethod->CanCallToOptimizeQuery());
-  EXPECT_FALSE(lvMethod->IsCallableOnReplicant());
-  EXPECT_TRUE(lvQuery->IsCallableOnReplicant());
+  EXPECT_TRUE(keltor::CanCallToOptimizeQuery(lvMethod.get()));
+  EXPECT_FALSE(keltor::IsCallableOnReplicant(lvMethod.get()));
+  EXPECT_TRUE(keltor::IsCallableOnReplicant(lvQuery.get()));
   EXPECT_EQ(lvQuery->ToQueryString(CParseContext(m_pPool)).get(), lvName.get());
-  EXPECT_FALSE(CKVMethodFromMemberFunction::Create(m_pPool, lvName.get(), spNoOptimise)->CanCallToOptimizeQuery());
-  EXPECT_FALSE(CKVQueryFromMemberFunction::Create(m_pPool, lvName.get(), spNoOptimise)->CanCallToOptimizeQuery());
+  EXPECT_FALSE(
+      keltor::CanCallToOptimizeQuery(CKVMethodFromMemberFunction::Create(m_pPool, lvName.get(), spNoOptimise).get()));
+  EXPECT_FALSE(
+      keltor::CanCallToOptimizeQuery(CKVQueryFromMemberFunction::Create(m_pPool, lvName.get(), spNoOptimise).get()));
   LogCapture capture;
   EXPECT_EQ(CKMF_KeltorValue<CKVString>::Create(nullptr, ""), nullptr);
   EXPECT_TRUE(capture.Contains("Passed in NULL pfCall"));
@@ -435,8 +445,8 @@ TEST_F(BuiltinsTest, MemberCallableReportsNameTheirOwnClass) {
     ASSERT_NE(lvCallable, nullptr);
     EXPECT_EQ(Dbg(lvCallable).find("usage=String.cut()") != std::string::npos, true) << Dbg(lvCallable);
     LogCapture capture;
-    lvCallable->Call(Int(7).get(), nullptr, CKeltorArray(m_pPool, 0));
-    lvCallable->Call(nullptr, nullptr, CKeltorArray(m_pPool, 0));
+    keltor::Call(lvCallable.get(), Int(7).get(), nullptr, CKeltorArray(m_pPool, 0));
+    keltor::Call(lvCallable.get(), nullptr, nullptr, CKeltorArray(m_pPool, 0));
     EXPECT_EQ(c.pfnCreate(m_pPool, nullptr, spPlain), nullptr);
     const std::vector<LogRecord> records = capture.Records();
     ASSERT_EQ(records.size(), 3u);
@@ -459,9 +469,9 @@ TEST_F(BuiltinsTest, BoundQueryKeepsItsSelfAliveAndYieldsToACallersSelf) {
     lvBound = lvText->GetInstancePropValue(Name("toUpper").get());
   }
   ASSERT_NE(KeltorCast<CKVBoundQuery>(lvBound.get()), nullptr);
-  EXPECT_EQ(Text(lvBound->Call(nullptr, nullptr, CKeltorArray(m_pPool, 0))), "ONLY HELD HERE");
+  EXPECT_EQ(Text(keltor::Call(lvBound.get(), nullptr, nullptr, CKeltorArray(m_pPool, 0))), "ONLY HELD HERE");
   KeltorValuePtr lvOther = Str("other");
-  EXPECT_EQ(Text(lvBound->Call(lvOther.get(), nullptr, CKeltorArray(m_pPool, 0))), "OTHER");
+  EXPECT_EQ(Text(keltor::Call(lvBound.get(), lvOther.get(), nullptr, CKeltorArray(m_pPool, 0))), "OTHER");
   EXPECT_NE(Dbg(lvBound).find("var_namepsace="), std::string::npos);
 }
 
@@ -473,8 +483,8 @@ TEST_F(BuiltinsTest, MethodMembersBindAndOtherMembersComeBackAsTheyAre) {
   KeltorValuePtr lvSelf = Int(3);
   KeltorValuePtr lvBound = lvSelf->GetInstanceValue(lvType->GetBuiltinPropValue(Name("echo").get()).get(), nullptr);
   ASSERT_NE(KeltorCast<CKVBoundMethod>(lvBound.get()), nullptr);
-  EXPECT_EQ(lvBound->Call(nullptr, nullptr, CKeltorArray(m_pPool, 0)), lvSelf);
-  EXPECT_FALSE(lvBound->IsCallableOnReplicant());
+  EXPECT_EQ(keltor::Call(lvBound.get(), nullptr, nullptr, CKeltorArray(m_pPool, 0)), lvSelf);
+  EXPECT_FALSE(keltor::IsCallableOnReplicant(lvBound.get()));
   EXPECT_NE(Dbg(lvBound).find("var_namespace="), std::string::npos);
   KeltorValuePtr lvPlainValue = Str("constant");
   EXPECT_EQ(lvSelf->GetInstanceValue(lvPlainValue.get(), nullptr), lvPlainValue);
@@ -486,47 +496,47 @@ TEST_F(BuiltinsTest, MethodMembersBindAndOtherMembersComeBackAsTheyAre) {
 TEST_F(BuiltinsTest, NameSpaceReadsThePoolsTableAndRefusesWrites) {
   CKeltorValue* lvBuiltins = m_pPool->GetBuiltinsNameSpace();
   ASSERT_NE(lvBuiltins, nullptr);
-  EXPECT_EQ(lvBuiltins->GetPropValue(Name("keltor").get()).get(), lvBuiltins);
-  EXPECT_TRUE(lvBuiltins->HasPropValue(Name("keltor").get()));
-  EXPECT_FALSE(lvBuiltins->Contains(Int(1).get()));
-  EXPECT_TRUE(lvBuiltins->Contains(Str("strPlatform").get()));
-  EXPECT_EQ(lvBuiltins->GetPropValue(Name("noSuchBuiltin").get()), nullptr);
-  EXPECT_TRUE(lvBuiltins->ContainsValueOfType(TypeOf("String")));
+  EXPECT_EQ(keltor::GetPropValue(lvBuiltins, Name("keltor").get()).get(), lvBuiltins);
+  EXPECT_TRUE(keltor::HasPropValue(lvBuiltins, Name("keltor").get()));
+  EXPECT_FALSE(keltor::Contains(lvBuiltins, Int(1).get()));
+  EXPECT_TRUE(keltor::Contains(lvBuiltins, Str("strPlatform").get()));
+  EXPECT_EQ(keltor::GetPropValue(lvBuiltins, Name("noSuchBuiltin").get()), nullptr);
+  EXPECT_TRUE(keltor::ContainsValueOfType(lvBuiltins, TypeOf("String")));
 
   const std::string strText = "Not implemented in " + std::string(lvBuiltins->ToSafeDebugCStr());
   LogCapture capture;
-  EXPECT_FALSE(lvBuiltins->SetPropValue(Name("int").get(), Int(1).get()));
-  EXPECT_FALSE(lvBuiltins->AddPropValue(Name("fresh").get(), Int(1).get()));
-  EXPECT_FALSE(lvBuiltins->RemovePropValue(Name("int").get()));
-  EXPECT_FALSE(lvBuiltins->Clear());
+  EXPECT_FALSE(keltor::SetPropValue(lvBuiltins, Name("int").get(), Int(1).get()));
+  EXPECT_FALSE(keltor::AddPropValue(lvBuiltins, Name("fresh").get(), Int(1).get()));
+  EXPECT_FALSE(keltor::RemovePropValue(lvBuiltins, Name("int").get()));
+  EXPECT_FALSE(keltor::Clear(lvBuiltins));
   EXPECT_EQ(capture.Count(strText), 4u);
-  EXPECT_EQ(lvBuiltins->GetPropValue(Name("int").get()).get(), TypeOf("int"));
-  EXPECT_FALSE(lvBuiltins->HasPropValue(Name("fresh").get()));
-  EXPECT_TRUE(lvBuiltins->IterPropValues()->IsNotImplemented());
+  EXPECT_EQ(keltor::GetPropValue(lvBuiltins, Name("int").get()).get(), TypeOf("int"));
+  EXPECT_FALSE(keltor::HasPropValue(lvBuiltins, Name("fresh").get()));
+  EXPECT_TRUE(keltor::IterPropValues(lvBuiltins)->IsNotImplemented());
 }
 
 TEST_F(BuiltinsTest, NameWalkVisitsEveryBuiltinOnceButNotKeltor) {
   CKeltorValue* lvBuiltins = m_pPool->GetBuiltinsNameSpace();
-  KeltorValuePtr lvIter = lvBuiltins->GetIterator();
+  KeltorValuePtr lvIter = keltor::GetIterator(lvBuiltins);
   std::set<std::string> setNames;
-  for (KeltorValuePtr lv = lvIter->GetNext(); lv && !lv->IsEndOfIter(); lv = lvIter->GetNext())
+  for (KeltorValuePtr lv = keltor::GetNext(lvIter.get()); lv && !lv->IsEndOfIter(); lv = keltor::GetNext(lvIter.get()))
     EXPECT_TRUE(setNames.insert(Text(lv)).second);
-  EXPECT_EQ(static_cast<int32_t>(setNames.size()), lvBuiltins->GetSize());
+  EXPECT_EQ(static_cast<int32_t>(setNames.size()), keltor::GetSize(lvBuiltins));
   EXPECT_TRUE(setNames.count("int") && setNames.count("strPlatform") && setNames.count("notImplemented"));
   EXPECT_FALSE(setNames.count("keltor"));
-  EXPECT_TRUE(lvIter->GetNext()->IsEndOfIter());
+  EXPECT_TRUE(keltor::GetNext(lvIter.get())->IsEndOfIter());
 }
 
 TEST_F(BuiltinsTest, GrowthDuringAWalkIsReportedOnEveryFollowingStep) {
   CKeltorValue* lvBuiltins = m_pPool->GetBuiltinsNameSpace();
-  KeltorValuePtr lvIter = lvBuiltins->IterPropNames();
-  ASSERT_TRUE(lvIter->GetNext());
+  KeltorValuePtr lvIter = keltor::IterPropNames(lvBuiltins);
+  ASSERT_TRUE(keltor::GetNext(lvIter.get()));
   ASSERT_TRUE(m_pPool->AddBuiltin(Name("lateComer").get(), Int(1).get()));
   const std::string strText = "BuiltinsNameSpace " + std::string(lvBuiltins->ToSafeDebugCStr()) +
                               " changed size during iteration of " + std::string(lvIter->ToSafeDebugCStr());
   LogCapture capture;
-  EXPECT_EQ(lvIter->GetNext(), nullptr);
-  EXPECT_EQ(lvIter->GetNext(), nullptr);
+  EXPECT_EQ(keltor::GetNext(lvIter.get()), nullptr);
+  EXPECT_EQ(keltor::GetNext(lvIter.get()), nullptr);
   EXPECT_EQ(capture.Count(strText), 2u);
 }
 
@@ -557,14 +567,15 @@ TEST_F(BuiltinsTest, FunctionCallablesPassFailuresOnWithOneLogLine) {
   auto lvQuery = CKVQueryFromFunctionCall::Create(m_pPool, lvName.get(), &Query_refuse);
   EXPECT_EQ(Dbg(KeltorValuePtr(lvQuery)), "[QueryFromFunctionCall name=refuse]");
   LogCapture capture;
-  EXPECT_TRUE(lvQuery->Call(nullptr, nullptr, CKeltorArray())->IsNotImplemented());
+  EXPECT_TRUE(keltor::Call(lvQuery.get(), nullptr, nullptr, CKeltorArray())->IsNotImplemented());
   EXPECT_EQ(capture.Count("ERROR IN [QueryFromFunctionCall name=refuse] (lvResult): [NotImplemented]"), 1u);
   EXPECT_EQ(lvQuery->ToQueryString(CParseContext(m_pPool)).get(), lvName.get());
-  EXPECT_EQ(lvQuery->AnalyzeQueryResult(nullptr, nullptr, nullptr).get(), m_pPool->GetUnknownTypeWrapper());
+  EXPECT_EQ(keltor::AnalyzeQueryResult(lvQuery.get(), nullptr, nullptr, nullptr).get(),
+            m_pPool->GetUnknownTypeWrapper());
 
   auto lvMethod = CKVMethodFromFunctionCall::Create(m_pPool, lvName.get(), &Query_refuse, false, false);
-  EXPECT_FALSE(lvMethod->CanCallToOptimizeQuery());
-  EXPECT_FALSE(lvMethod->IsCallableOnReplicant());
+  EXPECT_FALSE(keltor::CanCallToOptimizeQuery(lvMethod.get()));
+  EXPECT_FALSE(keltor::IsCallableOnReplicant(lvMethod.get()));
   EXPECT_EQ(CKVQueryFromCode::Create(nullptr, lvName.get(), nullptr, &Query_refuse), nullptr);
   EXPECT_TRUE(capture.Contains("Handed in NULL pPool"));
 }
@@ -585,7 +596,7 @@ TEST_F(BuiltinsTest, TypeWrappersHoldWhatTheyWrap) {
   EXPECT_EQ(CKVTypeWrapper::CreateForType(m_pPool, nullptr), nullptr);
   EXPECT_TRUE(capture.Contains("Handed in NULL lvType"));
   // A type called inside a query yields values of that type.
-  auto lvAnalysis = lvIntType->AnalyzeQueryResult(nullptr, nullptr, nullptr);
+  auto lvAnalysis = keltor::AnalyzeQueryResult(lvIntType, nullptr, nullptr, nullptr);
   ASSERT_NE(KeltorCast<CKVTypeWrapper>(lvAnalysis.get()), nullptr);
   EXPECT_EQ(KeltorCast<CKVTypeWrapper>(lvAnalysis.get())->GetWrapped(), lvIntType);
 }

@@ -1,4 +1,5 @@
 #include "virizorave/tests/containers/ContainerTestSupport.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
 
 namespace zt::test {
 namespace {
@@ -103,16 +104,16 @@ TEST_F(IndexedListTest, SearchesAndTheWalk) {
   EXPECT_EQ(lvList->GetIndexImpl(I(3).get(), 0, 2), -1);
   KeltorValuePtr lvIter = lvList->GetIteratorImpl();
   std::vector<int32_t> vec;
-  for (KeltorValuePtr lv = lvIter->GetNext(); lv && !lv->IsEndOfIter(); lv = lvIter->GetNext())
+  for (KeltorValuePtr lv = keltor::GetNext(lvIter.get()); lv && !lv->IsEndOfIter(); lv = keltor::GetNext(lvIter.get()))
     vec.push_back(KeltorCast<TInt>(lv.get())->m_n);
   EXPECT_EQ(vec, (std::vector<int32_t>{1, 2, 3}));
   // An erase and an insert between two steps keep the size but not the walk.
   lvIter = lvList->GetIteratorImpl();
-  ASSERT_TRUE(lvIter->GetNext());
+  ASSERT_TRUE(keltor::GetNext(lvIter.get()));
   lvList->EraseIndexedListItemImpl(0);
   lvList->AppendListItemImpl(I(9).get());
   LogCapture capture;
-  EXPECT_FALSE(lvIter->GetNext());
+  EXPECT_FALSE(keltor::GetNext(lvIter.get()));
 }
 
 }  // namespace

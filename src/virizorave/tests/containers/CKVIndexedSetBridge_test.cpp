@@ -2,6 +2,7 @@
 #include <set>
 
 #include "virizorave/tests/containers/ContainerTestSupport.h"
+#include "virizorave/core/CKeltorIndexedSetInterface.h"
 
 namespace zt::test {
 namespace {

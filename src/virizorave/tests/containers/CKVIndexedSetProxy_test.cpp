@@ -1,4 +1,8 @@
 #include "virizorave/tests/containers/ContainerTestSupport.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedSetInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
 
 namespace zt::test {
 namespace {
@@ -20,7 +24,7 @@ class IndexedSetProxyTest : public ContainerTest {
 TEST_F(IndexedSetProxyTest, FirstUseMakesAnEmptySetOfItsOwn) {
   EXPECT_FALSE(m_lvProxy->GetProxiedContainer());
   CKeltorValue* lvProxy = m_lvProxy.get();
-  EXPECT_EQ(lvProxy->GetSize(), 0);
+  EXPECT_EQ(keltor::GetSize(lvProxy), 0);
   ASSERT_TRUE(KeltorCast<CKVIndexedSet>(m_lvProxy->GetProxiedContainer()));
   EXPECT_EQ(m_lvProxy->ToDebugString(), "[IndexedSetProxy proxied_count=0 proxied=[IndexedSet with 0 values]]");
 }
@@ -33,22 +37,22 @@ TEST_F(IndexedSetProxyTest, TheCountFollowsWhatWentInThroughTheProxy) {
     int32_t nCount, nSize;
   };
   const Step steps[] = {
-      {"three adds", [&] { for (int32_t i = 0; i < 3; ++i) lvProxy->AddIndexedValue(I(i).get()); }, 3, 3},
-      {"remove", [&] { lvProxy->RemoveIndexedValue(1); }, 2, 2},
-      {"set a valid index", [&] { lvProxy->SetIndexedValue(0, I(7).get()); }, 2, 2},
-      {"set a free index", [&] { lvProxy->SetIndexedValue(1, I(8).get()); }, 3, 3},
+      {"three adds", [&] { for (int32_t i = 0; i < 3; ++i) keltor::AddIndexedValue(lvProxy, I(i).get()); }, 3, 3},
+      {"remove", [&] { keltor::RemoveIndexedValue(lvProxy, 1); }, 2, 2},
+      {"set a valid index", [&] { keltor::SetIndexedValue(lvProxy, 0, I(7).get()); }, 2, 2},
+      {"set a free index", [&] { keltor::SetIndexedValue(lvProxy, 1, I(8).get()); }, 3, 3},
       // Counted before the container refuses the null value.
-      {"refused set of a free index", [&] { lvProxy->SetIndexedValue(5, nullptr); }, 4, 3},
-      {"reserve", [&] { lvProxy->ReserveIndex(); }, 4, 3},
-      {"fill", [&] { lvProxy->FillReservedIndex(3, I(9).get()); }, 5, 4},
-      {"unfill", [&] { lvProxy->UnfillReservedIndex(3); }, 4, 3},
-      {"clear", [&] { lvProxy->Clear(); }, 0, 0},
+      {"refused set of a free index", [&] { keltor::SetIndexedValue(lvProxy, 5, nullptr); }, 4, 3},
+      {"reserve", [&] { keltor::ReserveIndex(lvProxy); }, 4, 3},
+      {"fill", [&] { keltor::FillReservedIndex(lvProxy, 3, I(9).get()); }, 5, 4},
+      {"unfill", [&] { keltor::UnfillReservedIndex(lvProxy, 3); }, 4, 3},
+      {"clear", [&] { keltor::Clear(lvProxy); }, 0, 0},
   };
   LogCapture capture;
   for (const Step& step : steps) {
     step.fnAct();
     EXPECT_EQ(m_lvProxy->GetProxiedCount(), step.nCount) << step.szName;
-    EXPECT_EQ(m_lvProxy->GetProxiedContainer()->GetSize(), step.nSize) << step.szName;
+    EXPECT_EQ(keltor::GetSize(m_lvProxy->GetProxiedContainer()), step.nSize) << step.szName;
   }
 }
 
@@ -75,12 +79,12 @@ TEST_F(IndexedSetProxyTest, ReplacingTheContainerMovesNothing) {
 
 TEST_F(IndexedSetProxyTest, ObserversRegisterOnTheContainer) {
   KeltorPtr<CKVString> lvSize = m_pPool->GetString("size");
-  EXPECT_EQ(m_lvProxy->GetPropDispatcher(lvSize.get(), nullptr), nullptr);
+  EXPECT_EQ(keltor::GetPropDispatcher(m_lvProxy.get(), lvSize.get(), nullptr), nullptr);
   EXPECT_FALSE(m_lvProxy->GetProxiedContainer()) << "asking without the flag makes no container";
   EXPECT_EQ(m_lvProxy->GetDispatcher(), nullptr);
 
   int nFlag = 1;
-  CDispatcher* pDispatcher = m_lvProxy->GetPropDispatcher(lvSize.get(), &nFlag);
+  CDispatcher* pDispatcher = keltor::GetPropDispatcher(m_lvProxy.get(), lvSize.get(), &nFlag);
   CKVIndexedSet* lvSet = KeltorCast<CKVIndexedSet>(m_lvProxy->GetProxiedContainer());
   ASSERT_TRUE(lvSet);
   EXPECT_EQ(pDispatcher, static_cast<CDispatcher*>(lvSet));

@@ -2,6 +2,7 @@
 // another put into the index just freed) must still stop the walk, while a value replaced in place
 // must not.
 #include "virizorave/tests/containers/ContainerTestSupport.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
 
 namespace zt::test {
 namespace {
@@ -25,18 +26,18 @@ TEST_F(IndexedSetWalkTest, AStructuralChangeOfTheSameSizeStopsTheWalk) {
     KeltorPtr<CKVIndexedSet> lvSet = CKVIndexedSet::Create(m_pPool);
     for (int32_t n : {10, 11, 12}) lvSet->AddIndexedValueImpl(I(n).get());
     KeltorValuePtr lvIter = lvSet->GetIteratorImpl();
-    ASSERT_TRUE(lvIter->GetNext()) << c.szName;
+    ASSERT_TRUE(keltor::GetNext(lvIter.get())) << c.szName;
     c.fnChange(lvSet.get());
     ASSERT_EQ(lvSet->GetSizeImpl(), 3) << c.szName;
     LogCapture capture;
-    KeltorValuePtr lvNext = lvIter->GetNext();
+    KeltorValuePtr lvNext = keltor::GetNext(lvIter.get());
     if (!c.bStops) {
       ASSERT_TRUE(lvNext) << c.szName;
       EXPECT_EQ(KeltorCast<TInt>(lvNext.get())->m_n, 9) << c.szName;
       continue;
     }
     EXPECT_FALSE(lvNext) << c.szName;
-    EXPECT_FALSE(lvIter->GetNext()) << c.szName << ": the walk stays stopped";
+    EXPECT_FALSE(keltor::GetNext(lvIter.get())) << c.szName << ": the walk stays stopped";
     bool bLogged = false;
     for (const std::string& str : capture.Texts())
       bLogged |= str.rfind("Indexed container [IndexedSet with 3 values] changed size during iteration of ", 0) == 0;

@@ -6,6 +6,10 @@
 #include "virizorave/containers/CKVIterEmpty.h"
 #include "virizorave/containers/CKVIterIndexedContainer.h"
 #include "virizorave/containers/CKVIterSingleValue.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
 
 namespace zt::test {
 namespace {
@@ -80,19 +84,19 @@ TEST_F(IterTest, IndexedContainerYieldsValidIndicesInOrderThenEnds) {
   KeltorPtr<TSlots> lvSlots = MakeSlots();
   KeltorPtr<CKVIterIndexedContainer> lvIter = CKVIterIndexedContainer::Create(m_pPool, lvSlots.get());
   std::vector<std::string> vecSeen;
-  for (int i = 0; i < 3; ++i) vecSeen.push_back(DescribeResult(lvIter->GetNext()));
+  for (int i = 0; i < 3; ++i) vecSeen.push_back(DescribeResult(keltor::GetNext(lvIter.get())));
   EXPECT_EQ(vecSeen, (std::vector<std::string>{"[int 10]", "[int 12]", "[int 15]"}));
   EXPECT_EQ(lvIter->GetLastIndex(), 5);
-  EXPECT_TRUE(lvIter->GetNext()->IsEndOfIter());
+  EXPECT_TRUE(keltor::GetNext(lvIter.get())->IsEndOfIter());
   EXPECT_TRUE(lvIter->IsFinished());
   EXPECT_EQ(lvSlots->DataGetRefCount(), 1);  // the finished walk let go of the container
-  EXPECT_TRUE(lvIter->GetNext()->IsEndOfIter());
+  EXPECT_TRUE(keltor::GetNext(lvIter.get())->IsEndOfIter());
 }
 
 TEST_F(IterTest, AnEmptyContainerEndsAtOnce) {
   KeltorPtr<TSlots> lvSlots = m_pPool->CreateValue<TSlots>();
   KeltorPtr<CKVIterIndexedContainer> lvIter = CKVIterIndexedContainer::Create(m_pPool, lvSlots.get());
-  EXPECT_TRUE(lvIter->GetNext()->IsEndOfIter());
+  EXPECT_TRUE(keltor::GetNext(lvIter.get())->IsEndOfIter());
   EXPECT_TRUE(lvIter->IsFinished());
 }
 
@@ -125,19 +129,19 @@ TEST_F(IterTest, AChangeDuringTheWalkStopsItWithAMessage) {
     KeltorPtr<TSlots> lvSlots = MakeSlots();
     lvSlots->m_bCounts = c.bCounts;
     KeltorPtr<CKVIterIndexedContainer> lvIter = CKVIterIndexedContainer::Create(m_pPool, lvSlots.get());
-    EXPECT_EQ(DescribeResult(lvIter->GetNext()), "[int 10]") << c.szName;
+    EXPECT_EQ(DescribeResult(keltor::GetNext(lvIter.get())), "[int 10]") << c.szName;
     c.pfChange(lvSlots.get(), m_pPool);
     LogCapture capture;
-    KeltorValuePtr lvNext = lvIter->GetNext();
+    KeltorValuePtr lvNext = keltor::GetNext(lvIter.get());
     const bool bLogged = HasLineStartingWith(capture, "Indexed container [testSlots @ ");
     EXPECT_EQ(lvNext == nullptr, c.bStops) << c.szName;
     EXPECT_EQ(bLogged, c.bStops) << c.szName;
     if (c.bStops) {
-      EXPECT_EQ(lvIter->GetNext(), nullptr) << c.szName;  // stays stopped
+      EXPECT_EQ(keltor::GetNext(lvIter.get()), nullptr) << c.szName;  // stays stopped
     } else {
       EXPECT_EQ(DescribeResult(lvNext), "[int 12]") << c.szName;
-      EXPECT_EQ(DescribeResult(lvIter->GetNext()), "[int 99]") << c.szName;
-      EXPECT_TRUE(lvIter->GetNext()->IsEndOfIter()) << c.szName;
+      EXPECT_EQ(DescribeResult(keltor::GetNext(lvIter.get())), "[int 99]") << c.szName;
+      EXPECT_TRUE(keltor::GetNext(lvIter.get())->IsEndOfIter()) << c.szName;
     }
   }
 }
@@ -146,32 +150,32 @@ TEST_F(IterTest, SettingAValueInPlaceDoesNotStopTheWalk) {
   KeltorPtr<TSlots> lvSlots = MakeSlots();
   lvSlots->m_bCounts = false;
   KeltorPtr<CKVIterIndexedContainer> lvIter = CKVIterIndexedContainer::Create(m_pPool, lvSlots.get());
-  lvIter->GetNext();
-  lvSlots->SetIndexedValue(2, CKVInt::Create(m_pPool, 42).get());
-  EXPECT_EQ(DescribeResult(lvIter->GetNext()), "[int 42]");
+  keltor::GetNext(lvIter.get());
+  keltor::SetIndexedValue(lvSlots.get(), 2, CKVInt::Create(m_pPool, 42).get());
+  EXPECT_EQ(DescribeResult(keltor::GetNext(lvIter.get())), "[int 42]");
 }
 
 TEST_F(IterTest, EmptyAndSingleValueIterators) {
   KeltorPtr<CKVIterEmpty> lvEmpty = CKVIterEmpty::Create(m_pPool);
-  EXPECT_TRUE(lvEmpty->GetNext()->IsEndOfIter());
-  EXPECT_TRUE(lvEmpty->GetNext()->IsEndOfIter());
+  EXPECT_TRUE(keltor::GetNext(lvEmpty.get())->IsEndOfIter());
+  EXPECT_TRUE(keltor::GetNext(lvEmpty.get())->IsEndOfIter());
 
   KeltorPtr<CKVString> lvValue = m_pPool->GetString("only");
   KeltorPtr<CKVIterSingleValue> lvSingle = CKVIterSingleValue::Create(m_pPool, lvValue.get());
-  EXPECT_EQ(lvSingle->GetNext().get(), lvValue.get());
-  EXPECT_TRUE(lvSingle->GetNext()->IsEndOfIter());
-  EXPECT_TRUE(lvSingle->GetNext()->IsEndOfIter());
+  EXPECT_EQ(keltor::GetNext(lvSingle.get()).get(), lvValue.get());
+  EXPECT_TRUE(keltor::GetNext(lvSingle.get())->IsEndOfIter());
+  EXPECT_TRUE(keltor::GetNext(lvSingle.get())->IsEndOfIter());
 
   KeltorPtr<CKVIterSingleValue> lvNull = CKVIterSingleValue::Create(m_pPool, nullptr);
-  EXPECT_EQ(lvNull->GetNext(), nullptr);
-  EXPECT_TRUE(lvNull->GetNext()->IsEndOfIter());
+  EXPECT_EQ(keltor::GetNext(lvNull.get()), nullptr);
+  EXPECT_TRUE(keltor::GetNext(lvNull.get())->IsEndOfIter());
 }
 
 TEST_F(IterTest, EveryIteratorIsItsOwnIterable) {
   KeltorPtr<TSlots> lvSlots = MakeSlots();
   const KeltorValuePtr arrIters[] = {CKVIterEmpty::Create(m_pPool), CKVIterSingleValue::Create(m_pPool, nullptr),
                                      CKVIterIndexedContainer::Create(m_pPool, lvSlots.get())};
-  for (const KeltorValuePtr& lvIter : arrIters) EXPECT_EQ(lvIter->GetIterator().get(), lvIter.get());
+  for (const KeltorValuePtr& lvIter : arrIters) EXPECT_EQ(keltor::GetIterator(lvIter.get()).get(), lvIter.get());
 }
 
 TEST_F(IterTest, FactoriesRefuseMissingArguments) {

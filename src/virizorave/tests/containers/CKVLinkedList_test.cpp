@@ -1,4 +1,6 @@
 #include "virizorave/tests/containers/ContainerTestSupport.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
+#include "virizorave/core/CKeltorLinkedListInterface.h"
 
 namespace zt::test {
 namespace {
@@ -13,7 +15,8 @@ class LinkedListTest : public ContainerTest {
   static std::vector<int32_t> Items(CKVLinkedList* lvList) {
     std::vector<int32_t> vec;
     KeltorValuePtr lvIter = lvList->GetIteratorImpl();
-    for (KeltorValuePtr lv = lvIter->GetNext(); lv && !lv->IsEndOfIter(); lv = lvIter->GetNext())
+    for (KeltorValuePtr lv = keltor::GetNext(lvIter.get()); lv && !lv->IsEndOfIter();
+         lv = keltor::GetNext(lvIter.get()))
       vec.push_back(KeltorCast<TInt>(lv.get())->m_n);
     return vec;
   }
@@ -164,10 +167,10 @@ TEST_F(LinkedListTest, ItemsOfAnotherListAreRefused) {
 TEST_F(LinkedListTest, AnIteratorWhoseNextItemIsErasedGivesItThenEnds) {
   KeltorPtr<CKVLinkedList> lvList = Make({1, 2, 3});
   KeltorValuePtr lvIter = lvList->GetIteratorImpl();
-  EXPECT_EQ(KeltorCast<TInt>(lvIter->GetNext().get())->m_n, 1);
+  EXPECT_EQ(KeltorCast<TInt>(keltor::GetNext(lvIter.get()).get())->m_n, 1);
   lvList->EraseLinkedListItemImpl(At(lvList.get(), 1).get());
-  EXPECT_EQ(KeltorCast<TInt>(lvIter->GetNext().get())->m_n, 2);
-  EXPECT_TRUE(lvIter->GetNext()->IsEndOfIter());
+  EXPECT_EQ(KeltorCast<TInt>(keltor::GetNext(lvIter.get()).get())->m_n, 2);
+  EXPECT_TRUE(keltor::GetNext(lvIter.get())->IsEndOfIter());
 }
 
 TEST_F(LinkedListTest, AnItemOutlivingItsListBelongsToNoList) {
@@ -184,16 +187,17 @@ TEST_F(LinkedListTest, AnItemOutlivingItsListBelongsToNoList) {
 TEST_F(LinkedListTest, TheLinkedListInterfaceFindsItemsByValue) {
   KeltorPtr<CKVLinkedList> lvList = Make({4, 5, 4});
   CKeltorValue* lvValue = lvList.get();
-  KeltorValuePtr lvItem = lvValue->GetLinkedListItem(I(4).get());
+  KeltorValuePtr lvItem = keltor::GetLinkedListItem(lvValue, I(4).get());
   EXPECT_EQ(lvItem.get(), At(lvList.get(), 0).get()) << "the front one of two equal values";
-  EXPECT_FALSE(lvValue->GetLinkedListItem(I(9).get()));
+  EXPECT_FALSE(keltor::GetLinkedListItem(lvValue, I(9).get()));
 
-  KeltorValuePtr lvNew = lvValue->InsertAfterLinkedListItem(lvValue->GetLinkedListItem(I(5).get()).get(), I(6).get());
+  KeltorValuePtr lvNew =
+      keltor::InsertAfterLinkedListItem(lvValue, keltor::GetLinkedListItem(lvValue, I(5).get()).get(), I(6).get());
   ASSERT_TRUE(lvNew);
-  ASSERT_TRUE(lvValue->SetLinkedListItemValue(lvNew.get(), I(7).get()));
-  ASSERT_TRUE(lvValue->EraseLinkedListItem(lvValue->GetLastLinkedListItem().get()));
+  ASSERT_TRUE(keltor::SetLinkedListItemValue(lvValue, lvNew.get(), I(7).get()));
+  ASSERT_TRUE(keltor::EraseLinkedListItem(lvValue, keltor::GetLastLinkedListItem(lvValue).get()));
   EXPECT_EQ(Items(lvList.get()), (std::vector<int32_t>{4, 5, 7}));
-  EXPECT_EQ(lvValue->GetFirstLinkedListItem().get(), lvItem.get());
+  EXPECT_EQ(keltor::GetFirstLinkedListItem(lvValue).get(), lvItem.get());
 }
 
 TEST_F(LinkedListTest, AMillionItemsAreReleasedWithoutDeepRecursion) {

@@ -2,6 +2,10 @@
 
 #include "virizorave/tests/containers/ContainerTestSupport.h"
 #include "virizorave/values/CKVFloat.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
+#include "virizorave/core/CKeltorMapInterface.h"
 
 namespace zt::test {
 namespace {
@@ -32,7 +36,7 @@ class MapTest : public ContainerTest {
   static Lines Walk(const KeltorValuePtr& lvIter, int32_t nMax = 100) {
     Lines vec;
     for (int32_t i = 0; i < nMax; ++i) {
-      KeltorValuePtr lv = lvIter->GetNext();
+      KeltorValuePtr lv = keltor::GetNext(lvIter.get());
       if (!lv) return vec.push_back("null"), vec;
       if (lv->IsEndOfIter()) return vec;
       vec.push_back(Text(lv.get()));
@@ -70,21 +74,21 @@ TEST_F(MapTest, KeysMatchOnlyWithinTheirTypeAndByEqualityThere) {
 
 TEST_F(MapTest, TheInterfacesReachTheMap) {
   CKeltorValue* lvMap = m_lvMap.get();
-  ASSERT_TRUE(lvMap->SetKeyedItem(N(3).get(), N(30).get()));
-  ASSERT_TRUE(lvMap->SetKeyedItem(N(4).get(), F(2.5f).get()));
-  EXPECT_EQ(lvMap->GetSize(), 2);
-  EXPECT_TRUE(lvMap->HasKeyedItem(N(3).get()));
-  EXPECT_EQ(lvMap->GetCount(N(4).get()), 1);
-  EXPECT_EQ(lvMap->GetCount(N(30).get()), 0) << "counts keys, not items";
-  EXPECT_TRUE(lvMap->Contains(N(3).get()));
+  ASSERT_TRUE(keltor::SetKeyedItem(lvMap, N(3).get(), N(30).get()));
+  ASSERT_TRUE(keltor::SetKeyedItem(lvMap, N(4).get(), F(2.5f).get()));
+  EXPECT_EQ(keltor::GetSize(lvMap), 2);
+  EXPECT_TRUE(keltor::HasKeyedItem(lvMap, N(3).get()));
+  EXPECT_EQ(keltor::GetCount(lvMap, N(4).get()), 1);
+  EXPECT_EQ(keltor::GetCount(lvMap, N(30).get()), 0) << "counts keys, not items";
+  EXPECT_TRUE(keltor::Contains(lvMap, N(3).get()));
   CKVType* lvIntType = N(0)->GetType();
   CKVType* lvFloatType = F(0)->GetType();
-  EXPECT_TRUE(lvMap->ContainsValueOfType(lvIntType));
-  EXPECT_FALSE(lvMap->ContainsValueOfType(lvFloatType)) << "items are not examined";
-  EXPECT_TRUE(lvMap->RemoveKeyedItem(N(3).get()));
-  EXPECT_EQ(Walk(lvMap->GetIterator()), Lines({"4"}));
-  EXPECT_TRUE(lvMap->Clear());
-  EXPECT_EQ(lvMap->GetSize(), 0);
+  EXPECT_TRUE(keltor::ContainsValueOfType(lvMap, lvIntType));
+  EXPECT_FALSE(keltor::ContainsValueOfType(lvMap, lvFloatType)) << "items are not examined";
+  EXPECT_TRUE(keltor::RemoveKeyedItem(lvMap, N(3).get()));
+  EXPECT_EQ(Walk(keltor::GetIterator(lvMap)), Lines({"4"}));
+  EXPECT_TRUE(keltor::Clear(lvMap));
+  EXPECT_EQ(keltor::GetSize(lvMap), 0);
 }
 
 TEST_F(MapTest, ChangesAreReportedAfterTheyAreMade) {
@@ -147,7 +151,8 @@ TEST_F(MapTest, TheThreeIteratorsWalkEveryEntryOnce) {
 
   KeltorValuePtr lvIter = m_lvMap->IterKeyedItemsImpl();
   int32_t nSteps = 0;
-  for (KeltorValuePtr lv = lvIter->GetNext(); lv && !lv->IsEndOfIter(); lv = lvIter->GetNext(), ++nSteps) {
+  for (KeltorValuePtr lv = keltor::GetNext(lvIter.get()); lv && !lv->IsEndOfIter();
+       lv = keltor::GetNext(lvIter.get()), ++nSteps) {
     CKVTuple* lvTuple = KeltorCast<CKVTuple>(lv.get());
     ASSERT_TRUE(lvTuple);
     const int32_t nKey = KeltorCast<CKVInt>(lvTuple->GetIndexedValueImpl(0).get())->GetValue();
@@ -160,17 +165,17 @@ TEST_F(MapTest, IteratorsEndForGoodAndIterateThemselves) {
   // An empty map: finished at once, without holding the map.
   KeltorValuePtr lvEmptyWalk = m_lvMap->GetIteratorImpl();
   EXPECT_EQ(m_lvMap->DataGetRefCount(), 1);
-  EXPECT_TRUE(lvEmptyWalk->GetNext()->IsEndOfIter());
+  EXPECT_TRUE(keltor::GetNext(lvEmptyWalk.get())->IsEndOfIter());
 
   ASSERT_TRUE(Set(N(1), N(10)));
   KeltorValuePtr lvIter = m_lvMap->GetIteratorImpl();
   EXPECT_TRUE(KeltorCast<CKVIterMapKeys>(lvIter.get())) << "iterating a map yields its keys";
-  EXPECT_EQ(lvIter->GetIterator().get(), lvIter.get());
+  EXPECT_EQ(keltor::GetIterator(lvIter.get()).get(), lvIter.get());
   EXPECT_EQ(Walk(lvIter), Lines({"1"}));
   EXPECT_EQ(m_lvMap->DataGetRefCount(), 1) << "a finished walk lets the map go";
   ASSERT_TRUE(Set(N(2), N(20)));
-  EXPECT_TRUE(lvIter->GetNext()->IsEndOfIter());
-  EXPECT_TRUE(lvEmptyWalk->GetNext()->IsEndOfIter());
+  EXPECT_TRUE(keltor::GetNext(lvIter.get())->IsEndOfIter());
+  EXPECT_TRUE(keltor::GetNext(lvEmptyWalk.get())->IsEndOfIter());
 }
 
 TEST_F(MapTest, AWalkFailsOnAnyInsertionOrRemovalButNotOnAReplacement) {
@@ -191,16 +196,16 @@ TEST_F(MapTest, AWalkFailsOnAnyInsertionOrRemovalButNotOnAReplacement) {
     m_lvMap->ClearImpl();
     for (int32_t i = 1; i <= 4; ++i) ASSERT_TRUE(Set(N(i), N(i)));
     KeltorValuePtr lvIter = m_lvMap->IterKeyedValuesImpl();
-    ASSERT_TRUE(lvIter->GetNext());
+    ASSERT_TRUE(keltor::GetNext(lvIter.get()));
     c.fnChange();
     LogCapture capture;
-    KeltorValuePtr lvNext = lvIter->GetNext();
+    KeltorValuePtr lvNext = keltor::GetNext(lvIter.get());
     if (!c.bFails) {
       EXPECT_TRUE(lvNext) << c.szName;
       continue;
     }
     EXPECT_FALSE(lvNext) << c.szName;
-    EXPECT_FALSE(lvIter->GetNext()) << c.szName << ": every further step fails the same way";
+    EXPECT_FALSE(keltor::GetNext(lvIter.get())) << c.szName << ": every further step fails the same way";
     const std::string strMap = "[Map with " + std::to_string(m_lvMap->GetSizeImpl()) + " values]";
     EXPECT_TRUE(capture.Contains("Map " + strMap + " changed size during iteration of [IterMapValues for " + strMap + "]"))
         << c.szName;
@@ -211,12 +216,12 @@ TEST_F(MapTest, TheItemsIteratorReusesItsTupleOnlyWhenTheCallerLetItGo) {
   for (int32_t i = 1; i <= 3; ++i) ASSERT_TRUE(Set(N(i), N(i)));
   KeltorValuePtr lvDropping = m_lvMap->IterKeyedItemsImpl();
   std::set<CKeltorValue*> setDropped;
-  for (int32_t i = 0; i < 3; ++i) setDropped.insert(lvDropping->GetNext().get());
+  for (int32_t i = 0; i < 3; ++i) setDropped.insert(keltor::GetNext(lvDropping.get()).get());
   EXPECT_EQ(setDropped.size(), 1u);
 
   KeltorValuePtr lvKeeping = m_lvMap->IterKeyedItemsImpl();
   std::vector<KeltorValuePtr> vecKept;
-  for (int32_t i = 0; i < 3; ++i) vecKept.push_back(lvKeeping->GetNext());
+  for (int32_t i = 0; i < 3; ++i) vecKept.push_back(keltor::GetNext(lvKeeping.get()));
   std::set<std::string> setKeys;
   for (const KeltorValuePtr& lv : vecKept) {
     CKVTuple* lvTuple = KeltorCast<CKVTuple>(lv.get());

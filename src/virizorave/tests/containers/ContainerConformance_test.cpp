@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "virizorave/tests/containers/ContainerTestSupport.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
 
 namespace zt::test {
 namespace {
@@ -207,7 +209,7 @@ class ContainerConformanceTest : public ContainerTest {
   static Lines Walk(const KeltorValuePtr& lvIter) {
     Lines vec;
     for (int32_t i = 0; i < 100; ++i) {
-      KeltorValuePtr lv = lvIter->GetNext();
+      KeltorValuePtr lv = keltor::GetNext(lvIter.get());
       if (!lv) return vec.push_back("failed"), vec;
       if (lv->IsEndOfIter()) return vec;
       vec.push_back(Text(lv.get()));
@@ -325,13 +327,13 @@ TYPED_TEST(ContainerConformanceTest, AWalkVisitsEveryValueOnceThenEndsForGood) {
 
   KeltorPtr<typename Kind::Container> lvContainer = this->Make({3, 1, 2});
   KeltorValuePtr lvIter = lvContainer->GetIteratorImpl();
-  EXPECT_EQ(lvIter->GetIterator().get(), lvIter.get()) << "a walk is its own iterable";
+  EXPECT_EQ(keltor::GetIterator(lvIter.get()).get(), lvIter.get()) << "a walk is its own iterable";
   EXPECT_EQ(this->Sorted(this->Walk(lvIter)), Lines({"1", "2", "3"}));
   EXPECT_EQ(lvContainer->DataGetRefCount(), 1) << "a finished walk lets the container go";
   ASSERT_TRUE(Kind::Add(lvContainer.get(), this->V(4)));
   ASSERT_TRUE(Kind::Add(lvEmpty.get(), this->V(4)));
-  EXPECT_TRUE(lvIter->GetNext()->IsEndOfIter()) << "an ended walk stays ended whatever the container does";
-  EXPECT_TRUE(lvEmptyWalk->GetNext()->IsEndOfIter());
+  EXPECT_TRUE(keltor::GetNext(lvIter.get())->IsEndOfIter()) << "an ended walk stays ended whatever the container does";
+  EXPECT_TRUE(keltor::GetNext(lvEmptyWalk.get())->IsEndOfIter());
 }
 
 TYPED_TEST(ContainerConformanceTest, AWalkStopsAfterAChangeOfShapeButNotAfterAReplacement) {
@@ -357,11 +359,11 @@ TYPED_TEST(ContainerConformanceTest, AWalkStopsAfterAChangeOfShapeButNotAfterARe
     SCOPED_TRACE(c.szName);
     KeltorPtr<Container> lvContainer = this->Make({1, 2, 3});
     KeltorValuePtr lvIter = lvContainer->GetIteratorImpl();
-    KeltorValuePtr lvWalked = lvIter->GetNext();
+    KeltorValuePtr lvWalked = keltor::GetNext(lvIter.get());
     ASSERT_TRUE(lvWalked && !lvWalked->IsEndOfIter());
     c.fnChange(lvContainer.get(), lvWalked.get());
     LogCapture capture;
-    KeltorValuePtr lvNext = lvIter->GetNext();
+    KeltorValuePtr lvNext = keltor::GetNext(lvIter.get());
     if (!c.bStops) {
       ASSERT_TRUE(lvNext);
       EXPECT_FALSE(lvNext->IsEndOfIter());
@@ -369,7 +371,7 @@ TYPED_TEST(ContainerConformanceTest, AWalkStopsAfterAChangeOfShapeButNotAfterARe
       continue;
     }
     EXPECT_FALSE(lvNext);
-    EXPECT_FALSE(lvIter->GetNext()) << "every further step fails the same way";
+    EXPECT_FALSE(keltor::GetNext(lvIter.get())) << "every further step fails the same way";
     EXPECT_TRUE(LogHas(capture, Kind::WalkStopLog(lvContainer.get()))) << ::testing::PrintToString(capture.Texts());
   }
 }

@@ -17,6 +17,7 @@
 #include "virizorave/callables/CKVQueryFromCode.h"
 #include "virizorave/values/CKVTuple.h"
 #include "virizorave/values/CKVVec3D.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
 
 namespace zt::test {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(FreshPoolTest, TypesPlatformAndNotImplementedAreBuiltins) {
   CKeltorValue* lvPlatform = m_pPool->GetBuiltin(Name("strPlatform").get());
   EXPECT_EQ(lvPlatform, m_pPool->GetString("win32").get()) << "the interned string";
   // Scripts reach the same through the name space value.
-  EXPECT_EQ(m_pPool->GetBuiltinsNameSpace()->GetPropValue(Name("strPlatform").get()).get(), lvPlatform);
+  EXPECT_EQ(keltor::GetPropValue(m_pPool->GetBuiltinsNameSpace(), Name("strPlatform").get()).get(), lvPlatform);
 }
 
 TEST_F(FreshPoolTest, CachedValuesAreSharedAndReleasedAtCleanup) {

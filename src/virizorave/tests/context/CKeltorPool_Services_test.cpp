@@ -12,6 +12,7 @@
 #include "virizorave/modules/CModuleManager.h"
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/io/CReplicatorModules.h"
+#include "virizorave/core/CKeltorScriptInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
 class CKeltorPoolTestPeer {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "virizorave/tests/ValueTestSupport.h"
+#include "virizorave/core/CKeltorComparableInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 namespace zt::test {
 namespace {
@@ -136,7 +138,8 @@ TEST_F(TypeRegistryTest, ErrorValuesNeedTheirTypeRegistered) {
   ASSERT_TRUE(lvError);
   EXPECT_STREQ(lvError->ToSafeDebugCStr(), "Got 3 args when expecting exactly 1");
   CParseContext context(m_pPool);
-  EXPECT_STREQ(CKVString::CStr(lvError->ToValueString(context).get()), "Got 3 args when expecting exactly 1");
+  EXPECT_STREQ(CKVString::CStr(keltor::ToValueString(lvError.get(), context).get()),
+               "Got 3 args when expecting exactly 1");
   EXPECT_TRUE(KeltorIsFailure(lvError));
 
   LogCapture capture;

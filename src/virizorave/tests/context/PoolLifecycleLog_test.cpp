@@ -20,6 +20,7 @@
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/values/CKVFloat.h"
 #include "virizorave/values/CKVInt.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
 
 namespace zt::test {
 namespace {
@@ -57,7 +58,7 @@ KeltorValuePtr CallBuiltin(CKeltorPool* pPool, const char* szName, std::initiali
   CKeltorArray arrArgs(pPool, static_cast<int32_t>(args.size()));
   int32_t i = 0;
   for (const KeltorValuePtr& lv : args) arrArgs[i++] = lv;
-  return lvBuiltin->Call(nullptr, nullptr, arrArgs);
+  return keltor::Call(lvBuiltin, nullptr, nullptr, arrArgs);
 }
 
 std::string RunScenario() {

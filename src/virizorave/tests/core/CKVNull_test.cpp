@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
 #include "virizorave/core/CKVNull.h"
 #include "virizorave/io/CKeltorStream.h"
 #include "virizorave/tests/ValueTestSupport.h"

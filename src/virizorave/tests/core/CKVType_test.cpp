@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "virizorave/tests/ValueTestSupport.h"
+#include "virizorave/core/CKeltorComparableInterface.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorDefaultInterface.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedSetInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
+#include "virizorave/core/CKeltorScriptInterface.h"
 
 namespace zt::test {
 namespace {
@@ -77,10 +84,10 @@ TEST_F(CKVTypeTest, UniversalsReachOnlyTypesMadeAfterThem) {
 TEST_F(CKVTypeTest, MissingKindsAndNullReceiversAreLogged) {
   KeltorPtr<CKeltorValue> lvPlain = m_pPool->CreateValue<TPlain>();
   LogCapture capture;
-  EXPECT_EQ(lvPlain->GetSize(), 0);
-  EXPECT_EQ(lvPlain->GetIndex(lvPlain.get(), 0, 5), -1);
-  EXPECT_EQ(lvPlain->AddIndexedValue(lvPlain.get()), -1);
-  EXPECT_FALSE(lvPlain->Clear());
+  EXPECT_EQ(keltor::GetSize(lvPlain.get()), 0);
+  EXPECT_EQ(keltor::GetIndex(lvPlain.get(), lvPlain.get(), 0, 5), -1);
+  EXPECT_EQ(keltor::AddIndexedValue(lvPlain.get(), lvPlain.get()), -1);
+  EXPECT_FALSE(keltor::Clear(lvPlain.get()));
   const auto vecTexts = capture.Texts();
   ASSERT_EQ(vecTexts.size(), 4u);
   EXPECT_EQ(vecTexts[0].rfind("Container interface is not implemented by [testPlain @ 0x", 0), 0u);

@@ -6,6 +6,7 @@
 
 #include "virizorave/tests/ValueTestSupport.h"
 #include "virizorave/core/CKVNull.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 namespace zt::test {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(CKeltorValueTest, TypeTestsWalkSuperTypesAndRefuseOtherArguments) {
 
 TEST_F(CKeltorValueTest, SingletonsParseBackFromTheirInternedStringOnly) {
   CParseContext context(m_pPool);
-  KeltorPtr<CKVString> lvText = m_pPool->GetNull()->ToValueString(context);
+  KeltorPtr<CKVString> lvText = keltor::ToValueString(m_pPool->GetNull(), context);
   EXPECT_EQ(lvText.get(), m_pPool->GetStrNull());
   CKeltorValueStringImpl<CKVNull> nullKind;
   EXPECT_EQ(nullKind.FromValueString(context, lvText.get()).get(), m_pPool->GetNull());
@@ -144,7 +145,7 @@ TEST_F(CKeltorValueTest, SingletonsParseBackFromTheirInternedStringOnly) {
   EXPECT_FALSE(nullKind.FromValueString(context, m_pPool->GetString("Null").get()));
   EXPECT_TRUE(capture.Contains("Null is not a valid string value for type Null"));
   EXPECT_STREQ(m_pPool->GetNotImplemented()->ToSafeDebugCStr(), "[NotImplemented]");
-  EXPECT_STREQ(CKVString::CStr(m_pPool->GetNotImplemented()->ToValueString(context).get()), "notImplemented");
+  EXPECT_STREQ(CKVString::CStr(keltor::ToValueString(m_pPool->GetNotImplemented(), context).get()), "notImplemented");
   EXPECT_STREQ(m_pPool->GetTrue()->ToSafeDebugCStr(), "[bool true]");
 }
 

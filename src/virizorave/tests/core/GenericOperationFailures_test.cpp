@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "virizorave/tests/ValueTestSupport.h"
+#include "virizorave/core/CKeltorArithmeticInterface.h"
+#include "virizorave/core/CKeltorComparableInterface.h"
 
 namespace zt::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "virizorave/query/CKVKOTIndex.h"
 #include "virizorave/dispatch/CKeltorMessage.h"
 #include "virizorave/dispatch/CKeltorMessageTargetImpl.h"
+#include "virizorave/core/CKeltorMessageTargetInterface.h"
 
 namespace zt::test {
 namespace {

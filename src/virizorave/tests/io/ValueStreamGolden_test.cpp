@@ -148,7 +148,7 @@ class ValueStreamGoldenTest : public PoolTest, public ::testing::WithParamInterf
   }
   std::vector<uint8_t> Write(CKeltorValue* lvValue) {
     CKeltorStream_Write stream(m_pPool);
-    const bool bWritten = IsAsymmetric(lvValue->GetType()) ? lvValue->WriteToStream(stream) : lvValue->ApplyStream(stream);
+    const bool bWritten = IsAsymmetric(lvValue->GetType()) ? keltor::WriteToStream(lvValue, stream) : keltor::ApplyStream(lvValue, stream);
     EXPECT_TRUE(bWritten);
     return stream.GetBytes();
   }
@@ -157,10 +157,10 @@ class ValueStreamGoldenTest : public PoolTest, public ::testing::WithParamInterf
   KeltorValuePtr Read(CKVType* lvType, CKeltorStream_Read& rStream) {
     if (IsAsymmetric(lvType)) return lvType->ReadFromStream(&rStream);
     KeltorValuePtr lvValue = lvType->CreateEmptyValue();
-    return lvValue && lvValue->ApplyStream(rStream) ? lvValue : nullptr;
+    return lvValue && keltor::ApplyStream(lvValue.get(), rStream) ? lvValue : nullptr;
   }
   std::string TextOf(CKeltorValue* lvValue) {
-    KeltorPtr<CKVString> lvText = lvValue->ToValueString(CParseContext(m_pPool));
+    KeltorPtr<CKVString> lvText = keltor::ToValueString(lvValue, CParseContext(m_pPool));
     return lvText ? lvText->GetChars() : "<none>";
   }
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "virizorave/tests/ValueTestSupport.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
 
 namespace zt::test {
 namespace {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "virizorave/tests/values/ScalarTestSupport.h"
+#include "virizorave/core/CKeltorConversionInterface.h"
+#include "virizorave/core/CKeltorDefaultInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 namespace zt::test {
 namespace {
@@ -9,8 +12,8 @@ using BoolTest = PoolTest;
 
 TEST_F(BoolTest, PrintsAsThePoolsInternedWords) {
   CParseContext objContext(m_pPool);
-  EXPECT_EQ(m_pPool->GetTrue()->ToValueString(objContext).get(), m_pPool->GetTrueString());
-  EXPECT_EQ(m_pPool->GetFalse()->ToValueString(objContext).get(), m_pPool->GetString("false").get());
+  EXPECT_EQ(keltor::ToValueString(m_pPool->GetTrue(), objContext).get(), m_pPool->GetTrueString());
+  EXPECT_EQ(keltor::ToValueString(m_pPool->GetFalse(), objContext).get(), m_pPool->GetString("false").get());
   EXPECT_EQ(m_pPool->GetTrue()->ConvertTo(m_pPool->GetRegisteredType<CKVString>(), nullptr).get(),
             m_pPool->GetTrueString());
   EXPECT_EQ(CKeltorValue::SafeToDebugString(m_pPool->GetFalse()), "[bool false]");

@@ -1,4 +1,6 @@
 #include "virizorave/tests/values/RecordValueTestSupport.h"
+#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
 
 namespace zt::test {
 namespace {

@@ -1,4 +1,6 @@
 #include "virizorave/tests/values/RecordValueTestSupport.h"
+#include "virizorave/core/CKeltorComparableInterface.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
 
 namespace zt::test {
 namespace {
@@ -81,7 +83,7 @@ TEST_F(ColorFrustumTest, ColourStreamsAsSixteenBytesAndReadsBackBitForBit) {
   CKeltorStream_Read stream(m_pPool, vecBytes);
   KeltorPtr<CKeltorValue> lvEmpty = Type<CKVColor>()->GetInterface<CKeltorStreamingInterface>()->CreateEmptyValue(m_pPool);
   EXPECT_EQ(Text(lvEmpty.get()), "#FFFFFFFF");
-  ASSERT_TRUE(lvEmpty->ApplyStream(stream));
+  ASSERT_TRUE(keltor::ApplyStream(lvEmpty.get(), stream));
   EXPECT_EQ(FloatOf(CKVColor::CKVColor_GetBuiltinPropValueA(m_pPool, lvEmpty.get()).get()), 0.25f);
 }
 

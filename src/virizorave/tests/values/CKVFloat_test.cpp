@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "virizorave/tests/values/RecordValueTestSupport.h"
+#include "virizorave/core/CKeltorArithmeticInterface.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
 
 namespace zt::test {
 namespace {
@@ -142,12 +144,12 @@ TEST_F(FloatTest, StreamsAsFourLittleEndianBytes) {
 
   CKeltorStream_Read stream(m_pPool, HexBytes({0x00, 0x00, 0x20, 0xC0}));
   KeltorPtr<CKeltorValue> lvEmpty = Type<CKVFloat>()->GetInterface<CKeltorStreamingInterface>()->CreateEmptyValue(m_pPool);
-  ASSERT_TRUE(lvEmpty->ApplyStream(stream));
+  ASSERT_TRUE(keltor::ApplyStream(lvEmpty.get(), stream));
   EXPECT_EQ(FloatOf(lvEmpty.get()), -2.5f);
 
   CKeltorStream_Read shortStream(m_pPool, HexBytes({0x00, 0x00}));
   LogCapture capture;
-  EXPECT_FALSE(lvEmpty->ApplyStream(shortStream));
+  EXPECT_FALSE(keltor::ApplyStream(lvEmpty.get(), shortStream));
   EXPECT_EQ(FloatOf(lvEmpty.get()), -2.5f);  // unchanged
   EXPECT_TRUE(capture.Contains("Call pStream->ApplyStream(m_fValue) failed in [float -2.500000]"));
 }

@@ -8,6 +8,12 @@
 #include "virizorave/values/CKVFormatString.h"
 #include "virizorave/containers/CKVMap.h"
 #include "virizorave/context/CKeltorStringKey.h"
+#include "virizorave/core/CKeltorHashableInterface.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorMapInterface.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 namespace zt::test {
 namespace {
@@ -20,7 +26,8 @@ class FormatStringTest : public RecordsTest {
   }
   KeltorPtr<CKeltorValue> MapOf(std::initializer_list<std::pair<const char*, KeltorPtr<CKeltorValue>>> items) const {
     KeltorPtr<CKVMap> lvMap = CKVMap::Create(m_pPool);
-    for (const auto& [szKey, lvValue] : items) EXPECT_TRUE(lvMap->SetKeyedItem(Str(szKey).get(), lvValue.get()));
+    for (const auto& [szKey, lvValue] : items)
+      EXPECT_TRUE(keltor::SetKeyedItem(lvMap.get(), Str(szKey).get(), lvValue.get()));
     return lvMap;
   }
   // fs.format(args) the way a script calls it: the member is read on the value, then called.
@@ -29,19 +36,19 @@ class FormatStringTest : public RecordsTest {
     if (!lvQuery) return nullptr;
     CKeltorArray arrArgs(m_pPool, static_cast<int32_t>(vecArgs.size()));
     for (std::size_t i = 0; i < vecArgs.size(); ++i) arrArgs[static_cast<int32_t>(i)] = vecArgs[i];
-    return lvQuery->Call(nullptr, nullptr, arrArgs);
+    return keltor::Call(lvQuery.get(), nullptr, nullptr, arrArgs);
   }
   KeltorPtr<CKeltorValue> VarNames(CKeltorValue* lvSelf) const {
     return lvSelf->GetInstancePropValue(m_pPool->GetPropName("varNames").get());
   }
   std::vector<uint8_t> Written(CKeltorValue* lvValue, bool bExpectOk = true) const {
     CKeltorStream_Write stream(m_pPool);
-    EXPECT_EQ(lvValue->ApplyStream(stream), bExpectOk);
+    EXPECT_EQ(keltor::ApplyStream(lvValue, stream), bExpectOk);
     return stream.GetBytes();
   }
   bool ReadInto(CKeltorValue* lvValue, std::vector<uint8_t> vecBytes) const {
     CKeltorStream_Read stream(m_pPool, std::move(vecBytes));
-    return lvValue->ApplyStream(stream);
+    return keltor::ApplyStream(lvValue, stream);
   }
 };
 
@@ -132,8 +139,8 @@ TEST_F(FormatStringTest, VarNamesInTemplateOrder) {
   ASSERT_TRUE(lvTuple) << Describe(lvNames.get());
   ASSERT_EQ(lvTuple->GetNumValues(), 2);
   // Interned: the very strings the pool hands out for these texts.
-  EXPECT_EQ(lvTuple->GetIndexedValue(0).get(), Str("turn").get());
-  EXPECT_EQ(lvTuple->GetIndexedValue(1).get(), Str("maxturns").get());
+  EXPECT_EQ(keltor::GetIndexedValue(lvTuple, 0).get(), Str("turn").get());
+  EXPECT_EQ(keltor::GetIndexedValue(lvTuple, 1).get(), Str("maxturns").get());
   auto lvNone = VarNames(Fs("no @@ variables").get());
   ASSERT_TRUE(KeltorCast<CKVTuple>(lvNone.get()));
   EXPECT_EQ(KeltorCast<CKVTuple>(lvNone.get())->GetNumValues(), 0);
@@ -170,7 +177,7 @@ TEST_F(FormatStringTest, TextFormsAndConversion) {
   auto lvEmpty = CKVFormatString::Create(m_pPool);
   EXPECT_EQ(Describe(lvEmpty.get()), "[FormatString NULL]");
   LogCapture capture;
-  EXPECT_EQ(lvEmpty->ToValueString(CParseContext(m_pPool)), nullptr);
+  EXPECT_EQ(keltor::ToValueString(lvEmpty.get(), CParseContext(m_pPool)), nullptr);
   EXPECT_TRUE(capture.Contains("pFormatString is NULL in [FormatString NULL]"));
   EXPECT_EQ(lvEmpty->ConvertTo(Type<CKVString>(), nullptr), nullptr);
   EXPECT_TRUE(capture.Contains("m_lpObjFormatString is NULL in [FormatString NULL]"));
@@ -209,8 +216,8 @@ TEST_F(FormatStringTest, EqualOnlyWhenSharingTheTemplateObject) {
   // No hash of its own: a map finds a format-string key by the value itself.
   EXPECT_FALSE(lvA->Implements<CKeltorHashableInterface>());
   KeltorPtr<CKVMap> lvMap = CKVMap::Create(m_pPool);
-  ASSERT_TRUE(lvMap->SetKeyedItem(lvA.get(), Int(7).get()));
-  EXPECT_EQ(IntOf(lvMap->GetKeyedItem(lvA.get()).get()), 7);
+  ASSERT_TRUE(keltor::SetKeyedItem(lvMap.get(), lvA.get(), Int(7).get()));
+  EXPECT_EQ(IntOf(keltor::GetKeyedItem(lvMap.get(), lvA.get()).get()), 7);
 }
 
 TEST_F(FormatStringTest, StreamsAsTheTemplateText) {

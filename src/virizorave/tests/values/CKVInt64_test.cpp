@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "virizorave/tests/values/ScalarTestSupport.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 namespace zt::test {
 namespace {
@@ -103,7 +105,8 @@ TEST_F(Int64Test, ConvertsTruncatingToIntAndNonZeroToTrue) {
 TEST_F(Int64Test, TextsAndQueryLiterals) {
   CParseContext objContext(m_pPool);
   EXPECT_STREQ(CKVInt64::Create(m_pPool, -3)->ToQueryString(objContext)->GetChars(), "-3i64");
-  EXPECT_STREQ(CKVInt64::Create(m_pPool, INT64_MIN)->ToValueString(objContext)->GetChars(), "-9223372036854775808");
+  EXPECT_STREQ(keltor::ToValueString(CKVInt64::Create(m_pPool, INT64_MIN).get(), objContext)->GetChars(),
+               "-9223372036854775808");
 
   const std::pair<const char*, int64_t> arrAccepted[] = {
       {"I64_MIN", INT64_MIN}, {"I64_MAX", INT64_MAX}, {"-12", -12}, {"9223372036854775807", INT64_MAX}};

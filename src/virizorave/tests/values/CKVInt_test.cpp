@@ -3,6 +3,9 @@
 #include <climits>
 
 #include "virizorave/tests/values/ScalarTestSupport.h"
+#include "virizorave/core/CKeltorArithmeticInterface.h"
+#include "virizorave/core/CKeltorDefaultInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 namespace zt::test {
 namespace {
@@ -105,8 +108,8 @@ TEST_F(IntTest, SmallNumbersAreTheSharedValues) {
 
 TEST_F(IntTest, ValueStringsPrintAndParseWholeDecimalNumbersOnly) {
   CParseContext objContext(m_pPool);
-  EXPECT_STREQ(CKVInt::Create(m_pPool, -42)->ToValueString(objContext)->GetChars(), "-42");
-  EXPECT_STREQ(CKVInt::Create(m_pPool, 0)->ToValueString(objContext)->GetChars(), "0");
+  EXPECT_STREQ(keltor::ToValueString(CKVInt::Create(m_pPool, -42).get(), objContext)->GetChars(), "-42");
+  EXPECT_STREQ(keltor::ToValueString(CKVInt::Create(m_pPool, 0).get(), objContext)->GetChars(), "0");
 
   const std::pair<const char*, int32_t> arrAccepted[] = {
       {"INT_MIN", INT_MIN}, {"INT_MAX", INT_MAX}, {"-17", -17}, {"+7", 7}, {"2147483647", INT_MAX}};

@@ -1,4 +1,11 @@
 #include "virizorave/tests/values/RecordValueTestSupport.h"
+#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
+#include "virizorave/core/CKeltorComparableInterface.h"
+#include "virizorave/core/CKeltorContainerInterface.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorIteratorInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
 
 namespace zt::test {
 namespace {
@@ -20,11 +27,11 @@ TEST_F(TupleTest, CreationSharesTheEmptyTupleAndRefusesNegativeCounts) {
   EXPECT_EQ(CKVTuple::Create(m_pPool, -1), nullptr);
   EXPECT_TRUE(capture.Contains("nNumValues >= 0 is false"));
   KeltorPtr<CKVTuple> lvThree = CKVTuple::Create(m_pPool, 3);
-  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(lvThree->GetIndexedValue(i).get(), m_pPool->GetNull());
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(keltor::GetIndexedValue(lvThree.get(), i).get(), m_pPool->GetNull());
   EXPECT_FALSE(lvThree->SetTupleValue(3, Int(1).get()));
   EXPECT_TRUE(CountLinesWith(capture, "Handed in invalid index 3 to [Tuple @") == 1);
   EXPECT_FALSE(lvThree->SetTupleValue(0, nullptr));
-  EXPECT_EQ(lvThree->GetIndexedValue(0).get(), m_pPool->GetNull());
+  EXPECT_EQ(keltor::GetIndexedValue(lvThree.get(), 0).get(), m_pPool->GetNull());
 }
 
 TEST_F(TupleTest, EqualityAndHash) {
@@ -42,23 +49,24 @@ TEST_F(TupleTest, EqualityAndHash) {
 
 TEST_F(TupleTest, SearchCountAndTypeTests) {
   auto lvItem = Tuple({Int(1).get(), Int(2).get(), Int(2).get()});
-  EXPECT_TRUE(lvItem->Contains(Int(2).get()));
+  EXPECT_TRUE(keltor::Contains(lvItem.get(), Int(2).get()));
   const std::tuple<int32_t, int32_t, int32_t> arrCases[] = {{0, -1, 1}, {1, 1, -1}, {-5, -1, 1}, {2, 3, 2}, {0, 99, 1}};
   for (const auto& [nStart, nEnd, nExpected] : arrCases) {
     SCOPED_TRACE(std::to_string(nStart) + ".." + std::to_string(nEnd));
-    EXPECT_EQ(lvItem->GetIndex(Int(2).get(), nStart, nEnd), nExpected);
+    EXPECT_EQ(keltor::GetIndex(lvItem.get(), Int(2).get(), nStart, nEnd), nExpected);
   }
-  EXPECT_EQ(lvItem->GetCount(Int(2).get()), 2);
-  EXPECT_EQ(lvItem->GetCount(Float(1.0f).get()), 1);  // generic equality: 1.0 equals 1
-  EXPECT_TRUE(lvItem->ContainsValueOfType(Type<CKVInt>()));
-  EXPECT_FALSE(lvItem->ContainsValueOfType(Type<CKVFloat>()));
+  EXPECT_EQ(keltor::GetCount(lvItem.get(), Int(2).get()), 2);
+  EXPECT_EQ(keltor::GetCount(lvItem.get(), Float(1.0f).get()), 1);  // generic equality: 1.0 equals 1
+  EXPECT_TRUE(keltor::ContainsValueOfType(lvItem.get(), Type<CKVInt>()));
+  EXPECT_FALSE(keltor::ContainsValueOfType(lvItem.get(), Type<CKVFloat>()));
 }
 
 TEST_F(TupleTest, IterationAndConversionFromIterables) {
   auto lvTuple = Tuple({Int(1).get(), Str("a").get(), Float(2.5f).get()});
-  KeltorPtr<CKeltorValue> itValues = lvTuple->GetIterator();
+  KeltorPtr<CKeltorValue> itValues = keltor::GetIterator(lvTuple.get());
   std::vector<std::string> vecSeen;
-  for (KeltorPtr<CKeltorValue> lv = itValues->GetNext(); lv && !lv->IsEndOfIter(); lv = itValues->GetNext())
+  for (KeltorPtr<CKeltorValue> lv = keltor::GetNext(itValues.get()); lv && !lv->IsEndOfIter();
+       lv = keltor::GetNext(itValues.get()))
     vecSeen.push_back(Describe(lv.get()));
   EXPECT_EQ(vecSeen, (std::vector<std::string>{"[int 1]", "[String 'a']", "[float 2.500000]"}));
 
@@ -72,15 +80,15 @@ TEST_F(TupleTest, IterationAndConversionFromIterables) {
 
 TEST_F(TupleTest, PropertiesAndImmutability) {
   auto lvTuple = Tuple({Int(1).get(), Int(2).get()});
-  EXPECT_EQ(IntOf(lvTuple->GetPropValue(m_pPool->GetString("length").get()).get()), 2);
-  EXPECT_EQ(IntOf(lvTuple->GetPropValue(m_pPool->GetString("size").get()).get()), 2);
-  EXPECT_EQ(lvTuple->GetPropValue(m_pPool->GetString("color").get()), nullptr);
+  EXPECT_EQ(IntOf(keltor::GetPropValue(lvTuple.get(), m_pPool->GetString("length").get()).get()), 2);
+  EXPECT_EQ(IntOf(keltor::GetPropValue(lvTuple.get(), m_pPool->GetString("size").get()).get()), 2);
+  EXPECT_EQ(keltor::GetPropValue(lvTuple.get(), m_pPool->GetString("color").get()), nullptr);
   LogCapture capture;
-  EXPECT_FALSE(lvTuple->SetPropValue(m_pPool->GetString("length").get(), Int(5).get()));
+  EXPECT_FALSE(keltor::SetPropValue(lvTuple.get(), m_pPool->GetString("length").get(), Int(5).get()));
   EXPECT_TRUE(CountLinesWith(capture, "Not implemented in [Tuple @") == 1);
-  EXPECT_FALSE(lvTuple->Clear());
-  EXPECT_FALSE(lvTuple->SetIndexedValue(0, Int(9).get()));
-  EXPECT_EQ(IntOf(lvTuple->GetIndexedValue(0).get()), 1);
+  EXPECT_FALSE(keltor::Clear(lvTuple.get()));
+  EXPECT_FALSE(keltor::SetIndexedValue(lvTuple.get(), 0, Int(9).get()));
+  EXPECT_EQ(IntOf(keltor::GetIndexedValue(lvTuple.get(), 0).get()), 1);
   EXPECT_EQ(CountLinesWith(capture, "is immutable, cannot clear."), 1u);
   EXPECT_EQ(CountLinesWith(capture, "is immutable, cannot set a value."), 1u);
 }

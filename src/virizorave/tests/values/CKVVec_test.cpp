@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "virizorave/tests/values/RecordValueTestSupport.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
 
 namespace zt::test {
 namespace {

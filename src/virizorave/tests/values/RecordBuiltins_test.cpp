@@ -6,6 +6,8 @@
 #include "virizorave/tests/values/RecordValueTestSupport.h"
 #include "virizorave/callables/CKVBoundMethod.h"
 #include "virizorave/callables/CKVBoundQuery.h"
+#include "virizorave/core/CKeltorMethodInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
 
 namespace zt::test {
 namespace {
@@ -46,7 +48,7 @@ class RecordBuiltinsTest : public RecordsTest {
       }
       if (rCase.eKind != EKind::Property) {
         LogCapture quiet;
-        lvResult = lvMember->Call(nullptr, nullptr, ArgsOf(m_pPool, rCase.vecArgs));
+        lvResult = keltor::Call(lvMember.get(), nullptr, nullptr, ArgsOf(m_pPool, rCase.vecArgs));
       }
       EXPECT_EQ(Describe(lvResult.get()), rCase.strExpected);
     }
@@ -206,16 +208,16 @@ TEST_F(RecordBuiltinsTest, TypePropertiesAreReadOnTheType) {
   for (const TypePropCase& rCase : arrCases) {
     SCOPED_TRACE(rCase.szName);
     KeltorPtr<CKVString> lvName = m_pPool->GetPropName(rCase.szName);
-    EXPECT_TRUE(rCase.lvType->HasPropValue(lvName.get()));
+    EXPECT_TRUE(keltor::HasPropValue(rCase.lvType, lvName.get()));
     EXPECT_EQ(Describe(rCase.lvType->GetInstancePropValue(lvName.get()).get()), rCase.strExpected);
   }
-  EXPECT_EQ(FloatOf(lvFloatType->GetPropValue(m_pPool->GetPropName("pi").get()).get()), CKVFloat::kPi);
-  EXPECT_EQ(IntOf(lvDurationType->GetPropValue(m_pPool->GetPropName("hour").get())
+  EXPECT_EQ(FloatOf(keltor::GetPropValue(lvFloatType, m_pPool->GetPropName("pi").get()).get()), CKVFloat::kPi);
+  EXPECT_EQ(IntOf(keltor::GetPropValue(lvDurationType, m_pPool->GetPropName("hour").get())
                       ->GetInstancePropValue(m_pPool->GetPropName("totalSeconds").get())
                       .get()),
             3600);
   // Instance properties are no properties of the type value.
-  EXPECT_FALSE(lvDurationType->HasPropValue(m_pPool->GetPropName("hours").get()));
+  EXPECT_FALSE(keltor::HasPropValue(lvDurationType, m_pPool->GetPropName("hours").get()));
 }
 
 TEST_F(RecordBuiltinsTest, TupleSizeNamesAreTheTypesNamesByID) {
@@ -233,7 +235,7 @@ TEST_F(RecordBuiltinsTest, TupleSizeNamesAreTheTypesNamesByID) {
   EXPECT_EQ(IntOf(Member(CKVTuple::Create(m_pPool, 0).get(), "size").get()), 0);
   for (const char* szName : {"color", "Length", "sizes"}) {
     SCOPED_TRACE(szName);
-    EXPECT_FALSE(lvTuple->HasPropValue(m_pPool->GetPropName(szName).get()));
+    EXPECT_FALSE(keltor::HasPropValue(lvTuple.get(), m_pPool->GetPropName(szName).get()));
     EXPECT_EQ(Member(lvTuple.get(), szName), nullptr);
   }
 }
@@ -265,7 +267,7 @@ TEST_F(RecordBuiltinsTest, BuiltinsCalledOnAValueOfAnotherTypeAreRefused) {
     KeltorPtr<CKeltorValue> lvBuiltin = rCase.lvType->GetBuiltinPropValue(m_pPool->GetPropName(rCase.szName).get());
     ASSERT_TRUE(lvBuiltin);
     LogCapture capture;
-    KeltorPtr<CKeltorValue> lvResult = lvBuiltin->Call(rCase.lvWrongSelf.get(), nullptr, CKeltorArray());
+    KeltorPtr<CKeltorValue> lvResult = keltor::Call(lvBuiltin.get(), rCase.lvWrongSelf.get(), nullptr, CKeltorArray());
     EXPECT_EQ(Describe(lvResult.get()), rCase.strExpected);
     if (!rCase.strLogged.empty()) {
       EXPECT_EQ(CountLinesWith(capture, rCase.strLogged), 1u);

@@ -31,7 +31,9 @@
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/io/CKeltorStream.h"
 #include "virizorave/modules/CParseContext.h"
-#include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 
 namespace zt::test {
 
@@ -53,7 +55,7 @@ class RecordsTest : public PoolTest {
   // The value string, "<null>" for none.
   std::string Text(CKeltorValue* lvValue) const {
     if (!lvValue) return "<null>";
-    KeltorPtr<CKVString> lvString = lvValue->ToValueString(CParseContext(m_pPool));
+    KeltorPtr<CKVString> lvString = keltor::ToValueString(lvValue, CParseContext(m_pPool));
     return lvString ? lvString->GetChars() : "<null>";
   }
   // A value of T read from a value string (through the type's own parser).
@@ -65,9 +67,9 @@ class RecordsTest : public PoolTest {
   std::vector<uint8_t> Bytes(CKeltorValue* lvValue) const {
     CKeltorStream_Write stream(m_pPool);
     if (lvValue->Implements<CKeltorStreamingInterface>())
-      EXPECT_TRUE(lvValue->ApplyStream(stream));
+      EXPECT_TRUE(keltor::ApplyStream(lvValue, stream));
     else
-      EXPECT_TRUE(lvValue->WriteToStream(stream));
+      EXPECT_TRUE(keltor::WriteToStream(lvValue, stream));
     return stream.GetBytes();
   }
   // What a value's debug text or error message says; "<null>" for none.

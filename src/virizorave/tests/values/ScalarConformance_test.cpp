@@ -84,16 +84,16 @@ class ScalarTest : public PoolTest {
   void SetUp() override { StartPool<>(); }
 
   std::string TextOf(CKeltorValue* lvValue) {
-    KeltorPtr<CKVString> lvText = lvValue->ToValueString(CParseContext(m_pPool));
+    KeltorPtr<CKVString> lvText = keltor::ToValueString(lvValue, CParseContext(m_pPool));
     return lvText ? lvText->GetChars() : "<none>";
   }
   // The stream bytes of a value whose type streams; empty for the others.
   std::vector<uint8_t> Bits(CKeltorValue* lvValue) {
     CKeltorStream_Write stream(m_pPool);
     if (lvValue->GetInterface<CKeltorAsymmetricStreamingInterface>()) {
-      EXPECT_TRUE(lvValue->WriteToStream(stream));
+      EXPECT_TRUE(keltor::WriteToStream(lvValue, stream));
     } else if (lvValue->GetInterface<CKeltorStreamingInterface>()) {
-      EXPECT_TRUE(lvValue->ApplyStream(stream));
+      EXPECT_TRUE(keltor::ApplyStream(lvValue, stream));
     }
     return stream.GetBytes();
   }

@@ -12,6 +12,8 @@
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/values/CKVInt64.h"
 #include "virizorave/io/CKeltorStream.h"
+#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
+#include "virizorave/core/CKeltorStreamingInterface.h"
 
 namespace zt::test {
 
