@@ -2,7 +2,7 @@
 // receiver's type and called with the receiver as self, beside CPython's call of a method by name.
 #include <benchmark/benchmark.h>
 
-#include "virizorave/tests/PoolFixture.h"
+#include "virizorave/testing/PoolFixture.h"
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorArray.h"

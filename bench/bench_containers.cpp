@@ -16,7 +16,7 @@
 #include "virizorave/dispatch/CKeltorMessageTargetImpl.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/CKeltorInterface.h"
-#include "virizorave/tests/PoolFixture.h"
+#include "virizorave/testing/PoolFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The generic operations on scalar values against the same operations of CPython on cached objects.
 #include <benchmark/benchmark.h>
 
-#include "virizorave/tests/PoolFixture.h"
+#include "virizorave/testing/PoolFixture.h"
 #include "virizorave/values/CKVFloat.h"
 #include "virizorave/values/CKVInt.h"
 

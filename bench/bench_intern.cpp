@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "virizorave/tests/PoolFixture.h"
+#include "virizorave/testing/PoolFixture.h"
 
 namespace {
 

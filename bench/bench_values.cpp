@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "virizorave/tests/PoolFixture.h"
+#include "virizorave/testing/PoolFixture.h"
 #include "virizorave/values/CKVBool.h"
 
 namespace {

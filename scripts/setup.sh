@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
-  clang llvm libclang-rt-14-dev
+  build-essential make cmake ninja-build ccache pkg-config
+  clang-16 llvm-16 libclang-rt-16-dev  # clang 16: the first with std::source_location on this standard library
   libgtest-dev libgmock-dev libbenchmark-dev
   libutfcpp-dev
   libxml2-dev libexpat1-dev zlib1g-dev

@@ -30,6 +30,8 @@ class CLogFormat_Std : public CLogFormat {
 
   // Once any format asked for wall-clock time stamps, every format uses them.
   static bool UsesWallClock() { return ms_bUseWallClock.load(std::memory_order_relaxed); }
+  // Only for tests, which share one process: puts the switch back to what it was before they asked.
+  static void RestoreWallClock(bool bUse) { ms_bUseWallClock.store(bUse, std::memory_order_relaxed); }
 
  private:
   int32_t m_nLevelWidth;

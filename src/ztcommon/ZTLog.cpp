@@ -159,6 +159,14 @@ std::size_t SkipBracketed(std::string_view sv, std::size_t nOpen) {
   }
   return std::string_view::npos;
 }
+
+// clang writes "(anonymous namespace)" where g++ writes "{anonymous}", and names a lambda's closure
+// "(anonymous class)" where g++ writes "<lambda()>": a scope of the name, never its parameter list.
+// The position of the bracket that closes such a scope starting at nOpen, or npos.
+std::size_t AnonymousScopeEnd(std::string_view sv, std::size_t nOpen) {
+  if (sv.substr(nOpen).substr(0, 11) != "(anonymous ") return std::string_view::npos;
+  return sv.find(')', nOpen);
+}
 }  // namespace
 
 // "static bool zt::CMemPool::Free(void*)" gives "CMemPool::Free"; template arguments, the return
@@ -174,6 +182,10 @@ ZTSiteName zt_FunctionName(const char* szPrettyFunction) {
     if (c == '<') ++nDepth;
     else if (c == '>' && nDepth > 0) --nDepth;
     else if (c == '(' && nDepth == 0) {
+      if (const std::size_t nClose = AnonymousScopeEnd(sv, i); nClose != std::string_view::npos) {
+        i = nClose;
+        continue;
+      }
       if (i >= 8 && sv.substr(i - 8, 8) == "operator" && i + 1 < sv.size() && sv[i + 1] == ')') {
         ++i;
         continue;
@@ -190,6 +202,8 @@ ZTSiteName zt_FunctionName(const char* szPrettyFunction) {
     const char c = svName[i];
     if (c == '<') ++nDepth;
     else if (c == '>' && nDepth > 0) --nDepth;
+    else if (c == '(' && nDepth == 0 && AnonymousScopeEnd(svName, i) != std::string_view::npos)
+      i = AnonymousScopeEnd(svName, i);
     else if (c == ' ' && nDepth == 0) nStart = i + 1;
   }
   svName = svName.substr(nStart);
@@ -214,6 +228,8 @@ ZTSiteName zt_FunctionName(const char* szPrettyFunction) {
     }
     std::string_view svComponent = svName.substr(i, nSep == std::string_view::npos ? std::string_view::npos : nSep - i);
     const bool bLast = nSep == std::string_view::npos;
+    // A lambda outside any function: g++ names it "<lambda()>", which leaves nothing.
+    if (svComponent == "(anonymous class)") break;
     const bool bNamespace = bLeading && !bLast && !svComponent.empty() &&
                             (std::islower(static_cast<unsigned char>(svComponent.front())) ||
                              svComponent.front() == '{' || svComponent.front() == '(');

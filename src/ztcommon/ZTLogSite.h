@@ -17,9 +17,7 @@
 
 #include <cstdint>
 
-#if __has_include(<source_location>)
 #include <source_location>
-#endif
 
 // The names a log line shows for a call site: "Class::Method" from the compiler's function
 // signature (leading lower-case namespaces dropped) and the source file's base name without
@@ -32,32 +30,10 @@ ZTSiteName zt_FileName(const char* szPath);
 
 namespace zt {
 
-#if defined(__cpp_lib_source_location)
+// Log names are worked out from the function's full signature, which std::source_location gives on
+// g++ 12 and clang 16 alike (clang 14 with this standard library has none).
+static_assert(__cpp_lib_source_location >= 201907L, "log sites need std::source_location");
 using SourceLocation = std::source_location;
-#else
-// clang 14 with libstdc++ 12 has no std::source_location; its builtins give the function's bare
-// name only ("InitPool"), so such a build names functions without their class.
-class SourceLocation {
- public:
-  static constexpr SourceLocation current(const char* szFunction = __builtin_FUNCTION(),
-                                          const char* szFile = __builtin_FILE(),
-                                          unsigned nLine = __builtin_LINE()) noexcept {
-    SourceLocation loc;
-    loc.m_szFunction = szFunction;
-    loc.m_szFile = szFile;
-    loc.m_nLine = nLine;
-    return loc;
-  }
-  constexpr const char* function_name() const noexcept { return m_szFunction; }
-  constexpr const char* file_name() const noexcept { return m_szFile; }
-  constexpr unsigned line() const noexcept { return m_nLine; }
-
- private:
-  const char* m_szFunction = "";
-  const char* m_szFile = "";
-  unsigned m_nLine = 0;
-};
-#endif
 
 // A fixed function name and file base name, shown exactly as given.
 struct LogSiteName {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "testsupport/LogCapture.h"
-#include "virizorave/tests/PoolFixture.h"
+#include "virizorave/testing/PoolFixture.h"
 #include "virizorave/values/CKVBool.h"
 #include "virizorave/core/CKVError.h"
 #include "virizorave/values/CKVString.h"

@@ -69,6 +69,11 @@ TEST(LogFormatStd, EdgesOfTheColumns) {
 }
 
 TEST(LogFormatStd, WallClockSwitchStaysOnOnceAsked) {
+  // The switch is process-wide: later tests expect elapsed-time stamps again.
+  struct Restore {
+    ~Restore() { CLogFormat_Std::RestoreWallClock(bWas); }
+    bool bWas = CLogFormat_Std::UsesWallClock();
+  } restore;
   CLogFormat_Std elapsedFormat(10, 0, 6, 50, false);
   EXPECT_EQ(Format(elapsedFormat, nullptr, 0ms, 7, "", "", 1, "t").substr(0, 13), "00:00:00.000 ");
   CLogFormat_Std wallFormat(10, 0, 6, 50, true);

@@ -320,7 +320,16 @@ TEST(MemPoolFailures, AFreeIntoARegionAlreadyGivenBackIsRefused) {
   EXPECT_TRUE(pool.IsEmpty());
 }
 
+// g++ says it builds under AddressSanitizer with __SANITIZE_ADDRESS__, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define ZT_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZT_TEST_UNDER_ASAN 1
+#endif
+#endif
+
+#if defined(ZT_TEST_UNDER_ASAN)
 TEST(MemPoolFailuresDeathTest, UseOfAFreedBlockIsCaughtUnderAddressSanitizer) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   CMemPool pool("poisoned");

@@ -253,7 +253,9 @@ TEST_F(WeakPointers, CopiesAssignmentsAndMovesKeepTheCountRight) {
   wpMoved = wp;
   EXPECT_EQ(wpMoved.get(), spA.get());
   EXPECT_EQ(spB->GetTombstone()->GetCount(), 1);
-  wpMoved = wpMoved;  // NOLINT: self-assignment keeps its tombstone
+  // Self-assignment keeps its tombstone (through a reference: clang warns on a plain one).
+  const auto& rSelf = wpMoved;
+  wpMoved = rSelf;
   EXPECT_EQ(pTombA->GetCount(), 3);
 
   spA.reset();

@@ -76,7 +76,9 @@ TEST(CompactString, CopiesOwnTheirText) {
 
   strB = strA;
   EXPECT_STREQ(strB.GetText(), "changed");
-  strB = strB;  // NOLINT: self-assignment keeps the text
+  // Self-assignment keeps the text (through a reference: clang warns on a plain one).
+  const CZTCompactString& rSelf = strB;
+  strB = rSelf;
   EXPECT_STREQ(strB.GetText(), "changed");
   // Assigning a part of its own text.
   strB.Assign(strB.GetText() + 2);

@@ -172,6 +172,17 @@ TEST(SiteNames, FunctionNamesFromSignatures) {
       {"std::map<int, std::vector<char> > zt::MakeMap(int)", "MakeMap"},
       {"const char* CLogSource::GetName() const", "CLogSource::GetName"},
       {"void {anonymous}::Helper()", "Helper"},
+      // The same functions as clang writes them.
+      {"void (anonymous namespace)::Helper()", "Helper"},
+      {"void (anonymous namespace)::Anon::M()", "Anon::M"},
+      {"void KeltorPtr<CKVInt>::Reset() [T = CKVInt]", "KeltorPtr::Reset"},
+      // Lambdas are named after the function around them, or not at all.
+      {"{anonymous}::Helper()::<lambda(int)>", "Helper"},
+      {"auto (anonymous namespace)::Helper()::(anonymous class)::operator()(int) const", "Helper"},
+      {"zt::CFoo::L()::<lambda(auto:1)> [with auto:1 = int]", "CFoo::L"},
+      {"auto zt::CFoo::L()::(anonymous class)::operator()(auto) const [x:auto = int]", "CFoo::L"},
+      {"<lambda()>", ""},
+      {"auto (anonymous class)::operator()() const", ""},
   };
   for (const auto& c : cases) EXPECT_STREQ(zt_FunctionName(c.szPretty).szText, c.szExpected) << c.szPretty;
 }

@@ -157,7 +157,8 @@ TEST(CAutoGrowArrayTest, CopiesAreIndependent) {
   EXPECT_EQ(arr.GetCapacity(), 16);
   CAutoGrowArray<int> assigned(0);
   assigned = copy;
-  assigned = assigned;
+  const CAutoGrowArray<int>& rSelf = assigned;  // through a reference: clang warns on a plain self-assignment
+  assigned = rSelf;
   EXPECT_EQ(assigned.At(50), 1);
   EXPECT_EQ(assigned.GetCount(), 2);
 }

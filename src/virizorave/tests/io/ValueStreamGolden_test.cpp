@@ -21,7 +21,7 @@
 #include "virizorave/io/CKeltorStream.h"
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/tests/ValueTestSupport.h"
-#include "virizorave/tests/io/StreamedTypes.h"
+#include "virizorave/testing/StreamedTypes.h"
 #include "virizorave/values/CKVColor.h"
 #include "virizorave/values/CKVDateDuration.h"
 #include "virizorave/values/CKVFloat.h"
@@ -34,7 +34,7 @@ namespace zt::test {
 namespace {
 
 // The seeds of fuzz_value_stream.cpp.
-const std::filesystem::path kCorpusDir = std::filesystem::path(ZT_TEST_SOURCE_DIR) / "../../../fuzz/corpus/value_stream";
+const std::filesystem::path kCorpusDir = std::filesystem::path(ZT_TEST_SOURCE_DIR) / "../fuzz/corpus/value_stream";
 
 // What reading a row's bytes must give.
 enum class EReadBack {

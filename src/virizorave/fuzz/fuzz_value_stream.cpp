@@ -6,8 +6,8 @@
 #include <iterator>
 #include <vector>
 
-#include "virizorave/tests/PoolFixture.h"
-#include "virizorave/tests/io/StreamedTypes.h"
+#include "virizorave/testing/PoolFixture.h"
+#include "virizorave/testing/StreamedTypes.h"
 #include "virizorave/io/CKeltorStream.h"
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"

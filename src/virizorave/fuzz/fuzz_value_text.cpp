@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "virizorave/tests/PoolFixture.h"
+#include "virizorave/testing/PoolFixture.h"
 #include "virizorave/values/CKVString.h"
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/modules/CParseContext.h"
