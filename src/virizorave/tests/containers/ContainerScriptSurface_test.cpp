@@ -236,6 +236,23 @@ TEST_F(ContainerScriptSurfaceTest, NumberFormatsOnIntegers) {
   });
 }
 
+// Neither integer type has a constructor of its own: one argument is converted to the type.
+TEST_F(ContainerScriptSurfaceTest, IntegerTypesCalledAsConstructors) {
+  auto int64Type = [this] { return TypeOf<CKVInt64>(); };
+  auto intType = [this] { return TypeOf<CKVInt>(); };
+  ExpectCalls({
+      {"int64(5)", int64Type, nullptr, {I(5)}, "5i64", ""},
+      {"int64('12')", int64Type, nullptr, {S("12")}, "12i64", ""},
+      {"int64('I64_MIN')", int64Type, nullptr, {S("I64_MIN")}, "-9223372036854775808i64", ""},
+      {"int64('12a')", int64Type, nullptr, {S("12a")}, "<null>", ""},
+      {"int64()", int64Type, nullptr, {}, "notImplemented", ""},
+      {"int64(1, 2)", int64Type, nullptr, {I(1), I(2)}, "notImplemented", ""},
+      {"int(5i64)", intType, nullptr, {I64(5)}, "5", ""},
+      {"int('-42')", intType, nullptr, {S("-42")}, "-42", ""},
+      {"int()", intType, nullptr, {}, "notImplemented", ""},
+  });
+}
+
 TEST_F(ContainerScriptSurfaceTest, NumberQueriesAreBoundQueriesOfTheIntegerTypes) {
   for (KeltorValuePtr lvNumber : {I(5), I64(5)}) {
     for (const char* szName : {"formatNumber", "formatCents"}) {
