@@ -1,5 +1,7 @@
 #include "virizorave/containers/CKVIndexedList.h"
 
+#include "virizorave/containers/KeltorContainerScript.h"
+#include "virizorave/core/CKMF_KeltorValue.h"
 #include "virizorave/core/CKVError.h"
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/containers/CKVIterIndexedContainer.h"
@@ -19,6 +21,11 @@
 namespace {
 constexpr const char* PROP_NAME_LENGTH = "length";
 constexpr const char* PROP_NAME_SIZE = "size";
+constexpr int32_t PROP_ID_LENGTH = 0;
+constexpr int32_t PROP_ID_SIZE = 1;
+
+// The constructor's one-off call logs under the name of the constructor query it stands for.
+constexpr zt::LogSiteName kCtorSite{"CKVQueryInst_Ctor_IndexedList::CallAsMethod", "CKVQueryInst_Ctor_IndexedList"};
 }  // namespace
 
 const CKeltorTypeData* CKVIndexedList::GetStaticTypeData() {
@@ -27,7 +34,7 @@ const CKeltorTypeData* CKVIndexedList::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVIndexedList::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 2, nullptr, nullptr);
+  KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 2, &Constructor, nullptr);
   if (!lvType) {
     zt_LogCreationFailed("lvType");
     return nullptr;
@@ -38,7 +45,24 @@ KeltorPtr<CKVType> CKVIndexedList::CreateType(CKeltorPool* pPool, const CKeltorT
   lvType->AddInterface<CKeltorIndexedContainerImpl<CKVIndexedList>>();
   lvType->AddInterface<CKeltorIndexedListImpl<CKVIndexedList>>();
   lvType->AddInterface<CKeltorPropListImpl<CKVIndexedList>>();
+  if (!BindBuiltins(lvType.get())) {
+    zt_LogCallFailed("BindBuiltins(lvType)");
+    return nullptr;
+  }
   return lvType;
+}
+
+bool CKVIndexedList::BindBuiltins(CKVType* lvType) {
+  if (!ZT_CHECK_HANDED_IN(lvType)) return false;
+  using KMF = CKMF_KeltorValue<CKVIndexedList>;
+  return lvType->SetPropNameByID(PROP_ID_LENGTH, PROP_NAME_LENGTH) &&
+         lvType->SetPropNameByID(PROP_ID_SIZE, PROP_NAME_SIZE) &&
+         lvType->AddBuiltinMethod("remove", KMF::Create(&CKVIndexedList::BuiltinMethod_removeValue, "value"));
+}
+
+KeltorValuePtr CKVIndexedList::Constructor(CKeltorPool* pPool, CKVType*, const CKeltorArray& rArrArgs) {
+  return keltor::ConstructListFromIterable(
+      pPool, rArrArgs, [](CKeltorPool* p) -> KeltorValuePtr { return Create(p); }, zt::LogSite(kCtorSite));
 }
 
 KeltorPtr<CKVIndexedList> CKVIndexedList::Create(CKeltorPool* lpObjPool) {
@@ -239,6 +263,13 @@ bool CKVIndexedList::AddPropValueImpl(CKVString*, CKeltorValue*) {
 bool CKVIndexedList::RemovePropValueImpl(CKVString*) {
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Not implemented in %s", ToSafeDebugCStr());
   return false;
+}
+
+KeltorValuePtr CKVIndexedList::BuiltinMethod_removeValue(const CKeltorArray& rArgs) {
+  KeltorValuePtr lvValue;
+  KeltorValuePtr lvFailure;
+  if (!keltor::TakeValueArg(this, rArgs, lvValue, lvFailure)) return lvFailure;
+  return BuiltinMethod_removeValue(lvValue.get());
 }
 
 KeltorValuePtr CKVIndexedList::BuiltinMethod_removeValue(CKeltorValue* lvValue) {

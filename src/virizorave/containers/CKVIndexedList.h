@@ -19,11 +19,15 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
+class CKeltorArray;
+
 class CKVIndexedList : public CTmplTypedValue<CKVIndexedList, CKeltorValue>, public CDispatcher {
  public:
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVIndexedList> Create(CKeltorPool* lpObjPool);
+  // The type called as a constructor: IndexedList(iterable) holds the iterable's values in order.
+  static KeltorValuePtr Constructor(CKeltorPool* pPool, CKVType* lvType, const CKeltorArray& rArrArgs);
 
   void DestroyValue() override;
   CZTString ToDebugString() const override;
@@ -72,9 +76,12 @@ class CKVIndexedList : public CTmplTypedValue<CKVIndexedList, CKeltorValue>, pub
   KeltorValuePtr IterPropItemsImpl() { return GetNotImplementedValue(); }
 
   // Script method "remove" (value): the pool's null value, or an error when no item is equal.
+  KeltorValuePtr BuiltinMethod_removeValue(const CKeltorArray& rArgs);
   KeltorValuePtr BuiltinMethod_removeValue(CKeltorValue* lvValue);
 
  private:
+  // "length" and "size" by ID, and the method "remove".
+  static bool BindBuiltins(CKVType* lvType);
   bool ReportLengthAndSize(int32_t nOld, int32_t nNew, const char* szLengthExpr, const char* szSizeExpr);
 
   std::vector<KeltorValuePtr, CKeltorPoolAllocator<KeltorValuePtr>> m_vecValues;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "virizorave/containers/KeltorContainerScript.h"
+#include "virizorave/core/CKMF_KeltorValue.h"
 #include "virizorave/core/CKVError.h"
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/containers/CKVIterIndexedContainer.h"
@@ -20,6 +22,8 @@
 namespace {
 constexpr const char* PROP_NAME_LENGTH = "length";
 constexpr const char* PROP_NAME_SIZE = "size";
+constexpr int32_t PROP_ID_LENGTH = 0;
+constexpr int32_t PROP_ID_SIZE = 1;
 
 KeltorValuePtr WrapInt(CKeltorPool* pPool, int32_t n) { return CKVInt::Create(pPool, n); }
 }  // namespace
@@ -40,7 +44,23 @@ KeltorPtr<CKVType> CKVIndexedSet::CreateType(CKeltorPool* pPool, const CKeltorTy
   lvType->AddInterface<CKeltorIndexedContainerImpl<CKVIndexedSet>>();
   lvType->AddInterface<CKeltorIndexedSetImpl<CKVIndexedSet>>();
   lvType->AddInterface<CKeltorPropListImpl<CKVIndexedSet>>();
+  if (!BindBuiltins(lvType.get())) {
+    zt_LogCallFailed("BindBuiltins(lvType)");
+    return nullptr;
+  }
   return lvType;
+}
+
+bool CKVIndexedSet::BindBuiltins(CKVType* lvType) {
+  if (!ZT_CHECK_HANDED_IN(lvType)) return false;
+  using KMF = CKMF_KeltorValue<CKVIndexedSet>;
+  return lvType->AddBuiltinQuery("contains", &keltor::CreateQuery_IndexedSetContains) &&
+         lvType->AddBuiltinQuery("containsValueOfType", &keltor::CreateQuery_IndexedSetContainsValueOfType) &&
+         lvType->AddBuiltinQuery("indexOf", &keltor::CreateQuery_IndexedSetIndexOf) &&
+         lvType->AddBuiltinQuery("getArbitraryValue", &keltor::CreateQuery_IndexedSetGetArbitraryValue) &&
+         lvType->AddBuiltinMethod("remove", KMF::Create(&CKVIndexedSet::BuiltinMethod_removeValue, "value")) &&
+         lvType->SetPropNameByID(PROP_ID_LENGTH, PROP_NAME_LENGTH) &&
+         lvType->SetPropNameByID(PROP_ID_SIZE, PROP_NAME_SIZE);
 }
 
 KeltorPtr<CKVIndexedSet> CKVIndexedSet::Create(CKeltorPool* lpObjPool) {
@@ -482,6 +502,13 @@ bool CKVIndexedSet::RemovePropValueImpl(CKVString*) {
 KeltorValuePtr CKVIndexedSet::IterPropNamesImpl() { return GetNotImplementedValue(); }
 KeltorValuePtr CKVIndexedSet::IterPropValuesImpl() { return GetNotImplementedValue(); }
 KeltorValuePtr CKVIndexedSet::IterPropItemsImpl() { return GetNotImplementedValue(); }
+
+KeltorValuePtr CKVIndexedSet::BuiltinMethod_removeValue(const CKeltorArray& rArgs) {
+  KeltorValuePtr lvValue;
+  KeltorValuePtr lvFailure;
+  if (!keltor::TakeValueArg(this, rArgs, lvValue, lvFailure)) return lvFailure;
+  return BuiltinMethod_removeValue(lvValue.get());
+}
 
 KeltorValuePtr CKVIndexedSet::BuiltinMethod_removeValue(CKeltorValue* lvValue) {
   if (!KV_CHECK_HANDED_IN(lvValue)) return nullptr;

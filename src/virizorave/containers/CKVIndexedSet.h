@@ -24,6 +24,8 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
+class CKeltorArray;
+
 class CKVIndexedSet : public CTmplTypedValue<CKVIndexedSet, CKeltorValue>, public CDispatcher {
  public:
   static constexpr int32_t INITIAL_CAPACITY = 16;
@@ -83,6 +85,7 @@ class CKVIndexedSet : public CTmplTypedValue<CKVIndexedSet, CKeltorValue>, publi
   KeltorValuePtr IterPropItemsImpl();
 
   // Script method "remove" (value): true when the lowest equal value went, false when none is held.
+  KeltorValuePtr BuiltinMethod_removeValue(const CKeltorArray& rArgs);
   KeltorValuePtr BuiltinMethod_removeValue(CKeltorValue* lvValue);
 
  protected:
@@ -93,6 +96,8 @@ class CKVIndexedSet : public CTmplTypedValue<CKVIndexedSet, CKeltorValue>, publi
   bool DispatchToTargets(const CKeltorMessage& rMsg);
 
  private:
+  // The queries, the method "remove" and "length" and "size" by ID.
+  static bool BindBuiltins(CKVType* lvType);
   int32_t GetNextInvalidIndex();
   int32_t ObtainIndex(CKeltorValue* lvValue);
   bool ReleaseIndex(int32_t nIndex);

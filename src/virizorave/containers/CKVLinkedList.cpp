@@ -1,5 +1,6 @@
 #include "virizorave/containers/CKVLinkedList.h"
 
+#include "virizorave/containers/KeltorContainerScript.h"
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/values/CKVString.h"
 #include "virizorave/core/CKVType.h"
@@ -18,6 +19,12 @@ namespace {
 constexpr const char* PROP_NAME_SIZE = "size";
 constexpr const char* PROP_NAME_FIRST = "first";
 constexpr const char* PROP_NAME_LAST = "last";
+constexpr int32_t PROP_ID_SIZE = 0;
+constexpr int32_t PROP_ID_FIRST = 1;
+constexpr int32_t PROP_ID_LAST = 2;
+
+// The constructor's one-off call logs under the name of the constructor query it stands for.
+constexpr zt::LogSiteName kCtorSite{"CKVQueryInst_Ctor_LinkedList::CallAsMethod", "CKVQueryInst_Ctor_LinkedList"};
 }  // namespace
 
 const CKeltorTypeData* CKVLinkedList::GetStaticTypeData() {
@@ -26,7 +33,7 @@ const CKeltorTypeData* CKVLinkedList::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVLinkedList::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 3, nullptr, nullptr);
+  KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 3, &Constructor, nullptr);
   if (!lvType) {
     zt_LogCreationFailed("lvType");
     return nullptr;
@@ -36,7 +43,23 @@ KeltorPtr<CKVType> CKVLinkedList::CreateType(CKeltorPool* pPool, const CKeltorTy
   lvType->AddInterface<CKeltorListImpl<CKVLinkedList>>();
   lvType->AddInterface<CKeltorLinkedListImpl<CKVLinkedList>>();
   lvType->AddInterface<CKeltorPropListImpl<CKVLinkedList>>();
+  if (!BindBuiltins(lvType.get())) {
+    zt_LogCallFailed("BindBuiltins(lvType)");
+    return nullptr;
+  }
   return lvType;
+}
+
+bool CKVLinkedList::BindBuiltins(CKVType* lvType) {
+  if (!ZT_CHECK_HANDED_IN(lvType)) return false;
+  return lvType->SetPropNameByID(PROP_ID_SIZE, PROP_NAME_SIZE) &&
+         lvType->SetPropNameByID(PROP_ID_FIRST, PROP_NAME_FIRST) &&
+         lvType->SetPropNameByID(PROP_ID_LAST, PROP_NAME_LAST);
+}
+
+KeltorValuePtr CKVLinkedList::Constructor(CKeltorPool* pPool, CKVType*, const CKeltorArray& rArrArgs) {
+  return keltor::ConstructListFromIterable(
+      pPool, rArrArgs, [](CKeltorPool* p) -> KeltorValuePtr { return Create(p); }, zt::LogSite(kCtorSite));
 }
 
 KeltorPtr<CKVLinkedList> CKVLinkedList::Create(CKeltorPool* lpObjPool) {

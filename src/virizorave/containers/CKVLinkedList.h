@@ -19,11 +19,15 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 
+class CKeltorArray;
+
 class CKVLinkedList : public CTmplTypedValue<CKVLinkedList, CKeltorValue>, public CDispatcher {
  public:
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVLinkedList> Create(CKeltorPool* lpObjPool);
+  // The type called as a constructor: LinkedList(iterable) holds the iterable's values in order.
+  static KeltorValuePtr Constructor(CKeltorPool* pPool, CKVType* lvType, const CKeltorArray& rArrArgs);
 
   void DestroyValue() override;
   CZTString ToDebugString() const override;
@@ -68,6 +72,8 @@ class CKVLinkedList : public CTmplTypedValue<CKVLinkedList, CKeltorValue>, publi
   KeltorValuePtr IterPropItemsImpl() { return GetNotImplementedValue(); }
 
  private:
+  // "size", "first" and "last" by ID.
+  static bool BindBuiltins(CKVType* lvType);
   bool SetFirstItem(CKVLinkedListItem* lvItem);
   bool SetLastItem(CKVLinkedListItem* lvItem);
   bool SetEndItem(KeltorPtr<CKVLinkedListItem>& rlvEnd, CKVLinkedListItem* lvItem, const char* szPropName,

@@ -6,6 +6,7 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/io/CKeltorStream.h"
+#include "virizorave/values/KeltorNumberFormat.h"
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/core/KeltorNewValue.h"
 #include "virizorave/core/CKeltorArithmeticInterface.h"
@@ -37,7 +38,17 @@ KeltorPtr<CKVType> CKVInt::CreateType(CKeltorPool* pPool, const CKeltorTypeData*
   lvType->AddInterface<CKeltorValueStringImpl<CKVInt>>();
   lvType->AddInterface<CKeltorHashableImpl<CKVInt>>();
   lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVInt>>();
+  if (!BindBuiltins(lvType.get())) {
+    zt_LogCallFailed("BindBuiltins(lvType)");
+    return nullptr;
+  }
   return lvType;
+}
+
+bool CKVInt::BindBuiltins(CKVType* lvType) {
+  if (!ZT_CHECK_HANDED_IN(lvType)) return false;
+  return lvType->AddBuiltinQuery("formatNumber", &keltor::Query_formatNumber) &&
+         lvType->AddBuiltinQuery("formatCents", &keltor::Query_formatCents);
 }
 
 KeltorPtr<CKVInt> CKVInt::Create(CKeltorPool* lpObjPool, int32_t nValue) {

@@ -49,6 +49,8 @@ class CKVInt : public CTmplTypedValue<CKVInt, CKeltorValue> {
 
  private:
   friend class CKeltorPool;  // fills the shared values it makes
+  // The number queries "formatNumber" and "formatCents".
+  static bool BindBuiltins(CKVType* lvType);
   void SetValueOnCreation(int32_t nValue) { m_nValue = nValue; }
   // The other operand as an int, for the integer-only arithmetic; false for any other class.
   static bool GetIntOperand(CKeltorValue* lvOther, int32_t& rnValue);

@@ -6,6 +6,7 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/io/CKeltorStream.h"
+#include "virizorave/values/KeltorNumberFormat.h"
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/core/CKeltorArithmeticInterface.h"
 #include "virizorave/core/CKeltorComparableInterface.h"
@@ -38,7 +39,17 @@ KeltorPtr<CKVType> CKVInt64::CreateType(CKeltorPool* pPool, const CKeltorTypeDat
   lvType->AddInterface<CKeltorQueryStringImpl<CKVInt64>>();
   lvType->AddInterface<CKeltorHashableImpl<CKVInt64>>();
   lvType->AddInterface<CKeltorStreamingImpl<CKVInt64>>();
+  if (!BindBuiltins(lvType.get())) {
+    zt_LogCallFailed("BindBuiltins(lvType)");
+    return nullptr;
+  }
   return lvType;
+}
+
+bool CKVInt64::BindBuiltins(CKVType* lvType) {
+  if (!ZT_CHECK_HANDED_IN(lvType)) return false;
+  return lvType->AddBuiltinQuery("formatNumber", &keltor::Query_formatNumber) &&
+         lvType->AddBuiltinQuery("formatCents", &keltor::Query_formatCents);
 }
 
 KeltorPtr<CKVInt64> CKVInt64::Create(CKeltorPool* lpObjPool, int64_t nValue) {

@@ -50,6 +50,8 @@ class CKVInt64 : public CTmplTypedValue<CKVInt64, CKeltorValue> {
   bool ApplyStreamImpl(CKeltorStream& rStream);
 
  private:
+  // The number queries "formatNumber" and "formatCents".
+  static bool BindBuiltins(CKVType* lvType);
   enum class EOp { Plus, Minus, Multiply, Divide, Modulus };
   // a op b in wrapping 64-bit arithmetic; division by 0 logs with the left operand lvNamed.
   KeltorValuePtr Compute(int64_t a, int64_t b, EOp eOp, const CKeltorValue* lvNamed);

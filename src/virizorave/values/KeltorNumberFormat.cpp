@@ -26,7 +26,10 @@ KeltorPtr<CKeltorValue> MakeString(CKeltorPool* pPool, const CZTString& str) { r
 
 CZTString ZeroDecimals(int32_t nNumDecimals) {
   if (nNumDecimals <= 0) return CZTString();
-  return CZTString(".") + CZTString(static_cast<std::size_t>(nNumDecimals), '0');
+  // Appended in place: g++ 12 warns (-Wrestrict, falsely) on the sum of two temporaries here.
+  CZTString strDecimals(".");
+  strDecimals.append(static_cast<std::size_t>(nNumDecimals), '0');
+  return strDecimals;
 }
 
 }  // namespace
@@ -114,7 +117,9 @@ KeltorPtr<CKeltorValue> Query_formatCents(CKeltorPool* lpObjPool, CKeltorValue* 
   const uint64_t nMagnitude = bNegative ? 0 - static_cast<uint64_t>(n64Cents) : static_cast<uint64_t>(n64Cents);
   CZTString strNumber = StringPrintf("%s%" PRIu64 ".%02u", bNegative ? "-" : "", nMagnitude / 100,
                                      static_cast<unsigned>(nMagnitude % 100));
-  return MakeString(lpObjPool, "$" + InsertThousandsCommas(strNumber));
+  CZTString strDollars("$");
+  strDollars += InsertThousandsCommas(strNumber);
+  return MakeString(lpObjPool, strDollars);
 }
 
 }  // namespace keltor
