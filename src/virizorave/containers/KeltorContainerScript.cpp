@@ -144,7 +144,7 @@ KeltorPtr<CKeltorValue> ConstructListFromIterable(CKeltorPool* pPool, const CKel
     return nullptr;
   }
   KeltorPtr<CKeltorValue> itInput =
-      lvInput->Implements<CKeltorIterableInterface>() ? lvInput->GetIterator() : nullptr;
+      lvInput->Implements<CKeltorIterableInterface>() ? keltor::GetIterator(lvInput) : nullptr;
   if (!itInput || KeltorIsFailure(itInput)) return pPool->CreateError("%s is not iterable.", lvInput->ToSafeDebugCStr());
   KeltorPtr<CKeltorValue> kvList = pfCreateList(pPool);
   if (!kvList) {
@@ -152,13 +152,13 @@ KeltorPtr<CKeltorValue> ConstructListFromIterable(CKeltorPool* pPool, const CKel
     return nullptr;
   }
   while (true) {
-    KeltorPtr<CKeltorValue> kvInputValue = itInput->GetNext();
+    KeltorPtr<CKeltorValue> kvInputValue = keltor::GetNext(itInput.get());
     if (!kvInputValue) {
       zt_LogIsNull("kvInputValue", site);
       return nullptr;
     }
     if (kvInputValue->IsEndOfIter()) break;
-    if (!kvList->AppendListItem(kvInputValue.get())) {
+    if (!keltor::AppendListItem(kvList.get(), kvInputValue.get())) {
       zt_LogCallFailed("kvList->AppendListItem(kvInputValue)", site);
       return nullptr;
     }
@@ -188,7 +188,7 @@ KeltorPtr<CKeltorValue> IndexedSetContains_CallAsMethod(CKeltorPool* pPool, CKel
   const zt::LogSite site(kContainsSite);
   KeltorPtr<CKeltorValue> lvAnswer;
   if (!CheckMembershipCall(pPool, lvSelf, rArrArgs, lvAnswer, site)) return lvAnswer;
-  return KeltorPtr<CKeltorValue>(pPool->GetBool(lvSelf->Contains(rArrArgs[0].get())));
+  return KeltorPtr<CKeltorValue>(pPool->GetBool(keltor::Contains(lvSelf, rArrArgs[0].get())));
 }
 
 KeltorPtr<CKeltorValue> IndexedSetContainsValueOfType_CallAsMethod(CKeltorPool* pPool, CKeltorValue* lvSelf,
@@ -198,7 +198,7 @@ KeltorPtr<CKeltorValue> IndexedSetContainsValueOfType_CallAsMethod(CKeltorPool* 
   if (!CheckMembershipCall(pPool, lvSelf, rArrArgs, lvAnswer, site)) return lvAnswer;
   // Only a type has values of it: anything else is held by no container.
   CKVType* lvType = KeltorCast<CKVType>(rArrArgs[0].get());
-  return KeltorPtr<CKeltorValue>(pPool->GetBool(lvType && lvSelf->ContainsValueOfType(lvType)));
+  return KeltorPtr<CKeltorValue>(pPool->GetBool(lvType && keltor::ContainsValueOfType(lvSelf, lvType)));
 }
 
 KeltorPtr<CKeltorValue> IndexedSetIndexOf_CallAsMethod(CKeltorPool* pPool, CKeltorValue* lvSelf,
@@ -215,7 +215,7 @@ KeltorPtr<CKeltorValue> IndexedSetIndexOf_CallAsMethod(CKeltorPool* pPool, CKelt
   int32_t nUpper = -1;
   if (!ReadBound(rArrArgs, 1, 0, "lvLowerBound", "lvLowerBoundInt", nLower, site)) return nullptr;
   if (!ReadBound(rArrArgs, 2, -1, "lvUpperBound", "lvUpperBoundInt", nUpper, site)) return nullptr;
-  KeltorPtr<CKeltorValue> lvIndex = CKVInt::Create(pPool, lvSelf->GetIndex(lvValueToCheck, nLower, nUpper));
+  KeltorPtr<CKeltorValue> lvIndex = CKVInt::Create(pPool, keltor::GetIndex(lvSelf, lvValueToCheck, nLower, nUpper));
   if (!lvIndex) zt_LogCreationFailed("lvIndex", site);
   return lvIndex;
 }
@@ -226,8 +226,8 @@ KeltorPtr<CKeltorValue> IndexedSetGetArbitraryValue_CallAsMethod(CKeltorPool* pP
   KeltorPtr<CKeltorValue> lvAnswer;
   if (!CheckElementCall(pPool, lvSelf, rArrArgs, 0, 0, lvAnswer, site)) return lvAnswer;
   // The bound is asked again each step: reading a value may run code that changes the container.
-  for (int32_t nIndex = 0; nIndex < lvSelf->GetIndexUpperBound(); ++nIndex) {
-    if (lvSelf->IsValidIndex(nIndex)) return lvSelf->GetIndexedValue(nIndex);
+  for (int32_t nIndex = 0; nIndex < keltor::GetIndexUpperBound(lvSelf); ++nIndex) {
+    if (keltor::IsValidIndex(lvSelf, nIndex)) return keltor::GetIndexedValue(lvSelf, nIndex);
   }
   return KeltorPtr<CKeltorValue>(pPool->GetNull());
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "virizorave/core/KeltorValueInterfaces.h"
 #include "virizorave/tests/ValueTestSupport.h"
 #include "virizorave/callables/CKVBoundQuery.h"
 #include "virizorave/containers/CKVIndexedList.h"
@@ -69,13 +70,13 @@ class ContainerScriptSurfaceTest : public PoolTest {
     std::string strItems;
     auto append = [&strItems](const std::string& str) { strItems += (strItems.empty() ? "" : ", ") + str; };
     if (KeltorCast<CKVIndexedSet>(lvValue)) {
-      for (int32_t i = 0; i < lvValue->GetIndexUpperBound(); ++i)
-        if (lvValue->IsValidIndex(i)) append(std::to_string(i) + ":" + Show(lvValue->GetIndexedValue(i).get()));
+      for (int32_t i = 0; i < keltor::GetIndexUpperBound(lvValue); ++i)
+        if (keltor::IsValidIndex(lvValue, i)) append(std::to_string(i) + ":" + Show(keltor::GetIndexedValue(lvValue, i).get()));
       return "IndexedSet{" + strItems + "}";
     }
     if (KeltorCast<CKVIndexedList>(lvValue) || KeltorCast<CKVLinkedList>(lvValue)) {
-      KeltorValuePtr itItems = lvValue->GetIterator();
-      for (KeltorValuePtr lv = itItems->GetNext(); lv && !lv->IsEndOfIter(); lv = itItems->GetNext())
+      KeltorValuePtr itItems = keltor::GetIterator(lvValue);
+      for (KeltorValuePtr lv = keltor::GetNext(itItems.get()); lv && !lv->IsEndOfIter(); lv = keltor::GetNext(itItems.get()))
         append(Show(lv.get()));
       return std::string(lvValue->GetTypeName()->GetChars()) + "[" + strItems + "]";
     }
@@ -93,7 +94,7 @@ class ContainerScriptSurfaceTest : public PoolTest {
     KeltorValuePtr lvCallee(lvSelf);
     if (szMember) lvCallee = lvSelf->GetInstancePropValue(m_pPool->GetPropName(szMember).get());
     if (!lvCallee) return nullptr;
-    return lvCallee->Call(nullptr, nullptr, ArgsOf(vecArgs));
+    return keltor::Call(lvCallee.get(), nullptr, nullptr, ArgsOf(vecArgs));
   }
 
   struct ScriptCase {
@@ -199,7 +200,7 @@ TEST_F(ContainerScriptSurfaceTest, ConstructedListIsNewAndLeavesItsInputAlone) {
   KeltorValuePtr lvCopy = ScriptCall(TypeOf<CKVIndexedList>().get(), nullptr, {lvSource});
   ASSERT_NE(KeltorCast<CKVIndexedList>(lvCopy.get()), nullptr);
   EXPECT_NE(lvCopy.get(), lvSource.get());
-  EXPECT_TRUE(lvCopy->AppendListItem(I(3).get()));
+  EXPECT_TRUE(keltor::AppendListItem(lvCopy.get(), I(3).get()));
   EXPECT_EQ(Show(lvSource.get()), "IndexedList[1, 2]");
   EXPECT_EQ(Show(lvCopy.get()), "IndexedList[1, 2, 3]");
 }
@@ -294,7 +295,7 @@ TEST_F(ContainerScriptSurfaceTest, LiveSetQueriesAreRefusedUntilTheQueryFunction
     KeltorValuePtr lvQuery = lvSet->GetInstancePropValue(m_pPool->GetPropName(szName).get());
     ASSERT_NE(KeltorCast<CKVBoundQuery>(lvQuery.get()), nullptr);
     LogCapture capture;
-    EXPECT_EQ(lvQuery->CreateQueryInstance(lvTarget.get(), 0, ArgsOf({I(1)})), nullptr);
+    EXPECT_EQ(keltor::CreateQueryInstance(lvQuery.get(), lvTarget.get(), 0, ArgsOf({I(1)})), nullptr);
     const std::string strLive = std::string("Creation of ") + "CKVQueryInst_IndexedSet";
     bool bRefusalLogged = false;
     for (const std::string& strText : capture.Texts()) bRefusalLogged |= strText.find(strLive) == 0;
