@@ -1,8 +1,10 @@
-// The pool's value memory with its counters, the lingerer report at clean-up, and the debug-text
-// ring through which log messages print values.
+// The pool's value memory with its counters, and the lingerer report at clean-up.
 #include <cstring>
 
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/context/CKeltorInterner.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/values/CKVString.h"
 
 // These lines keep the names they were first logged under.
 namespace {
@@ -75,9 +77,10 @@ void CKeltorPool::OutputDebugInfo() {
 }
 
 void CKeltorPool::DumpLingerers() {
-  const int32_t nLookups = m_nStringCacheHits + m_nStringCacheMisses;
-  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "String cache: %d/%d hits (%d%%)", m_nStringCacheHits, nLookups,
-         nLookups > 0 ? static_cast<int32_t>(static_cast<int64_t>(m_nStringCacheHits) * 100 / nLookups) : 0);
+  const int32_t nHits = m_upInterner->GetStringCacheHits();
+  const int32_t nLookups = nHits + m_upInterner->GetStringCacheMisses();
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "String cache: %d/%d hits (%d%%)", nHits, nLookups,
+         nLookups > 0 ? static_cast<int32_t>(static_cast<int64_t>(nHits) * 100 / nLookups) : 0);
   if (m_nNumAllocs == m_nNumDeallocs) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "%d => Pool is fully clean! Yay!!!", m_nPoolIndex);
     return;
@@ -108,41 +111,4 @@ void CKeltorPool::DumpLingerers() {
     for (const auto& [pTypeData, lvType] : m_mapDataToType) dumpEntry(pTypeData->GetName(), lvType.get());
   }
   dumpNamed(m_mapNameToType, "Still had %d name to type mappings");
-}
-
-const char* CKeltorPool::ToDebugCStr(const CKeltorValue* lvValue) {
-  if (!ZT_CHECK_HANDED_IN(lvValue)) return nullptr;
-  if (!ZT_CHECK(m_nNextDebugCStrStart >= 0)) return nullptr;
-  CZTString strText;
-  try {
-    strText = lvValue->ToDebugString();
-  } catch (...) {
-    strText = StringPrintf("CKeltorValue* %p ToDebugString error. Possibly stale.", static_cast<const void*>(lvValue));
-  }
-  std::size_t nPiece = strText.size() + 1;
-  std::size_t nStart = static_cast<std::size_t>(m_nNextDebugCStrStart);
-  if (nPiece > static_cast<std::size_t>(DEBUG_CSTR_SIZE)) {
-    nPiece = DEBUG_CSTR_SIZE - 1;
-    nStart = 0;
-  } else if (nStart + nPiece > static_cast<std::size_t>(DEBUG_CSTR_SIZE)) {
-    nStart = 0;
-  }
-  // A text cut to the ring keeps 2047 bytes and ends in the ring's last byte.
-  const std::size_t nCopy = strText.size() < nPiece ? strText.size() : nPiece;
-  std::memcpy(m_szDebugCStr + nStart, strText.data(), nCopy);
-  m_szDebugCStr[nStart + nCopy] = '\0';
-  m_nNextDebugCStrStart = static_cast<int32_t>(nStart + nPiece);
-  return m_szDebugCStr + nStart;
-}
-
-const char* CKeltorPool::ToSafeDebugCStr(const CKeltorValue* lvValue) {
-  if (!lvValue) return nullptr;
-  if (m_setValuesInDebugCStr.count(lvValue)) return "...";
-  if (m_nDebugCStrDepth >= m_nMaxDebugCStrDepth) return "!maxdepth!";
-  ++m_nDebugCStrDepth;
-  m_setValuesInDebugCStr.insert(lvValue);
-  const char* szText = ToDebugCStr(lvValue);
-  m_setValuesInDebugCStr.erase(lvValue);
-  --m_nDebugCStrDepth;
-  return szText;
 }

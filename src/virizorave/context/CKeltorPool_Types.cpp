@@ -4,6 +4,8 @@
 #include <unordered_set>
 
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/values/CKVString.h"
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/core/KeltorValueInterfaces.h"
 

@@ -48,7 +48,7 @@ class CKVInt : public CTmplTypedValue<CKVInt, CKeltorValue> {
   static KeltorValuePtr ReadFromStreamImpl(CKeltorStream& rStream);
 
  private:
-  friend class CKeltorPool;  // fills the shared values it makes
+  friend class CKeltorInterner;  // fills the shared values it makes
   void SetValueOnCreation(int32_t nValue) { m_nValue = nValue; }
   // The other operand as an int, for the integer-only arithmetic; false for any other class.
   static bool GetIntOperand(CKeltorValue* lvOther, int32_t& rnValue);

@@ -9,6 +9,8 @@
 
 #include "virizorave/tests/ValueTestSupport.h"
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/context/CKeltorPoolData.h"
+#include "virizorave/context/KeltorHostCallbacks.h"
 #include "virizorave/modules/CModuleManager.h"
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/io/CReplicatorModules.h"
