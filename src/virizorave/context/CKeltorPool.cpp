@@ -12,6 +12,9 @@
 #include "virizorave/context/CKeltorStringKey.h"
 #include "virizorave/core/CKVError.h"
 #include "virizorave/core/CKVType.h"
+#include "virizorave/modules/CModuleManager.h"
+#include "virizorave/modules/CModuleRepositoryList.h"
+#include "virizorave/modules/CNameSpace.h"
 #include "virizorave/values/CKVString.h"
 
 static_assert(CKeltorPool::DEBUG_CSTR_SIZE == CKeltorDebugText::DEBUG_CSTR_SIZE);
@@ -106,7 +109,10 @@ int32_t CKeltorPool::Release() {
   return nCount - 1;
 }
 
-bool CKeltorPool::InitPool() {
+bool CKeltorPool::InitPool(const CZTString& rStrBasePath, const CZTString& rStrSystemPath,
+                           const CZTString& rStrSchemaPath, const CZTString& rStrBinDir,
+                           std::shared_ptr<CModuleRepositoryList> spModuleLoadRepositories) {
+  if (!ZT_CHECK_HANDED_IN(spModuleLoadRepositories)) return false;
   if (!ZT_CHECK(!m_bIsInitialized)) return false;
   // Left behind by an earlier call that failed half-way: what it made stays until the clean-up.
   if (!ZT_CHECK_AS(!m_upInterner->HasIntArray(), "m_arrInternedInts == 0")) return false;
@@ -119,36 +125,117 @@ bool CKeltorPool::InitPool() {
   // Every type object copies the universals when it is made, so they come before the first type.
   if (!AddStartupUniversals()) return false;
   if (!RegisterBootstrapTypes()) return false;
-  std::vector<const CKeltorTypeData*> vecQueued(m_listBuiltinTypes.begin(), m_listBuiltinTypes.end());
-  if (!RegisterTypes(vecQueued.data(), vecQueued.data() + vecQueued.size())) {
+  if (!RegisterTypes(m_listBuiltinTypes.data(), m_listBuiltinTypes.data() + m_listBuiltinTypes.size())) {
     zt_LogCallFailed("RegisterTypes(m_listBuiltinTypes.begin(), m_listBuiltinTypes.end())");
     return false;
   }
   if (!CreateCachedValues()) return false;
   if (!AddStartupBuiltins()) return false;
+  if (!InitManagers(rStrBasePath, rStrSystemPath, rStrSchemaPath, rStrBinDir, spModuleLoadRepositories)) {
+    zt_LogCallFailed("InitManagers(spModuleLoadRepositories, rStrBasePath, rStrSystemPath, rStrSchemaPath, rStrBinDir)");
+    return false;
+  }
 
   m_bIsInitialized = true;
   return true;
+}
+
+bool CKeltorPool::InitManagers(const CZTString& rStrBasePath, const CZTString& rStrSystemPath,
+                               const CZTString& rStrSchemaPath, const CZTString& rStrBinDir,
+                               std::shared_ptr<CModuleRepositoryList> spModuleLoadRepositories) {
+  if (!ZT_CHECK_HANDED_IN(spModuleLoadRepositories)) return false;
+  m_pModuleManager = new (std::nothrow) CModuleManager(this);
+  if (!m_pModuleManager) {
+    zt_LogCreationFailed("m_pModuleManager");
+    DeleteManagers();
+    return false;
+  }
+  // Seam: the module manager takes the repository list when it learns to load modules, and the
+  // object manager (made here from the pool, the module manager and the four paths, then Init,
+  // which makes the core name space) comes with the object system.
+  (void)rStrBasePath, (void)rStrSystemPath, (void)rStrSchemaPath, (void)rStrBinDir;
+  return true;
+}
+
+void CKeltorPool::DeleteManagers() {
+  // Seam: the object manager, told to clean up and deleted first, comes with the object system.
+  delete m_pModuleManager;
+  m_pModuleManager = nullptr;
+}
+
+CRunnable* CKeltorPool::StartRunnable(const CModuleRef& rModuleRef, ModuleSavePotential eSavePotential,
+                                      const CZTString& rStrSavePath) {
+  if (!ZT_CHECK_AS(!m_spRunnable, "m_spRunnable == 0")) return nullptr;
+  if (!ZT_CHECK_NOT_NULL(m_pModuleManager)) return nullptr;
+  m_upScripts->SetCollectUnresolvedQueries(true);
+  // Seam: loading the module with its imports and objects and returning its runnable object
+  // comes with the module loader; then the runnable is initialised, the collecting stops, the
+  // unresolved queries are handled, the pool keeps the runnable and logs "StartRunnable is
+  // complete.". Until then no runnable can be made.
+  (void)rModuleRef, (void)eSavePotential, (void)rStrSavePath;
+  zt_LogCreationFailed("spRunnable");
+  return nullptr;
+}
+
+bool CKeltorPool::OnModuleLoadingFinished() {
+  if (GetEditorCount() >= 1) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "NOT clearing object descriptions because there are editors.");
+    return true;
+  }
+  // Called without a module manager, there are no loaded modules to clear.
+  if (!ZT_CHECK_NOT_NULL(m_pModuleManager)) return true;
+  ClearLoadedObjectDescs();
+  return true;
+}
+
+bool CKeltorPool::StopRunnable() {
+  if (!m_spRunnable) return true;
+  // Seam: the runnable's own clean-up (CleanupRunnable) and the unloading of its module (Unload)
+  // come with the runnable class.
+  m_spRunnable = nullptr;
+  if (!ZT_CHECK_NOT_NULL(m_pModuleManager)) return true;
+  ClearLoadedObjectDescs();
+  return true;
+}
+
+void CKeltorPool::ClearLoadedObjectDescs(const zt::LogSite& site) {
+  std::vector<CNameSpace*> listModules;
+  if (!m_pModuleManager->GetLoadedModules(listModules))
+    zt_LogCallFailed("m_pModuleManager->GetLoadedModules(listModules)", site);
+  for (CNameSpace* pNameSpace : listModules) {
+    if (!pNameSpace) {
+      zt_LogIsNull("pNameSpace", site);
+      continue;
+    }
+    // Seam: each name space's instantiation table drops its object descriptions here
+    // (ClearObjectDescs); the table comes with the object system.
+  }
 }
 
 bool CKeltorPool::CleanupPool() {
   std::lock_guard lock(GetCleanupMutex());
   if (!ZT_CHECK(m_bIsInitialized)) return false;
 
-  CleanupPoolServices();
+  if (m_spRunnable && !StopRunnable()) zt_LogCallFailed("StopRunnable()");
+  m_upScripts->DestroyQueryProfiler();
+  m_upScripts->DestroyObjectScriptMap();
+  // Seam: here the object manager cleans up and the module manager lets go of its loaded modules.
+  m_upPoolData->DestroyPoolData();
   if (!ClearBuiltins()) zt_LogCallFailed("ClearBuiltins()");
-  m_upInterner->FreeIntArray();
   ReleaseCachedValues();
 
-  for (const CKeltorTypeData* pTypeData : m_listBuiltinTypes) UnregisterType(pTypeData, nullptr);
+  UnregisterTypes(m_listBuiltinTypes.data(), m_listBuiltinTypes.data() + m_listBuiltinTypes.size());
+  // Emptied, unlike the registries' own record of it, so that a pool cleaned up can start again.
   m_listBuiltinTypes.clear();
   for (auto it = m_vecBootstrapTypes.rbegin(); it != m_vecBootstrapTypes.rend(); ++it) UnregisterType(*it, nullptr);
   m_vecBootstrapTypes.clear();
 
   if (!ClearUniversals()) zt_LogCallFailed("ClearUniversals()");
   m_upInterner->ClearStrings();
+  m_upInterner->FreeIntArray();
 
   DumpLingerers();
+  DeleteManagers();
 
   m_mapBuiltins.clear();
   m_mapScriptTypes.clear();
@@ -161,6 +248,7 @@ bool CKeltorPool::CleanupPool() {
 }
 
 void CKeltorPool::ReleaseHeldValues() {
+  m_spRunnable = nullptr;
   m_upInterner->FreeIntArray();
   m_mapBuiltins.clear();
   m_vecUniversals.clear();
@@ -186,12 +274,12 @@ KeltorPtr<CKVError> CKeltorPool::CreateError(const char* szFormat, ...) {
   return lvError;
 }
 
-bool CKeltorPool::AddBuiltin(CKVString* lvName, CKeltorValue* lvValue) {
-  if (!ZT_CHECK_HANDED_IN(lvName)) return false;
+bool CKeltorPool::AddBuiltin(CKVString* lvPropName, CKeltorValue* lvValue) {
+  if (!ZT_CHECK_HANDED_IN(lvPropName)) return false;
   if (!ZT_CHECK_HANDED_IN(lvValue)) return false;
-  KeltorPtr<CKVString> lvKey(lvName);
+  KeltorPtr<CKVString> lvKey(lvPropName);
   if (m_mapBuiltins.count(lvKey)) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Already had builtin value named '%s'", lvName->GetChars());
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Already had builtin value named '%s'", lvPropName->GetChars());
     return false;
   }
   m_mapBuiltins.emplace(lvKey, KeltorPtr<CKeltorValue>(lvValue));
@@ -211,17 +299,17 @@ bool CKeltorPool::ClearBuiltins() {
   return true;
 }
 
-bool CKeltorPool::AddUniversal(CKVString* lvName, CKeltorValue* lvValue) {
-  if (!ZT_CHECK_HANDED_IN(lvName)) return false;
+bool CKeltorPool::AddUniversal(CKVString* lvPropName, CKeltorValue* lvValue) {
+  if (!ZT_CHECK_HANDED_IN(lvPropName)) return false;
   if (!ZT_CHECK_HANDED_IN(lvValue)) return false;
   for (const auto& entry : m_vecUniversals) {
-    if (entry.first.get() == lvName) {
+    if (entry.first.get() == lvPropName) {
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Already had universal type builtin value named '%s'",
-             lvName->GetChars());
+             lvPropName->GetChars());
       return false;
     }
   }
-  m_vecUniversals.emplace_back(KeltorPtr<CKVString>(lvName), KeltorPtr<CKeltorValue>(lvValue));
+  m_vecUniversals.emplace_back(KeltorPtr<CKVString>(lvPropName), KeltorPtr<CKeltorValue>(lvValue));
   return true;
 }
 
@@ -278,14 +366,10 @@ KeltorPtr<CKeltorValue> CKeltorPool::GetLocale() {
 
 // ---- The pool's services ----------------------------------------------------------------------
 
-void CKeltorPool::CleanupPoolServices() {
+void CKeltorPool::ReleasePoolServices() {
   m_upScripts->DestroyQueryProfiler();
   m_upScripts->DestroyObjectScriptMap();
   m_upPoolData->DestroyPoolData();
-}
-
-void CKeltorPool::ReleasePoolServices() {
-  CleanupPoolServices();
   m_upScripts->ForgetUnresolvedQueries();
   m_upPoolData->ReleasePoolDataAddedCallbacks();
 }

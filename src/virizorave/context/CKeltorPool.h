@@ -4,7 +4,7 @@
 //
 //   CKeltorPool* pPool = new CKeltorPool();   // takes a slot of the process table
 //   pPool->AddRef();
-//   pPool->InitPool();
+//   pPool->InitPool(strBasePath, strSystemPath, strSchemaPath, strBinDir, spRepositories);
 //   KeltorPtr<CKVError> lvError = CKVError::CreateF(pPool, "Bad %d", n);
 //   pPool->CleanupPool();
 //   pPool->Release();                          // destroys the pool at zero
@@ -21,7 +21,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -57,11 +56,17 @@ class CKVString;
 class CKVType;
 class CKVTypeWrapper;
 class CModuleManager;
+class CModuleRef;
+class CModuleRepositoryList;
 class CNameSpace;
 class CObjectManager;
 class CParseContext;
 class CProxyInfoProvider;
 class CReplicatorModules;
+class CRunnable;
+
+// How much of a module may be saved; the values come with the module descriptions.
+enum ModuleSavePotential : int32_t;
 
 class CKeltorPool : public CMemPool {
  public:
@@ -89,8 +94,25 @@ class CKeltorPool : public CMemPool {
   int32_t GetRefCount() const { return m_nRefCount.load(std::memory_order_acquire); }
 
   // Life cycle: registers the built-in types (CKeltorPool_BuiltinTypes.cpp), the universals and
-  // builtins, and makes the shared values. Runs once; a second call is refused.
-  bool InitPool();
+  // builtins, makes the shared values and then the managers. Runs once; a second call is refused.
+  // The paths are handed on unchanged to the managers.
+  bool InitPool(const CZTString& rStrBasePath, const CZTString& rStrSystemPath, const CZTString& rStrSchemaPath,
+                const CZTString& rStrBinDir, std::shared_ptr<CModuleRepositoryList> spModuleLoadRepositories);
+  // InitPool's last step: the module manager, and the object manager with the paths. On failure
+  // neither manager is left.
+  bool InitManagers(const CZTString& rStrBasePath, const CZTString& rStrSystemPath,
+                    const CZTString& rStrSchemaPath, const CZTString& rStrBinDir,
+                    std::shared_ptr<CModuleRepositoryList> spModuleLoadRepositories);
+  // Loads the module's runnable object and starts it; null on failure. The pool keeps the
+  // reference. While it loads, property paths that do not resolve are collected, and reported
+  // once loading is over.
+  CRunnable* StartRunnable(const CModuleRef& rModuleRef, ModuleSavePotential eSavePotential,
+                           const CZTString& rStrSavePath);
+  // Once loading is over the loaded modules' object descriptions are dropped, unless an editor
+  // is open. Always true.
+  bool OnModuleLoadingFinished();
+  // Cleans the runnable up and unloads its module. Always true.
+  bool StopRunnable();
   bool CleanupPool();
   bool IsInitialized() const { return m_bIsInitialized; }
   CObjectManager* GetObjectManager() const { return m_pObjectManager; }
@@ -105,11 +127,17 @@ class CKeltorPool : public CMemPool {
   bool RegisterType(const CKeltorTypeData* pTypeData, CNameSpace* pNameSpace);
   bool UnregisterType(const CKeltorTypeData* pTypeData, CNameSpace* pNameSpace);
   bool RegisterTypes(const CKeltorTypeData* const* ppBegin, const CKeltorTypeData* const* ppEnd);
+  // Unregisters each type without a name space, in order. Always true.
+  bool UnregisterTypes(const CKeltorTypeData* const* ppBegin, const CKeltorTypeData* const* ppEnd);
   template <typename T>
   bool RegisterBootstrapType() {
     if (!RegisterType(T::GetStaticTypeData(), nullptr)) return false;
     m_vecBootstrapTypes.push_back(T::GetStaticTypeData());
     return true;
+  }
+  template <typename T>
+  bool UnregisterBootstrapType() {
+    return UnregisterType(T::GetStaticTypeData(), nullptr);
   }
   bool RegisterScriptType(CKVString* lvTypeName, CKVType* lvScriptType);
   bool UnregisterScriptType(CKVString* lvTypeName, CKVType* lvScriptType);
@@ -167,7 +195,7 @@ class CKeltorPool : public CMemPool {
 
   // Builtins and universals (CKeltorPool_Builtins.cpp). A name enters each table once; every type
   // made after a universal was added carries it as a built-in.
-  bool AddBuiltin(CKVString* lvName, CKeltorValue* lvValue);
+  bool AddBuiltin(CKVString* lvPropName, CKeltorValue* lvValue);
   bool AddBuiltin(const KeltorPtr<CKVString>& lvName, const KeltorPtr<CKeltorValue>& lvValue) {
     return AddBuiltin(lvName.get(), lvValue.get());
   }
@@ -176,7 +204,7 @@ class CKeltorPool : public CMemPool {
   bool AddBuiltinMethod(const char* szName, PFKeltorCall pfCall);
   CKeltorValue* GetBuiltin(CKVString* lvName) const;
   bool ClearBuiltins();
-  bool AddUniversal(CKVString* lvName, CKeltorValue* lvValue);
+  bool AddUniversal(CKVString* lvPropName, CKeltorValue* lvValue);
   bool AddUniversal(const KeltorPtr<CKVString>& lvName, const KeltorPtr<CKeltorValue>& lvValue) {
     return AddUniversal(lvName.get(), lvValue.get());
   }
@@ -226,7 +254,8 @@ class CKeltorPool : public CMemPool {
   CKeltorValue** AllocPointerArray(CKeltorValue* lvInit) {
     return AllocPointerArray(N, lvInit);
   }
-  void FreePointerArray(CKeltorValue** arrValues);
+  // Releases every slot and gives the array back; true for a null array.
+  bool FreePointerArray(CKeltorValue** arrValues);
   static bool IsPointerArrayEnd(const CKeltorValue* pSlot) {
     return reinterpret_cast<intptr_t>(pSlot) == -1;
   }
@@ -298,8 +327,6 @@ class CKeltorPool : public CMemPool {
 
  private:
   friend class CKeltorPoolTestPeer;
-  // CleanupPool's steps for the query profiler, the object scripts and the pool data.
-  void CleanupPoolServices();
   // What the pool services still hold, released while the pool is still in its table slot.
   void ReleasePoolServices();
   void ReleaseHeldValues();
@@ -312,9 +339,14 @@ class CKeltorPool : public CMemPool {
   bool AddStartupBuiltins();
   void ReleaseCachedValues();
   CKVType** MakeTypeHolder(const CKeltorTypeData* pTypeData);
+  // Drops the object descriptions of every loaded module; the lines name the caller.
+  void ClearLoadedObjectDescs(const zt::LogSite& site = zt::LogSite());
+  void DeleteManagers();
 
   CObjectManager* m_pObjectManager = nullptr;
   CModuleManager* m_pModuleManager = nullptr;
+  // The runnable object of the started module.
+  KeltorPtr<CKeltorValue> m_spRunnable;
   std::atomic<int32_t> m_nRefCount{0};
   int32_t m_nPoolIndex = -1;
   bool m_bIsInitialized = false;
@@ -327,7 +359,7 @@ class CKeltorPool : public CMemPool {
   int32_t m_nNumValuesDestroyed = 0;
 
   const std::unique_ptr<CKeltorInterner> m_upInterner;
-  std::list<const CKeltorTypeData*> m_listBuiltinTypes;
+  std::vector<const CKeltorTypeData*> m_listBuiltinTypes;
   std::vector<const CKeltorTypeData*> m_vecBootstrapTypes;
   // Type holder cells by type-data index; a cell keeps its address for the pool's life.
   std::vector<CKVType**> m_vecTypeHolders;
@@ -384,4 +416,12 @@ KeltorPtr<T> CKeltorPool::CreateValue(std::size_t nExtraBytes) {
   lvValue->SetTypeCell(ppTypeCell);
   ++m_nNumValuesCreated;
   return KeltorPtr<T>(lvValue);
+}
+
+// The counted-pointer hooks: whatever keeps a pool holds it through zt::IntrusivePtr<CKeltorPool>.
+inline void intrusive_ptr_add_ref(CKeltorPool* pPool) {
+  if (pPool) pPool->AddRef();
+}
+inline void intrusive_ptr_release(CKeltorPool* pPool) {
+  if (pPool) pPool->Release();
 }

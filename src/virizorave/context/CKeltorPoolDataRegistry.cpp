@@ -15,7 +15,6 @@ constexpr zt::LogSiteName kAddPoolDataSite{"CKeltorPool::AddPoolData", "CKeltorP
 constexpr zt::LogSiteName kRemovePoolDataSite{"CKeltorPool::RemovePoolData", "CKeltorPool_PoolData"};
 constexpr zt::LogSiteName kGetPoolDataSite{"CKeltorPool::GetPoolData", "CKeltorPool_PoolData"};
 constexpr zt::LogSiteName kUpdatePoolDataSite{"CKeltorPool::UpdatePoolData", "CKeltorPool_PoolData"};
-constexpr zt::LogSiteName kDestroyPoolDataSite{"CKeltorPool::CleanupPoolServices", "CKeltorPool_Scripts"};
 constexpr zt::LogSiteName kRegisterCallbackSite{"CKeltorPool::RegisterPoolDataAddedCallback", "CKeltorPool"};
 constexpr zt::LogSiteName kRegisterCallbackCheckSite{"CKeltorPool::RegisterPoolDataAddedCallback",
                                                      "CKeltorPool_PoolData"};
@@ -74,12 +73,12 @@ void CKeltorPoolDataRegistry::UpdatePoolData() {
   }
 }
 
-void CKeltorPoolDataRegistry::DestroyPoolData() {
+void CKeltorPoolDataRegistry::DestroyPoolData(const zt::LogSite& site) {
   // Moved out first: an object that is destroyed may reach back into the pool.
   std::vector<CKeltorPoolData*> vecPoolData = std::move(m_vecPoolData);
   m_vecPoolData.clear();
   for (CKeltorPoolData* pThisData : vecPoolData) {
-    if (!KELTOR_CHECK_NOT_NULL_AT(pThisData, kDestroyPoolDataSite)) continue;
+    if (!KELTOR_CHECK_NOT_NULL_AT(pThisData, site)) continue;
     pThisData->Destroy(m_pPool);
   }
 }

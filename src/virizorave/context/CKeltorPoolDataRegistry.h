@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "virizorave/context/CKeltorPoolData.h"
+#include "ztcommon/ZTLogSite.h"
 
 class CKeltorPool;
 class CReplicatorModules;
@@ -27,8 +28,9 @@ class CKeltorPoolDataRegistry {
   bool RemovePoolData(const void* pType);
   CKeltorPoolData* GetPoolData(const void* pType) const;
   void UpdatePoolData();
-  // Destroys every pool data object, in the order they were added.
-  void DestroyPoolData();
+  // Destroys every pool data object, in the order they were added; a null entry is reported
+  // under the caller's site.
+  void DestroyPoolData(const zt::LogSite& site = zt::LogSite());
 
   bool RegisterPoolDataAddedCallback(const zt::IntrusivePtr<CCallbackPoolDataAddedBase>& rspCallback);
   bool UnregisterPoolDataAddedCallback(const zt::IntrusivePtr<CCallbackPoolDataAddedBase>& rspCallback);

@@ -53,19 +53,18 @@ CKeltorValue** CKeltorPool::AllocPointerArray(int32_t nSize, CKeltorValue* lvIni
   return arrValues;
 }
 
-void CKeltorPool::FreePointerArray(CKeltorValue** arrValues) {
-  if (!arrValues) return;
+bool CKeltorPool::FreePointerArray(CKeltorValue** arrValues) {
+  if (!arrValues) return true;
   for (CKeltorValue** pp = arrValues; !IsPointerArrayEnd(*pp); ++pp) {
     CKeltorValue* lvValue = *pp;
     *pp = nullptr;
     CKeltorValue::SafeRelease(lvValue);
   }
   ++m_nNumPointerArraysDestroyed;
-  DeallocMemory(arrValues);
+  return DeallocMemory(arrValues);
 }
 
 void CKeltorPool::OutputDebugInfo() {
-  if (!g_LogSrc_Virizorave.Admits(ZT_LOG_INFO)) return;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "For Keltor Pool " KV_PTR_FMT " %d", KV_PTR_ARG(this), m_nPoolIndex);
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Allocs (Created/Destroyed):");
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "  Values             %9d - %-9d = %d", m_nNumValuesCreated,
@@ -74,9 +73,13 @@ void CKeltorPool::OutputDebugInfo() {
          m_nNumPointerArraysDestroyed, m_nNumPointerArraysCreated - m_nNumPointerArraysDestroyed);
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "  Total              %9d - %-9d = %d", m_nNumAllocs, m_nNumDeallocs,
          m_nNumAllocs - m_nNumDeallocs);
+  // The memory pool's own table of what its size classes and heap hold, through its own log source.
+  OutputStats();
 }
 
 void CKeltorPool::DumpLingerers() {
+  // Seam: the module manager and the object manager report the modules and objects still alive
+  // here first, once they can.
   const int32_t nHits = m_upInterner->GetStringCacheHits();
   const int32_t nLookups = nHits + m_upInterner->GetStringCacheMisses();
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "String cache: %d/%d hits (%d%%)", nHits, nLookups,

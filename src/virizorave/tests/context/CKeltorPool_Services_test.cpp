@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "virizorave/tests/ValueTestSupport.h"
@@ -18,8 +19,9 @@
 
 class CKeltorPoolTestPeer {
  public:
-  static void SetModuleManager(CKeltorPool* pPool, CModuleManager* pModuleManager) {
-    pPool->m_pModuleManager = pModuleManager;
+  // Puts pModuleManager in the pool's place and answers the one it replaced.
+  static CModuleManager* SwapModuleManager(CKeltorPool* pPool, CModuleManager* pModuleManager) {
+    return std::exchange(pPool->m_pModuleManager, pModuleManager);
   }
 };
 
@@ -332,13 +334,14 @@ class CKeltorPoolReplicatorTest : public PoolTest {
     PoolTest::SetUp();
     m_pManager = std::make_unique<CModuleManager>(m_pPool);
     for (auto* pNameSpace : {&m_nsCore, &m_nsGame, &m_nsUI}) ASSERT_TRUE(m_pManager->AddLoadedModule(pNameSpace));
-    CKeltorPoolTestPeer::SetModuleManager(m_pPool, m_pManager.get());
+    m_pPoolsManager = CKeltorPoolTestPeer::SwapModuleManager(m_pPool, m_pManager.get());
   }
   void TearDown() override {
-    CKeltorPoolTestPeer::SetModuleManager(m_pPool, nullptr);
+    CKeltorPoolTestPeer::SwapModuleManager(m_pPool, m_pPoolsManager);
     PoolTest::TearDown();
   }
 
+  CModuleManager* m_pPoolsManager = nullptr;
   CNameSpace m_nsCore{nullptr, 0, "core"};
   CNameSpace m_nsGame{nullptr, 2, "game"};
   CNameSpace m_nsUI{nullptr, 1, "ui"};
@@ -382,7 +385,7 @@ TEST_F(CKeltorPoolReplicatorTest, AddingStopsAtAFailingModuleButRemovingGoesThro
 }
 
 TEST_F(CKeltorPoolReplicatorTest, WithoutModuleManagerNothingIsEntered) {
-  CKeltorPoolTestPeer::SetModuleManager(m_pPool, nullptr);
+  CKeltorPoolTestPeer::SwapModuleManager(m_pPool, nullptr);
   TReplicator replicator;
   LogCapture capture;
   EXPECT_FALSE(m_pPool->AddReplicator(&replicator));
