@@ -5,6 +5,7 @@
 
 #include "virizorave/tests/PoolFixture.h"
 #include "virizorave/values/CKVString.h"
+#include "virizorave/context/CKeltorStringKey.h"
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/core/KeltorValueInterfaces.h"
