@@ -34,6 +34,7 @@
 #include "virizorave/core/CListSet.h"
 #include "virizorave/core/KeltorPtr.h"
 #include "ztcommon/CMemPool.h"
+#include "ztcommon/CZTString.h"
 #include "ztcommon/IntrusivePtr.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
