@@ -2,12 +2,15 @@
 // host whose services record what they are asked.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "testsupport/LogCapture.h"
 #include "trelmar/CCallbackQuitExt.h"
 #include "trelmar/CProxyInfoProviderTRExt.h"
 #include "trelmar/tests/ServiceHost.h"
 #include "virizorave/values/CKVString.h"
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/modules/CModuleRepositoryList.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace zt::test {
@@ -138,7 +141,8 @@ TEST_F(HostCallbacksTest, APoolReportsItsFirstFailCodeToTheHost) {
 TEST_F(HostCallbacksTest, SavesCarryTheirNamesAndIdsToTheHost) {
   CKeltorPool* pPool = new CKeltorPool();
   pPool->AddRef();
-  ASSERT_TRUE(pPool->InitPool());
+  ASSERT_TRUE(pPool->InitPool(CZTString(), CZTString(), CZTString(), CZTString(),
+                              std::make_shared<CModuleRepositoryList>()));
   {
     auto spSave = CCallbackSaveExtServer::Create(&m_server);
     int nOperation = 0;

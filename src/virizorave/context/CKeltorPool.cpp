@@ -1,33 +1,23 @@
 #include "virizorave/context/CKeltorPool.h"
 
-#include <cstring>
+#include <cstdarg>
+#include <mutex>
+#include <utility>
 
-#include "virizorave/values/CKVBool.h"
-#include "virizorave/callables/CKVBoundMethod.h"
-#include "virizorave/callables/CKVBoundQuery.h"
-#include "virizorave/callables/CKVBuiltinProperty.h"
-#include "virizorave/callables/CKVBuiltinsNameSpace.h"
-#include "virizorave/callables/CKVMethodFromFunctionCall.h"
-#include "virizorave/callables/CKVMethodFromMemberFunction.h"
-#include "virizorave/callables/CKVQueryFromCode.h"
-#include "virizorave/callables/CKVQueryFromFunctionCall.h"
-#include "virizorave/query/CKVQueryExpr.h"
-#include "virizorave/callables/CKVQueryFromMemberFunction.h"
-#include "virizorave/core/CKVTypeProperty.h"
-#include "virizorave/core/CKVTypeWrapper.h"
-#include "virizorave/callables/Builtins.h"
-#include "virizorave/values/CKVTuple.h"
-#include "virizorave/callables/Universals.h"
-#include "virizorave/core/CKVEndOfIter.h"
+#include "virizorave/context/CKeltorDebugText.h"
+#include "virizorave/context/CKeltorHostLinks.h"
+#include "virizorave/context/CKeltorInterner.h"
+#include "virizorave/context/CKeltorPoolDataRegistry.h"
+#include "virizorave/context/CKeltorScripts.h"
+#include "virizorave/context/CKeltorStringKey.h"
 #include "virizorave/core/CKVError.h"
-#include "virizorave/values/CKVFloat.h"
-#include "virizorave/values/CKVInt.h"
-#include "virizorave/values/CKVInt64.h"
-#include "virizorave/containers/CKVIterEmpty.h"
-#include "virizorave/containers/CKVIterIndexedContainer.h"
-#include "virizorave/containers/CKVIterSingleValue.h"
-#include "virizorave/core/CKVNotImplemented.h"
-#include "virizorave/core/CKVNull.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/modules/CModuleManager.h"
+#include "virizorave/modules/CModuleRepositoryList.h"
+#include "virizorave/modules/CNameSpace.h"
+#include "virizorave/values/CKVString.h"
+
+static_assert(CKeltorPool::DEBUG_CSTR_SIZE == CKeltorDebugText::DEBUG_CSTR_SIZE);
 
 namespace {
 
@@ -44,9 +34,15 @@ std::recursive_mutex& GetCleanupMutex() {
 
 }  // namespace
 
-CKeltorPool::CKeltorPool() : CMemPool("KeltorPool") {
+CKeltorPool::CKeltorPool()
+    : CMemPool("KeltorPool"),
+      m_upInterner(std::make_unique<CKeltorInterner>(this)),
+      m_objBuiltinTypes(KeltorPtr<CKVType>(), 16),
+      m_upPoolData(std::make_unique<CKeltorPoolDataRegistry>(this)),
+      m_upScripts(std::make_unique<CKeltorScripts>(this)),
+      m_upHostLinks(std::make_unique<CKeltorHostLinks>()),
+      m_upDebugText(std::make_unique<CKeltorDebugText>()) {
   AddPool(this);
-  std::memset(m_szDebugCStr, 0, sizeof(m_szDebugCStr));
 }
 
 CKeltorPool::~CKeltorPool() {
@@ -113,113 +109,133 @@ int32_t CKeltorPool::Release() {
   return nCount - 1;
 }
 
-bool CKeltorPool::InitPool() {
+bool CKeltorPool::InitPool(const CZTString& rStrBasePath, const CZTString& rStrSystemPath,
+                           const CZTString& rStrSchemaPath, const CZTString& rStrBinDir,
+                           std::shared_ptr<CModuleRepositoryList> spModuleLoadRepositories) {
+  if (!ZT_CHECK_HANDED_IN(spModuleLoadRepositories)) return false;
   if (!ZT_CHECK(!m_bIsInitialized)) return false;
   // Left behind by an earlier call that failed half-way: what it made stays until the clean-up.
-  if (!ZT_CHECK_AS(m_arrInternedInts == nullptr, "m_arrInternedInts == 0")) return false;
+  if (!ZT_CHECK_AS(!m_upInterner->HasIntArray(), "m_arrInternedInts == 0")) return false;
 
-#define KELTOR_INIT_STEP(expr, text)           \
-  if (!(expr)) {                               \
-    zt_LogCallFailed(text);         \
-    return false;                              \
-  }
-  m_arrInternedInts = AllocPointerArray(CKVInt::NUM_INTERNED_INTS, nullptr);
-  if (!m_arrInternedInts) {
+  if (!m_upInterner->MakeIntArray()) {
     zt_LogCreationFailed("m_arrInternedInts");
     return false;
   }
   if (!QueueBuiltinTypes()) return false;
   // Every type object copies the universals when it is made, so they come before the first type.
-  KELTOR_INIT_STEP(keltor::universals::RegisterUniversals(this), "keltor::universals::RegisterUniversals(this)")
+  if (!AddStartupUniversals()) return false;
   if (!RegisterBootstrapTypes()) return false;
-  std::vector<const CKeltorTypeData*> vecQueued(m_listBuiltinTypes.begin(), m_listBuiltinTypes.end());
-  KELTOR_INIT_STEP(RegisterTypes(vecQueued.data(), vecQueued.data() + vecQueued.size()),
-                   "RegisterTypes(m_listBuiltinTypes.begin(), m_listBuiltinTypes.end())")
+  if (!RegisterTypes(m_listBuiltinTypes.data(), m_listBuiltinTypes.data() + m_listBuiltinTypes.size())) {
+    zt_LogCallFailed("RegisterTypes(m_listBuiltinTypes.begin(), m_listBuiltinTypes.end())");
+    return false;
+  }
   if (!CreateCachedValues()) return false;
-  KELTOR_INIT_STEP(keltor::builtins::RegisterBuiltins(this), "keltor::builtins::RegisterBuiltins(this)")
-  KELTOR_INIT_STEP(AddBuiltin(GetPropName("notImplemented"), m_lvNotImplemented),
-                   "AddBuiltin(GetPropName(\"notImplemented\"), m_lvNotImplemented)")
-  KELTOR_INIT_STEP(AddBuiltin(GetPropName("strPlatform"), m_lvPlatformString),
-                   "AddBuiltin(GetPropName(\"strPlatform\"), m_lvPlatformString)")
-#undef KELTOR_INIT_STEP
+  if (!AddStartupBuiltins()) return false;
+  if (!InitManagers(rStrBasePath, rStrSystemPath, rStrSchemaPath, rStrBinDir, spModuleLoadRepositories)) {
+    zt_LogCallFailed("InitManagers(spModuleLoadRepositories, rStrBasePath, rStrSystemPath, rStrSchemaPath, rStrBinDir)");
+    return false;
+  }
 
   m_bIsInitialized = true;
   return true;
 }
 
-bool CKeltorPool::CreateCachedValues() {
-  // A missing shared value would only surface later as a crash far from its cause, so a creation
-  // that fails ends the initialisation here.
-#define KELTOR_CACHE(member, expr)             \
-  if (!((member) = (expr))) {                  \
-    zt_LogCreationFailed(#member);  \
-    return false;                              \
+bool CKeltorPool::InitManagers(const CZTString& rStrBasePath, const CZTString& rStrSystemPath,
+                               const CZTString& rStrSchemaPath, const CZTString& rStrBinDir,
+                               std::shared_ptr<CModuleRepositoryList> spModuleLoadRepositories) {
+  if (!ZT_CHECK_HANDED_IN(spModuleLoadRepositories)) return false;
+  m_pModuleManager = new (std::nothrow) CModuleManager(this);
+  if (!m_pModuleManager) {
+    zt_LogCreationFailed("m_pModuleManager");
+    DeleteManagers();
+    return false;
   }
-  KELTOR_CACHE(m_lvBuiltins, CreateValue<CKVBuiltinsNameSpace>())
-  KELTOR_CACHE(m_lvNull, CreateValue<CKVNull>())
-  KELTOR_CACHE(m_lvNotImplemented, CreateValue<CKVNotImplemented>())
-  KELTOR_CACHE(m_lvEndOfIter, CreateValue<CKVEndOfIter>())
-  KELTOR_CACHE(m_lvTrue, CKVBool::Create(this, true))
-  KELTOR_CACHE(m_lvFalse, CKVBool::Create(this, false))
-  KELTOR_CACHE(m_lvEmptyTuple, CKVTuple::Create(this, 0))
-  KELTOR_CACHE(m_lvEmptyString, CKVString::CreateInternal("", 0, this))
-  KELTOR_CACHE(m_lvPlatformString, GetString("win32"))
-  KELTOR_CACHE(m_lvUnknownTypeWrapper, CKVTypeWrapper::CreateForUnknown(this))
-  KELTOR_CACHE(m_lvStrNull, GetString("null"))
-  KELTOR_CACHE(m_lvStrNotImplemented, GetString("notImplemented"))
-  KELTOR_CACHE(m_lvStrEndOfIter, GetString("endOfIter"))
-  KELTOR_CACHE(m_lvStrTrue, GetString("true"))
-  KELTOR_CACHE(m_lvStrFalse, GetString("false"))
-  KELTOR_CACHE(m_lvPropNameSelf, GetPropName("self"))
-  KELTOR_CACHE(m_lvPropNameDef, GetPropName("def"))
-  KELTOR_CACHE(m_lvPropNameParent, GetPropName("parent"))
-  KELTOR_CACHE(m_lvPropNameTiedTo, GetPropName("tiedTo"))
-  KELTOR_CACHE(m_lvPropNameLocale, GetPropName("locale"))
-  KELTOR_CACHE(m_lvPropNameIsZombie, GetPropName("isZombie"))
-#undef KELTOR_CACHE
+  // Seam: the module manager takes the repository list when it learns to load modules, and the
+  // object manager (made here from the pool, the module manager and the four paths, then Init,
+  // which makes the core name space) comes with the object system.
+  (void)rStrBasePath, (void)rStrSystemPath, (void)rStrSchemaPath, (void)rStrBinDir;
   return true;
+}
+
+void CKeltorPool::DeleteManagers() {
+  // Seam: the object manager, told to clean up and deleted first, comes with the object system.
+  delete m_pModuleManager;
+  m_pModuleManager = nullptr;
+}
+
+CRunnable* CKeltorPool::StartRunnable(const CModuleRef& rModuleRef, ModuleSavePotential eSavePotential,
+                                      const CZTString& rStrSavePath) {
+  if (!ZT_CHECK_AS(!m_spRunnable, "m_spRunnable == 0")) return nullptr;
+  if (!ZT_CHECK_NOT_NULL(m_pModuleManager)) return nullptr;
+  m_upScripts->SetCollectUnresolvedQueries(true);
+  // Seam: loading the module with its imports and objects and returning its runnable object
+  // comes with the module loader; then the runnable is initialised, the collecting stops, the
+  // unresolved queries are handled, the pool keeps the runnable and logs "StartRunnable is
+  // complete.". Until then no runnable can be made.
+  (void)rModuleRef, (void)eSavePotential, (void)rStrSavePath;
+  zt_LogCreationFailed("spRunnable");
+  return nullptr;
+}
+
+bool CKeltorPool::OnModuleLoadingFinished() {
+  if (GetEditorCount() >= 1) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "NOT clearing object descriptions because there are editors.");
+    return true;
+  }
+  // Called without a module manager, there are no loaded modules to clear.
+  if (!ZT_CHECK_NOT_NULL(m_pModuleManager)) return true;
+  ClearLoadedObjectDescs();
+  return true;
+}
+
+bool CKeltorPool::StopRunnable() {
+  if (!m_spRunnable) return true;
+  // Seam: the runnable's own clean-up (CleanupRunnable) and the unloading of its module (Unload)
+  // come with the runnable class.
+  m_spRunnable = nullptr;
+  if (!ZT_CHECK_NOT_NULL(m_pModuleManager)) return true;
+  ClearLoadedObjectDescs();
+  return true;
+}
+
+void CKeltorPool::ClearLoadedObjectDescs(const zt::LogSite& site) {
+  std::vector<CNameSpace*> listModules;
+  if (!m_pModuleManager->GetLoadedModules(listModules))
+    zt_LogCallFailed("m_pModuleManager->GetLoadedModules(listModules)", site);
+  for (CNameSpace* pNameSpace : listModules) {
+    if (!pNameSpace) {
+      zt_LogIsNull("pNameSpace", site);
+      continue;
+    }
+    // Seam: each name space's instantiation table drops its object descriptions here
+    // (ClearObjectDescs); the table comes with the object system.
+  }
 }
 
 bool CKeltorPool::CleanupPool() {
   std::lock_guard lock(GetCleanupMutex());
   if (!ZT_CHECK(m_bIsInitialized)) return false;
 
-  CleanupPoolServices();
+  if (m_spRunnable && !StopRunnable()) zt_LogCallFailed("StopRunnable()");
+  m_upScripts->DestroyQueryProfiler();
+  m_upScripts->DestroyObjectScriptMap();
+  // Seam: here the object manager cleans up and the module manager lets go of its loaded modules.
+  m_upPoolData->DestroyPoolData();
   if (!ClearBuiltins()) zt_LogCallFailed("ClearBuiltins()");
-  FreePointerArray(m_arrInternedInts);
-  m_arrInternedInts = nullptr;
+  ReleaseCachedValues();
 
-  m_lvNull = nullptr;
-  m_lvNotImplemented = nullptr;
-  m_lvEndOfIter = nullptr;
-  m_lvTrue = nullptr;
-  m_lvFalse = nullptr;
-  m_lvEmptyTuple = nullptr;
-  m_lvEmptyString = nullptr;
-  m_lvPlatformString = nullptr;
-  m_lvUnknownTypeWrapper = nullptr;
-  m_lvStrNull = nullptr;
-  m_lvStrNotImplemented = nullptr;
-  m_lvStrEndOfIter = nullptr;
-  m_lvStrTrue = nullptr;
-  m_lvStrFalse = nullptr;
-  m_lvPropNameSelf = nullptr;
-  m_lvPropNameDef = nullptr;
-  m_lvPropNameParent = nullptr;
-  m_lvPropNameTiedTo = nullptr;
-  m_lvPropNameLocale = nullptr;
-  m_lvPropNameIsZombie = nullptr;
-  m_lvBuiltins = nullptr;
-
-  for (const CKeltorTypeData* pTypeData : m_listBuiltinTypes) UnregisterType(pTypeData, nullptr);
+  UnregisterTypes(m_listBuiltinTypes.data(), m_listBuiltinTypes.data() + m_listBuiltinTypes.size());
+  // Emptied, unlike the registries' own record of it, so that a pool cleaned up can start again.
   m_listBuiltinTypes.clear();
   for (auto it = m_vecBootstrapTypes.rbegin(); it != m_vecBootstrapTypes.rend(); ++it) UnregisterType(*it, nullptr);
   m_vecBootstrapTypes.clear();
 
   if (!ClearUniversals()) zt_LogCallFailed("ClearUniversals()");
-  m_tableStrings.Clear();
+  m_upInterner->ClearStrings();
+  m_upInterner->FreeIntArray();
 
   DumpLingerers();
+  DeleteManagers();
 
   m_mapBuiltins.clear();
   m_mapScriptTypes.clear();
@@ -232,8 +248,8 @@ bool CKeltorPool::CleanupPool() {
 }
 
 void CKeltorPool::ReleaseHeldValues() {
-  FreePointerArray(m_arrInternedInts);
-  m_arrInternedInts = nullptr;
+  m_spRunnable = nullptr;
+  m_upInterner->FreeIntArray();
   m_mapBuiltins.clear();
   m_vecUniversals.clear();
   m_mapScriptTypes.clear();
@@ -258,12 +274,12 @@ KeltorPtr<CKVError> CKeltorPool::CreateError(const char* szFormat, ...) {
   return lvError;
 }
 
-bool CKeltorPool::AddBuiltin(CKVString* lvName, CKeltorValue* lvValue) {
-  if (!ZT_CHECK_HANDED_IN(lvName)) return false;
+bool CKeltorPool::AddBuiltin(CKVString* lvPropName, CKeltorValue* lvValue) {
+  if (!ZT_CHECK_HANDED_IN(lvPropName)) return false;
   if (!ZT_CHECK_HANDED_IN(lvValue)) return false;
-  KeltorPtr<CKVString> lvKey(lvName);
+  KeltorPtr<CKVString> lvKey(lvPropName);
   if (m_mapBuiltins.count(lvKey)) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Already had builtin value named '%s'", lvName->GetChars());
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Already had builtin value named '%s'", lvPropName->GetChars());
     return false;
   }
   m_mapBuiltins.emplace(lvKey, KeltorPtr<CKeltorValue>(lvValue));
@@ -283,17 +299,17 @@ bool CKeltorPool::ClearBuiltins() {
   return true;
 }
 
-bool CKeltorPool::AddUniversal(CKVString* lvName, CKeltorValue* lvValue) {
-  if (!ZT_CHECK_HANDED_IN(lvName)) return false;
+bool CKeltorPool::AddUniversal(CKVString* lvPropName, CKeltorValue* lvValue) {
+  if (!ZT_CHECK_HANDED_IN(lvPropName)) return false;
   if (!ZT_CHECK_HANDED_IN(lvValue)) return false;
   for (const auto& entry : m_vecUniversals) {
-    if (entry.first.get() == lvName) {
+    if (entry.first.get() == lvPropName) {
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Already had universal type builtin value named '%s'",
-             lvName->GetChars());
+             lvPropName->GetChars());
       return false;
     }
   }
-  m_vecUniversals.emplace_back(KeltorPtr<CKVString>(lvName), KeltorPtr<CKeltorValue>(lvValue));
+  m_vecUniversals.emplace_back(KeltorPtr<CKVString>(lvPropName), KeltorPtr<CKeltorValue>(lvValue));
   return true;
 }
 
@@ -303,3 +319,144 @@ bool CKeltorPool::ClearUniversals() {
   vecOld.clear();
   return true;
 }
+
+// ---- Locale builtin ---------------------------------------------------------------------------
+
+// These lines keep the names they were first logged under.
+namespace {
+constexpr zt::LogSiteName kClearLocaleSite{"CKeltorPool::ClearLocale", "CKeltorPool"};
+constexpr zt::LogSiteName kGetLocaleSite{"CKeltorPool::GetLocale", "CKeltorPool"};
+constexpr zt::LogSiteName kSetLocaleSite{"CKeltorPool::SetLocale", "CKeltorPool"};
+}  // namespace
+
+bool CKeltorPool::SetLocale(CKeltorValue* lvLocale) {
+  if (!lvLocale) {
+    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kSetLocaleSite, "Handed in NULL %s", "lvLocale");
+    return false;
+  }
+  if (!m_lvPropNameLocale) {
+    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kSetLocaleSite, "%s is NULL", "m_lvPropNameLocale");
+    return false;
+  }
+  if (m_mapBuiltins.count(m_lvPropNameLocale)) {
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kSetLocaleSite, "Already had locale.");
+    return false;
+  }
+  m_mapBuiltins.emplace(m_lvPropNameLocale, KeltorPtr<CKeltorValue>(lvLocale));
+  return true;
+}
+
+bool CKeltorPool::ClearLocale() {
+  if (!m_lvPropNameLocale) {
+    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kClearLocaleSite, "%s is NULL", "m_lvPropNameLocale");
+    return false;
+  }
+  m_mapBuiltins.erase(m_lvPropNameLocale);
+  return true;
+}
+
+KeltorPtr<CKeltorValue> CKeltorPool::GetLocale() {
+  if (!m_lvPropNameLocale) {
+    ZT_LOG_AT(GetVerificationLogSource(), ZT_LOG_ERROR, kGetLocaleSite, "%s is NULL", "m_lvPropNameLocale");
+    return nullptr;
+  }
+  auto it = m_mapBuiltins.find(m_lvPropNameLocale);
+  return it == m_mapBuiltins.end() ? nullptr : it->second;
+}
+
+// ---- The pool's services ----------------------------------------------------------------------
+
+void CKeltorPool::ReleasePoolServices() {
+  m_upScripts->DestroyQueryProfiler();
+  m_upScripts->DestroyObjectScriptMap();
+  m_upPoolData->DestroyPoolData();
+  m_upScripts->ForgetUnresolvedQueries();
+  m_upPoolData->ReleasePoolDataAddedCallbacks();
+}
+
+KeltorPtr<CKVString> CKeltorPool::GetString(const CKeltorStringKey& rKey) { return m_upInterner->GetString(rKey); }
+KeltorPtr<CKVString> CKeltorPool::GetString(const char* szValue) { return m_upInterner->GetString(szValue); }
+KeltorPtr<CKVString> CKeltorPool::GetPropName(const char* szValue) { return m_upInterner->GetString(szValue); }
+void CKeltorPool::DestroyString(CKVString* lvString) { m_upInterner->DestroyString(lvString); }
+int32_t CKeltorPool::GetNumInternedStrings() const { return static_cast<int32_t>(m_upInterner->GetNumStrings()); }
+CKVInt* CKeltorPool::GetInternedInt(int32_t n) { return m_upInterner->GetInternedInt(n); }
+
+CKeltorPool::Counters CKeltorPool::GetCounters() const {
+  return {m_nNumAllocs,         m_nNumDeallocs,
+          m_nNumPointerArraysCreated, m_nNumPointerArraysDestroyed,
+          m_nNumValuesCreated,  m_nNumValuesDestroyed,
+          m_upInterner->GetStringCacheHits(), m_upInterner->GetStringCacheMisses()};
+}
+
+bool CKeltorPool::AddPoolData(CKeltorPoolData* pPoolData) { return m_upPoolData->AddPoolData(pPoolData); }
+bool CKeltorPool::RemovePoolData(const void* pType) { return m_upPoolData->RemovePoolData(pType); }
+CKeltorPoolData* CKeltorPool::GetPoolData(const void* pType) const { return m_upPoolData->GetPoolData(pType); }
+void CKeltorPool::UpdatePoolData() { m_upPoolData->UpdatePoolData(); }
+bool CKeltorPool::RegisterPoolDataAddedCallback(const zt::IntrusivePtr<CCallbackPoolDataAddedBase>& rspCallback) {
+  return m_upPoolData->RegisterPoolDataAddedCallback(rspCallback);
+}
+bool CKeltorPool::UnregisterPoolDataAddedCallback(const zt::IntrusivePtr<CCallbackPoolDataAddedBase>& rspCallback) {
+  return m_upPoolData->UnregisterPoolDataAddedCallback(rspCallback);
+}
+bool CKeltorPool::AddReplicator(CReplicatorModules* pReplicator) { return m_upPoolData->AddReplicator(pReplicator); }
+bool CKeltorPool::RemoveReplicator(CReplicatorModules* pReplicator) {
+  return m_upPoolData->RemoveReplicator(pReplicator);
+}
+
+CKeltorPool::ObjectScriptMap* CKeltorPool::GetOrCreateObjectScriptMap() {
+  return m_upScripts->GetOrCreateObjectScriptMap();
+}
+bool CKeltorPool::AddObjectScript(CKeltorValue* lvObject, CKeltorValue* lvScript) {
+  return m_upScripts->AddObjectScript(lvObject, lvScript);
+}
+bool CKeltorPool::RemoveObjectScripts(CKeltorValue* lvObject) { return m_upScripts->RemoveObjectScripts(lvObject); }
+const CKeltorPool::ObjectScripts* CKeltorPool::GetObjectScripts(CKeltorValue* lvObject) const {
+  return m_upScripts->GetObjectScripts(lvObject);
+}
+bool CKeltorPool::AddUnresolvedQuery(CKVQueryExprInst* pExprInst, CKVString* lvStrMessage) {
+  return m_upScripts->AddUnresolvedQuery(pExprInst, lvStrMessage);
+}
+bool CKeltorPool::RemoveUnresolvedQuery(CKVQueryExprInst* pExprInst) {
+  return m_upScripts->RemoveUnresolvedQuery(pExprInst);
+}
+bool CKeltorPool::HandleUnresolvedQueries() { return m_upScripts->HandleUnresolvedQueries(); }
+bool CKeltorPool::IsCollectingUnresolvedQueries() const { return m_upScripts->IsCollectingUnresolvedQueries(); }
+void CKeltorPool::SetCollectUnresolvedQueries(bool bCollect) { m_upScripts->SetCollectUnresolvedQueries(bCollect); }
+std::size_t CKeltorPool::GetNumUnresolvedQueries() const { return m_upScripts->GetNumUnresolvedQueries(); }
+KeltorPtr<CKeltorValue> CKeltorPool::ParseScript(CKVString* lvTypeName, const CParseContext& rContext,
+                                                 CKeltorValue* lvSourceList) {
+  return m_upScripts->ParseScript(m_mapScriptTypes, lvTypeName, rContext, lvSourceList);
+}
+bool CKeltorPool::CreateQueryProfiler() { return m_upScripts->CreateQueryProfiler(); }
+bool CKeltorPool::DestroyQueryProfiler() { return m_upScripts->DestroyQueryProfiler(); }
+
+bool CKeltorPool::SetProxyInfoProvider(CProxyInfoProvider* pCallback) {
+  return m_upHostLinks->SetProxyInfoProvider(pCallback);
+}
+bool CKeltorPool::SetCallbackFrameRendered(CCallbackFrameRendered* pCallback) {
+  return m_upHostLinks->SetCallbackFrameRendered(pCallback);
+}
+bool CKeltorPool::SetCallbackSave(CCallbackSave* pCallback) { return m_upHostLinks->SetCallbackSave(pCallback); }
+bool CKeltorPool::SetCallbackQuit(CCallbackQuit* pCallback) { return m_upHostLinks->SetCallbackQuit(pCallback); }
+zt::IntrusivePtr<CProxyInfoProvider> CKeltorPool::GetProxyInfoProvider() const {
+  return m_upHostLinks->GetProxyInfoProvider();
+}
+zt::IntrusivePtr<CCallbackFrameRendered> CKeltorPool::GetCallbackFrameRendered() const {
+  return m_upHostLinks->GetCallbackFrameRendered();
+}
+zt::IntrusivePtr<CCallbackSave> CKeltorPool::GetCallbackSave() const { return m_upHostLinks->GetCallbackSave(); }
+zt::IntrusivePtr<CCallbackQuit> CKeltorPool::GetCallbackQuit() const { return m_upHostLinks->GetCallbackQuit(); }
+bool CKeltorPool::RequestQuit(int32_t nExitCode) { return m_upHostLinks->RequestQuit(nExitCode); }
+bool CKeltorPool::IsQuitRequested() const { return m_upHostLinks->IsQuitRequested(); }
+bool CKeltorPool::SetFailCode(int32_t nFailCode) { return m_upHostLinks->SetFailCode(nFailCode); }
+int32_t CKeltorPool::GetFailCode() const { return m_upHostLinks->GetFailCode(); }
+bool CKeltorPool::IncEditorCount() { return m_upHostLinks->IncEditorCount(); }
+bool CKeltorPool::DecEditorCount() { return m_upHostLinks->DecEditorCount(); }
+int32_t CKeltorPool::GetEditorCount() const { return m_upHostLinks->GetEditorCount(); }
+
+const char* CKeltorPool::ToDebugCStr(const CKeltorValue* lvValue) { return m_upDebugText->ToDebugCStr(lvValue); }
+const char* CKeltorPool::ToSafeDebugCStr(const CKeltorValue* lvValue) {
+  return m_upDebugText->ToSafeDebugCStr(lvValue);
+}
+const char* CKeltorPool::GetDebugCStrRing() const { return m_upDebugText->GetRing(); }
+int32_t CKeltorPool::GetNextDebugCStrStart() const { return m_upDebugText->GetNextStart(); }

@@ -4,51 +4,70 @@
 //
 //   CKeltorPool* pPool = new CKeltorPool();   // takes a slot of the process table
 //   pPool->AddRef();
-//   pPool->InitPool();
+//   pPool->InitPool(strBasePath, strSystemPath, strSchemaPath, strBinDir, spRepositories);
 //   KeltorPtr<CKVError> lvError = CKVError::CreateF(pPool, "Bad %d", n);
 //   pPool->CleanupPool();
 //   pPool->Release();                          // destroys the pool at zero
 //
 // A pool and its values are used on the thread of the instance that owns it. The process table
 // and the pool's own reference count are shared with other threads and are atomic.
+//
+// The pool owns one object per service and forwards to it: the interned strings and integers
+// (CKeltorInterner), the host links (CKeltorHostLinks), object scripts and unresolved queries
+// (CKeltorScripts), pool data and replicators (CKeltorPoolDataRegistry) and the debug-text ring
+// (CKeltorDebugText). Their lines keep the pool's "CKeltorPool::Method" names.
 #pragma once
 
 #include <atomic>
-#include <cstdarg>
+#include <cstddef>
 #include <cstdint>
-#include <list>
 #include <memory>
-#include <mutex>
+#include <new>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include "virizorave/values/CKVString.h"
-#include "virizorave/core/CKVType.h"
-#include "virizorave/context/CKeltorInternTable.h"
-#include "virizorave/context/CKeltorStringKey.h"
-#include "virizorave/context/CKeltorPoolData.h"
+#include "virizorave/callables/KeltorFunctionTypes.h"
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/core/CListSet.h"
-#include "virizorave/context/KeltorHostCallbacks.h"
-#include "virizorave/callables/KeltorFunctionTypes.h"
 #include "virizorave/core/KeltorPtr.h"
 #include "ztcommon/CMemPool.h"
+#include "ztcommon/CZTString.h"
+#include "ztcommon/IntrusivePtr.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
 
-class CNameSpace;
-class CObjectManager;
-class CModuleManager;
+class CCallbackFrameRendered;
+class CCallbackPoolDataAddedBase;
+class CCallbackQuit;
+class CCallbackSave;
+class CKeltorDebugText;
+class CKeltorHostLinks;
+class CKeltorInterner;
+class CKeltorPoolData;
+class CKeltorPoolDataRegistry;
+class CKeltorScripts;
+class CKeltorStringKey;
 class CKVError;
 class CKVInt;
-class CKVTypeWrapper;
 class CKVQueryExprInst;
+class CKVString;
+class CKVType;
+class CKVTypeWrapper;
+class CModuleManager;
+class CModuleRef;
+class CModuleRepositoryList;
+class CNameSpace;
+class CObjectManager;
 class CParseContext;
+class CProxyInfoProvider;
 class CReplicatorModules;
+class CRunnable;
+
+// How much of a module may be saved; the values come with the module descriptions.
+enum ModuleSavePotential : int32_t;
 
 class CKeltorPool : public CMemPool {
  public:
@@ -76,8 +95,25 @@ class CKeltorPool : public CMemPool {
   int32_t GetRefCount() const { return m_nRefCount.load(std::memory_order_acquire); }
 
   // Life cycle: registers the built-in types (CKeltorPool_BuiltinTypes.cpp), the universals and
-  // builtins, and makes the shared values. Runs once; a second call is refused.
-  bool InitPool();
+  // builtins, makes the shared values and then the managers. Runs once; a second call is refused.
+  // The paths are handed on unchanged to the managers.
+  bool InitPool(const CZTString& rStrBasePath, const CZTString& rStrSystemPath, const CZTString& rStrSchemaPath,
+                const CZTString& rStrBinDir, std::shared_ptr<CModuleRepositoryList> spModuleLoadRepositories);
+  // InitPool's last step: the module manager, and the object manager with the paths. On failure
+  // neither manager is left.
+  bool InitManagers(const CZTString& rStrBasePath, const CZTString& rStrSystemPath,
+                    const CZTString& rStrSchemaPath, const CZTString& rStrBinDir,
+                    std::shared_ptr<CModuleRepositoryList> spModuleLoadRepositories);
+  // Loads the module's runnable object and starts it; null on failure. The pool keeps the
+  // reference. While it loads, property paths that do not resolve are collected, and reported
+  // once loading is over.
+  CRunnable* StartRunnable(const CModuleRef& rModuleRef, ModuleSavePotential eSavePotential,
+                           const CZTString& rStrSavePath);
+  // Once loading is over the loaded modules' object descriptions are dropped, unless an editor
+  // is open. Always true.
+  bool OnModuleLoadingFinished();
+  // Cleans the runnable up and unloads its module. Always true.
+  bool StopRunnable();
   bool CleanupPool();
   bool IsInitialized() const { return m_bIsInitialized; }
   CObjectManager* GetObjectManager() const { return m_pObjectManager; }
@@ -92,11 +128,17 @@ class CKeltorPool : public CMemPool {
   bool RegisterType(const CKeltorTypeData* pTypeData, CNameSpace* pNameSpace);
   bool UnregisterType(const CKeltorTypeData* pTypeData, CNameSpace* pNameSpace);
   bool RegisterTypes(const CKeltorTypeData* const* ppBegin, const CKeltorTypeData* const* ppEnd);
+  // Unregisters each type without a name space, in order. Always true.
+  bool UnregisterTypes(const CKeltorTypeData* const* ppBegin, const CKeltorTypeData* const* ppEnd);
   template <typename T>
   bool RegisterBootstrapType() {
     if (!RegisterType(T::GetStaticTypeData(), nullptr)) return false;
     m_vecBootstrapTypes.push_back(T::GetStaticTypeData());
     return true;
+  }
+  template <typename T>
+  bool UnregisterBootstrapType() {
+    return UnregisterType(T::GetStaticTypeData(), nullptr);
   }
   bool RegisterScriptType(CKVString* lvTypeName, CKVType* lvScriptType);
   bool UnregisterScriptType(CKVString* lvTypeName, CKVType* lvScriptType);
@@ -137,12 +179,14 @@ class CKeltorPool : public CMemPool {
   KeltorPtr<T> CreateValue(std::size_t nExtraBytes = 0);
   KeltorPtr<CKVError> CreateError(const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
 
-  // Interned strings: equal texts give the same value; the table holds no reference.
+  // Interned strings (CKeltorInterner): equal texts give the same value; the table holds no
+  // reference.
   KeltorPtr<CKVString> GetString(const CKeltorStringKey& rKey);
   KeltorPtr<CKVString> GetString(const char* szValue);
-  KeltorPtr<CKVString> GetPropName(const char* szValue) { return GetString(szValue); }
+  // Property names are interned strings.
+  KeltorPtr<CKVString> GetPropName(const char* szValue);
   void DestroyString(CKVString* lvString);
-  int32_t GetNumInternedStrings() const { return static_cast<int32_t>(m_tableStrings.Size()); }
+  int32_t GetNumInternedStrings() const;
   // The shared int value of n (-1024 to 1023), without a reference; null outside that range.
   CKVInt* GetInternedInt(int32_t n);
   // The locale module's value, published as the builtin "locale".
@@ -152,7 +196,7 @@ class CKeltorPool : public CMemPool {
 
   // Builtins and universals (CKeltorPool_Builtins.cpp). A name enters each table once; every type
   // made after a universal was added carries it as a built-in.
-  bool AddBuiltin(CKVString* lvName, CKeltorValue* lvValue);
+  bool AddBuiltin(CKVString* lvPropName, CKeltorValue* lvValue);
   bool AddBuiltin(const KeltorPtr<CKVString>& lvName, const KeltorPtr<CKeltorValue>& lvValue) {
     return AddBuiltin(lvName.get(), lvValue.get());
   }
@@ -161,7 +205,7 @@ class CKeltorPool : public CMemPool {
   bool AddBuiltinMethod(const char* szName, PFKeltorCall pfCall);
   CKeltorValue* GetBuiltin(CKVString* lvName) const;
   bool ClearBuiltins();
-  bool AddUniversal(CKVString* lvName, CKeltorValue* lvValue);
+  bool AddUniversal(CKVString* lvPropName, CKeltorValue* lvValue);
   bool AddUniversal(const KeltorPtr<CKVString>& lvName, const KeltorPtr<CKeltorValue>& lvValue) {
     return AddUniversal(lvName.get(), lvValue.get());
   }
@@ -211,12 +255,13 @@ class CKeltorPool : public CMemPool {
   CKeltorValue** AllocPointerArray(CKeltorValue* lvInit) {
     return AllocPointerArray(N, lvInit);
   }
-  void FreePointerArray(CKeltorValue** arrValues);
+  // Releases every slot and gives the array back; true for a null array.
+  bool FreePointerArray(CKeltorValue** arrValues);
   static bool IsPointerArrayEnd(const CKeltorValue* pSlot) {
     return reinterpret_cast<intptr_t>(pSlot) == -1;
   }
 
-  // Pool data and replicators (CKeltorPool_PoolData.cpp). The pool owns its pool data.
+  // Pool data and replicators (CKeltorPoolDataRegistry). The pool owns its pool data.
   bool AddPoolData(CKeltorPoolData* pPoolData);
   bool RemovePoolData(const void* pType);
   CKeltorPoolData* GetPoolData(const void* pType) const;
@@ -226,7 +271,7 @@ class CKeltorPool : public CMemPool {
   bool AddReplicator(CReplicatorModules* pReplicator);
   bool RemoveReplicator(CReplicatorModules* pReplicator);
 
-  // Object scripts, unresolved queries and script parsing (CKeltorPool_Scripts.cpp). Objects are
+  // Object scripts, unresolved queries and script parsing (CKeltorScripts). Objects are
   // keys only: the pool holds no reference to them.
   using ObjectScripts = std::vector<KeltorPtr<CKeltorValue>>;
   using ObjectScriptMap = std::unordered_map<const CKeltorValue*, ObjectScripts>;
@@ -237,16 +282,16 @@ class CKeltorPool : public CMemPool {
   bool AddUnresolvedQuery(CKVQueryExprInst* pExprInst, CKVString* lvStrMessage);
   bool RemoveUnresolvedQuery(CKVQueryExprInst* pExprInst);
   bool HandleUnresolvedQueries();
-  bool IsCollectingUnresolvedQueries() const { return m_bCollectUnresolvedQueries; }
-  void SetCollectUnresolvedQueries(bool bCollect) { m_bCollectUnresolvedQueries = bCollect; }
-  std::size_t GetNumUnresolvedQueries() const { return m_mapUnresolvedQueries.size(); }
+  bool IsCollectingUnresolvedQueries() const;
+  void SetCollectUnresolvedQueries(bool bCollect);
+  std::size_t GetNumUnresolvedQueries() const;
   // Null, and fail code 11, when the script cannot be parsed.
   KeltorPtr<CKeltorValue> ParseScript(CKVString* lvTypeName, const CParseContext& rContext,
                                       CKeltorValue* lvSourceList);
   bool CreateQueryProfiler();
   bool DestroyQueryProfiler();
 
-  // Host callbacks, quit, fail code and editor count (CKeltorPool_Host.cpp). The callbacks, the
+  // Host callbacks, quit, fail code and editor count (CKeltorHostLinks). The callbacks, the
   // quit flag and the fail code may be touched from any thread; the getters hand out a counted
   // reference so that a callback replaced meanwhile stays alive while it is used.
   bool SetProxyInfoProvider(CProxyInfoProvider* pCallback);
@@ -258,47 +303,51 @@ class CKeltorPool : public CMemPool {
   zt::IntrusivePtr<CCallbackSave> GetCallbackSave() const;
   zt::IntrusivePtr<CCallbackQuit> GetCallbackQuit() const;
   bool RequestQuit(int32_t nExitCode);
-  bool IsQuitRequested() const { return m_bQuitRequested.load(std::memory_order_acquire); }
+  bool IsQuitRequested() const;
   bool SetFailCode(int32_t nFailCode);
   int32_t GetFailCode() const;
   bool IncEditorCount();
   bool DecEditorCount();
-  bool HasEditors() const { return m_nEditorCount > 0; }
-  int32_t GetEditorCount() const { return m_nEditorCount; }
+  bool HasEditors() const { return GetEditorCount() > 0; }
+  int32_t GetEditorCount() const;
 
   void OutputDebugInfo();
   void DumpLingerers();
 
-  // Debug text.
+  // Debug text (CKeltorDebugText).
   const char* ToDebugCStr(const CKeltorValue* lvValue);
   const char* ToSafeDebugCStr(const CKeltorValue* lvValue);
-  const char* GetDebugCStrRing() const { return m_szDebugCStr; }
-  int32_t GetNextDebugCStrStart() const { return m_nNextDebugCStrStart; }
+  const char* GetDebugCStrRing() const;
+  int32_t GetNextDebugCStrStart() const;
 
   struct Counters {
     int32_t nNumAllocs, nNumDeallocs, nNumPointerArraysCreated, nNumPointerArraysDestroyed, nNumValuesCreated,
         nNumValuesDestroyed, nStringCacheHits, nStringCacheMisses;
   };
-  Counters GetCounters() const {
-    return {m_nNumAllocs, m_nNumDeallocs, m_nNumPointerArraysCreated, m_nNumPointerArraysDestroyed,
-            m_nNumValuesCreated, m_nNumValuesDestroyed, m_nStringCacheHits, m_nStringCacheMisses};
-  }
+  Counters GetCounters() const;
 
  private:
   friend class CKeltorPoolTestPeer;
-  // CleanupPool's steps for the query profiler, the object scripts and the pool data.
-  void CleanupPoolServices();
   // What the pool services still hold, released while the pool is still in its table slot.
   void ReleasePoolServices();
   void ReleaseHeldValues();
-  // InitPool's steps over the table of built-in types.
+  // InitPool's steps over the table of built-in types (CKeltorPool_BuiltinTypes.cpp).
   bool QueueBuiltinTypes();
   bool RegisterBootstrapTypes();
+  // InitPool's steps that build values (CKeltorPool_Bootstrap.cpp).
+  bool AddStartupUniversals();
   bool CreateCachedValues();
+  bool AddStartupBuiltins();
+  void ReleaseCachedValues();
   CKVType** MakeTypeHolder(const CKeltorTypeData* pTypeData);
+  // Drops the object descriptions of every loaded module; the lines name the caller.
+  void ClearLoadedObjectDescs(const zt::LogSite& site = zt::LogSite());
+  void DeleteManagers();
 
   CObjectManager* m_pObjectManager = nullptr;
   CModuleManager* m_pModuleManager = nullptr;
+  // The runnable object of the started module.
+  KeltorPtr<CKeltorValue> m_spRunnable;
   std::atomic<int32_t> m_nRefCount{0};
   int32_t m_nPoolIndex = -1;
   bool m_bIsInitialized = false;
@@ -309,19 +358,16 @@ class CKeltorPool : public CMemPool {
   int32_t m_nNumPointerArraysDestroyed = 0;
   int32_t m_nNumValuesCreated = 0;
   int32_t m_nNumValuesDestroyed = 0;
-  int32_t m_nStringCacheHits = 0;
-  int32_t m_nStringCacheMisses = 0;
 
-  CKeltorInternTable<CKVString> m_tableStrings;
-  // Slot n + 1024 holds the int n once asked for; one reference per filled slot.
-  CKeltorValue** m_arrInternedInts = nullptr;
-  std::list<const CKeltorTypeData*> m_listBuiltinTypes;
+  const std::unique_ptr<CKeltorInterner> m_upInterner;
+  std::vector<const CKeltorTypeData*> m_listBuiltinTypes;
   std::vector<const CKeltorTypeData*> m_vecBootstrapTypes;
   // Type holder cells by type-data index; a cell keeps its address for the pool's life.
   std::vector<CKVType**> m_vecTypeHolders;
   std::unordered_map<const CKeltorTypeData*, KeltorPtr<CKVType>> m_mapDataToType;
   std::unordered_map<KeltorPtr<CKVString>, KeltorPtr<CKVType>, KeltorPtrIdentityHash> m_mapNameToType;
-  CListSet<KeltorPtr<CKVType>> m_objBuiltinTypes{KeltorPtr<CKVType>(), 16};
+  // Initial capacity 16, empty value null (made in the constructor, where CKVType is complete).
+  CListSet<KeltorPtr<CKVType>> m_objBuiltinTypes;
   BuiltinsMap m_mapBuiltins;
   KeltorPtr<CKeltorValue> m_lvBuiltins;
   KeltorPtr<CKeltorValue> m_lvUnknownTypeWrapper;
@@ -348,28 +394,10 @@ class CKeltorPool : public CMemPool {
   KeltorPtr<CKVString> m_lvPropNameLocale;
   KeltorPtr<CKVString> m_lvPropNameIsZombie;
 
-  std::vector<CKeltorPoolData*> m_vecPoolData;
-  std::vector<zt::IntrusivePtr<CCallbackPoolDataAddedBase>> m_vecPoolDataAddedCallbacks;
-  std::unordered_set<CReplicatorModules*> m_setReplicators;
-  std::unique_ptr<ObjectScriptMap> m_pObjectScriptMap;
-  bool m_bCollectUnresolvedQueries = false;
-  std::unordered_map<const CKVQueryExprInst*, KeltorPtr<CKVString>> m_mapUnresolvedQueries;
-
-  // Guards the four callbacks and the fail code.
-  mutable std::mutex m_mutexHostLinks;
-  zt::IntrusivePtr<CProxyInfoProvider> m_spProxyInfoProvider;
-  zt::IntrusivePtr<CCallbackFrameRendered> m_spCallbackFrameRendered;
-  zt::IntrusivePtr<CCallbackSave> m_spCallbackSave;
-  zt::IntrusivePtr<CCallbackQuit> m_spCallbackQuit;
-  std::atomic<bool> m_bQuitRequested{false};
-  int32_t m_nFailCode = 0;
-  int32_t m_nEditorCount = 0;
-
-  char m_szDebugCStr[DEBUG_CSTR_SIZE] = {};
-  int32_t m_nNextDebugCStrStart = 0;
-  std::unordered_set<const CKeltorValue*> m_setValuesInDebugCStr;
-  int32_t m_nDebugCStrDepth = 0;
-  int32_t m_nMaxDebugCStrDepth = 2;
+  const std::unique_ptr<CKeltorPoolDataRegistry> m_upPoolData;
+  const std::unique_ptr<CKeltorScripts> m_upScripts;
+  const std::unique_ptr<CKeltorHostLinks> m_upHostLinks;
+  const std::unique_ptr<CKeltorDebugText> m_upDebugText;
 };
 
 template <typename T>
@@ -389,4 +417,12 @@ KeltorPtr<T> CKeltorPool::CreateValue(std::size_t nExtraBytes) {
   lvValue->SetTypeCell(ppTypeCell);
   ++m_nNumValuesCreated;
   return KeltorPtr<T>(lvValue);
+}
+
+// The counted-pointer hooks: whatever keeps a pool holds it through zt::IntrusivePtr<CKeltorPool>.
+inline void intrusive_ptr_add_ref(CKeltorPool* pPool) {
+  if (pPool) pPool->AddRef();
+}
+inline void intrusive_ptr_release(CKeltorPool* pPool) {
+  if (pPool) pPool->Release();
 }

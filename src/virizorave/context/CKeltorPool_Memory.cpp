@@ -1,8 +1,10 @@
-// The pool's value memory with its counters, the lingerer report at clean-up, and the debug-text
-// ring through which log messages print values.
+// The pool's value memory with its counters, and the lingerer report at clean-up.
 #include <cstring>
 
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/context/CKeltorInterner.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/values/CKVString.h"
 
 // These lines keep the names they were first logged under.
 namespace {
@@ -51,19 +53,18 @@ CKeltorValue** CKeltorPool::AllocPointerArray(int32_t nSize, CKeltorValue* lvIni
   return arrValues;
 }
 
-void CKeltorPool::FreePointerArray(CKeltorValue** arrValues) {
-  if (!arrValues) return;
+bool CKeltorPool::FreePointerArray(CKeltorValue** arrValues) {
+  if (!arrValues) return true;
   for (CKeltorValue** pp = arrValues; !IsPointerArrayEnd(*pp); ++pp) {
     CKeltorValue* lvValue = *pp;
     *pp = nullptr;
     CKeltorValue::SafeRelease(lvValue);
   }
   ++m_nNumPointerArraysDestroyed;
-  DeallocMemory(arrValues);
+  return DeallocMemory(arrValues);
 }
 
 void CKeltorPool::OutputDebugInfo() {
-  if (!g_LogSrc_Virizorave.Admits(ZT_LOG_INFO)) return;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "For Keltor Pool " KV_PTR_FMT " %d", KV_PTR_ARG(this), m_nPoolIndex);
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Allocs (Created/Destroyed):");
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "  Values             %9d - %-9d = %d", m_nNumValuesCreated,
@@ -72,12 +73,17 @@ void CKeltorPool::OutputDebugInfo() {
          m_nNumPointerArraysDestroyed, m_nNumPointerArraysCreated - m_nNumPointerArraysDestroyed);
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "  Total              %9d - %-9d = %d", m_nNumAllocs, m_nNumDeallocs,
          m_nNumAllocs - m_nNumDeallocs);
+  // The memory pool's own table of what its size classes and heap hold, through its own log source.
+  OutputStats();
 }
 
 void CKeltorPool::DumpLingerers() {
-  const int32_t nLookups = m_nStringCacheHits + m_nStringCacheMisses;
-  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "String cache: %d/%d hits (%d%%)", m_nStringCacheHits, nLookups,
-         nLookups > 0 ? static_cast<int32_t>(static_cast<int64_t>(m_nStringCacheHits) * 100 / nLookups) : 0);
+  // Seam: the module manager and the object manager report the modules and objects still alive
+  // here first, once they can.
+  const int32_t nHits = m_upInterner->GetStringCacheHits();
+  const int32_t nLookups = nHits + m_upInterner->GetStringCacheMisses();
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "String cache: %d/%d hits (%d%%)", nHits, nLookups,
+         nLookups > 0 ? static_cast<int32_t>(static_cast<int64_t>(nHits) * 100 / nLookups) : 0);
   if (m_nNumAllocs == m_nNumDeallocs) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "%d => Pool is fully clean! Yay!!!", m_nPoolIndex);
     return;
@@ -108,41 +114,4 @@ void CKeltorPool::DumpLingerers() {
     for (const auto& [pTypeData, lvType] : m_mapDataToType) dumpEntry(pTypeData->GetName(), lvType.get());
   }
   dumpNamed(m_mapNameToType, "Still had %d name to type mappings");
-}
-
-const char* CKeltorPool::ToDebugCStr(const CKeltorValue* lvValue) {
-  if (!ZT_CHECK_HANDED_IN(lvValue)) return nullptr;
-  if (!ZT_CHECK(m_nNextDebugCStrStart >= 0)) return nullptr;
-  CZTString strText;
-  try {
-    strText = lvValue->ToDebugString();
-  } catch (...) {
-    strText = StringPrintf("CKeltorValue* %p ToDebugString error. Possibly stale.", static_cast<const void*>(lvValue));
-  }
-  std::size_t nPiece = strText.size() + 1;
-  std::size_t nStart = static_cast<std::size_t>(m_nNextDebugCStrStart);
-  if (nPiece > static_cast<std::size_t>(DEBUG_CSTR_SIZE)) {
-    nPiece = DEBUG_CSTR_SIZE - 1;
-    nStart = 0;
-  } else if (nStart + nPiece > static_cast<std::size_t>(DEBUG_CSTR_SIZE)) {
-    nStart = 0;
-  }
-  // A text cut to the ring keeps 2047 bytes and ends in the ring's last byte.
-  const std::size_t nCopy = strText.size() < nPiece ? strText.size() : nPiece;
-  std::memcpy(m_szDebugCStr + nStart, strText.data(), nCopy);
-  m_szDebugCStr[nStart + nCopy] = '\0';
-  m_nNextDebugCStrStart = static_cast<int32_t>(nStart + nPiece);
-  return m_szDebugCStr + nStart;
-}
-
-const char* CKeltorPool::ToSafeDebugCStr(const CKeltorValue* lvValue) {
-  if (!lvValue) return nullptr;
-  if (m_setValuesInDebugCStr.count(lvValue)) return "...";
-  if (m_nDebugCStrDepth >= m_nMaxDebugCStrDepth) return "!maxdepth!";
-  ++m_nDebugCStrDepth;
-  m_setValuesInDebugCStr.insert(lvValue);
-  const char* szText = ToDebugCStr(lvValue);
-  m_setValuesInDebugCStr.erase(lvValue);
-  --m_nDebugCStrDepth;
-  return szText;
 }

@@ -4,6 +4,8 @@
 #include <unordered_set>
 
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/values/CKVString.h"
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/core/CKeltorScriptInterface.h"
 
@@ -37,7 +39,8 @@ CKVType* CKeltorPool::GetType(CKVString* lvStrTypeName) const {
 }
 
 KeltorPtr<CKVType> CKeltorPool::GetBuiltinType(int32_t nBuiltinTypeID) {
-  if (!ZT_CHECK(m_objBuiltinTypes.IsValidIndex(nBuiltinTypeID))) return nullptr;
+  if (!ZT_CHECK_AS(m_objBuiltinTypes.IsValidIndex(nBuiltinTypeID), "m_objBuiltinTypes.IsValid(nBuiltinTypeID)"))
+    return nullptr;
   return m_objBuiltinTypes.GetAt(nBuiltinTypeID);
 }
 
@@ -114,8 +117,9 @@ bool CKeltorPool::UnregisterType(const CKeltorTypeData* pTypeData, CNameSpace* p
     zt_LogCallFailed("pNameSpace->RemoveKeltorType(lvType.get())");
   } else if (lvType) {
     const int32_t nNameSpaceTypeID = lvType->GetNameSpaceTypeID();
-    if (ZT_CHECK(m_objBuiltinTypes.IsValidIndex(nNameSpaceTypeID)) &&
-        ZT_CHECK(m_objBuiltinTypes.GetAt(nNameSpaceTypeID) == lvType))
+    if (ZT_CHECK_AS(m_objBuiltinTypes.IsValidIndex(nNameSpaceTypeID), "m_objBuiltinTypes.IsValid(nNameSpaceTypeID)") &&
+        ZT_CHECK_AS(m_objBuiltinTypes.GetAt(nNameSpaceTypeID) == lvType,
+                    "m_objBuiltinTypes.GetElement(nNameSpaceTypeID) == lvType"))
       m_objBuiltinTypes.Remove(nNameSpaceTypeID);
   }
   // Held before the type lets go of its name.
@@ -163,6 +167,11 @@ bool CKeltorPool::RegisterTypes(const CKeltorTypeData* const* ppBegin, const CKe
       return false;
     }
   }
+  return true;
+}
+
+bool CKeltorPool::UnregisterTypes(const CKeltorTypeData* const* ppBegin, const CKeltorTypeData* const* ppEnd) {
+  for (const CKeltorTypeData* const* pp = ppBegin; pp != ppEnd; ++pp) UnregisterType(*pp, nullptr);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "virizorave/testing/PoolFixture.h"
 #include "virizorave/values/CKVString.h"
+#include "virizorave/context/CKeltorStringKey.h"
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/core/CKeltorValueStringInterface.h"

@@ -12,10 +12,12 @@
 #pragma once
 
 #include <cstdlib>
+#include <memory>
 
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorInterface.h"
+#include "virizorave/modules/CModuleRepositoryList.h"
 
 namespace zt::test {
 
@@ -23,6 +25,12 @@ namespace zt::test {
 inline bool RegisterInterfaceKindsOnce() {
   static const bool s_bRegistered = RegisterValueInterfaceKinds();
   return s_bRegistered;
+}
+
+// Starts a pool the way an application instance does, with empty paths and an empty list of
+// module repositories.
+inline bool InitPoolForTest(CKeltorPool* pPool) {
+  return pPool->InitPool(CZTString(), CZTString(), CZTString(), CZTString(), std::make_shared<CModuleRepositoryList>());
 }
 
 class PoolFixture {
@@ -44,7 +52,7 @@ class PoolFixture {
     m_pPool = new CKeltorPool();
     m_pPool->AddRef();
     (m_pPool->InitBuiltinType<TExtra>(), ...);
-    return m_pPool->InitPool() || Failed();
+    return InitPoolForTest(m_pPool) || Failed();
   }
 
   // Cleans the pool up unless the caller already did, and lets it go. Answers whether the

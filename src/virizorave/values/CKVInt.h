@@ -48,7 +48,7 @@ class CKVInt : public CTmplTypedValue<CKVInt, CKeltorValue> {
   static KeltorValuePtr ReadFromStreamImpl(CKeltorStream& rStream);
 
  private:
-  friend class CKeltorPool;  // fills the shared values it makes
+  friend class CKeltorInterner;  // fills the shared values it makes
   // The number queries "formatNumber" and "formatCents".
   static bool BindBuiltins(CKVType* lvType);
   void SetValueOnCreation(int32_t nValue) { m_nValue = nValue; }

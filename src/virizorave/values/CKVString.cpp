@@ -10,6 +10,7 @@
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/context/CKeltorStringKey.h"
 #include "virizorave/io/CKeltorStream.h"
 #include "virizorave/core/CKeltorArithmeticInterface.h"
 #include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"

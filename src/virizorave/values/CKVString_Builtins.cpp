@@ -11,6 +11,7 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/context/CKeltorStringKey.h"
 #include "virizorave/core/KeltorConvertArgs.h"
 
 bool CKVString::BindBuiltins(CKVType* lvType) {

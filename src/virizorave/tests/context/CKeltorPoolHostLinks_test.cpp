@@ -10,6 +10,7 @@
 
 #include "virizorave/tests/ValueTestSupport.h"
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/context/KeltorHostCallbacks.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace zt::test {

@@ -1,6 +1,7 @@
 // A fresh pool's built-in types, cached values, universals and builtins, as InitPool leaves them.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,7 @@ TEST_F(FreshPoolTest, CachedValuesAreSharedAndReleasedAtCleanup) {
 TEST_F(FreshPoolTest, ASecondInitIsRefusedAndChangesNothing) {
   CKeltorValue* lvNull = m_pPool->GetNull();
   LogCapture capture;
-  EXPECT_FALSE(m_pPool->InitPool());
+  EXPECT_FALSE(InitPoolForTest(m_pPool));
   EXPECT_TRUE(capture.Contains("!m_bIsInitialized is false"));
   EXPECT_EQ(m_pPool->GetNull(), lvNull);
   EXPECT_EQ(m_pPool->GetBuiltinTypes().GetSize(), 167);
@@ -139,9 +140,9 @@ TEST(BuiltinTypesInit, APoolCleanedUpCanBeInitialisedAgainWithTheSameIds) {
   EnsureInterfaceKinds();
   CKeltorPool* pPool = new CKeltorPool();
   pPool->AddRef();
-  ASSERT_TRUE(pPool->InitPool());
+  ASSERT_TRUE(InitPoolForTest(pPool));
   ASSERT_TRUE(pPool->CleanupPool());
-  ASSERT_TRUE(pPool->InitPool()) << "the queue of the first run must not linger";
+  ASSERT_TRUE(InitPoolForTest(pPool)) << "the queue of the first run must not linger";
   EXPECT_EQ(pPool->GetRegisteredType(Record("Module"))->GetNameSpaceTypeID(), 166);
   EXPECT_TRUE(pPool->CleanupPool());
   pPool->Release();
@@ -213,6 +214,21 @@ TEST_F(FreshPoolTest, AUniversalAddedLaterReachesOnlyTypesMadeAfterIt) {
   // Every type made in InitPool holds the universals added before it.
   EXPECT_NE(m_pPool->GetRegisteredType<CKVInt>()->GetBuiltinPropValue(Name("equals").get()), nullptr);
   EXPECT_TRUE(m_pPool->UnregisterType(TLate::GetStaticTypeData(), nullptr));
+}
+
+TEST_F(FreshPoolTest, UnregisterTypesWalksItsRangeAndAlwaysAnswersTrue) {
+  EXPECT_TRUE(m_pPool->UnregisterTypes(nullptr, nullptr));
+  ASSERT_TRUE(m_pPool->RegisterType(TLate::GetStaticTypeData(), nullptr));
+  const int32_t nId = m_pPool->GetRegisteredType<TLate>()->GetNameSpaceTypeID();
+  const CKeltorTypeData* arrTypes[] = {TLate::GetStaticTypeData()};
+  EXPECT_TRUE(m_pPool->UnregisterTypes(std::begin(arrTypes), std::end(arrTypes)));
+  EXPECT_FALSE(m_pPool->IsTypeRegistered<TLate>());
+  EXPECT_FALSE(m_pPool->GetBuiltinTypes().IsValidIndex(nId)) << "its ID slot is free again";
+  // A type no longer registered is reported by UnregisterType; the range still answers true.
+  LogCapture capture;
+  EXPECT_TRUE(m_pPool->UnregisterTypes(std::begin(arrTypes), std::end(arrTypes)));
+  EXPECT_EQ(capture.Texts().size(), 1u);
+  EXPECT_NE(capture.Texts()[0].find("testLate wasn't registered."), std::string::npos);
 }
 
 }  // namespace

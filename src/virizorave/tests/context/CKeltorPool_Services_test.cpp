@@ -5,10 +5,13 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "virizorave/tests/ValueTestSupport.h"
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/context/CKeltorPoolData.h"
+#include "virizorave/context/KeltorHostCallbacks.h"
 #include "virizorave/modules/CModuleManager.h"
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/io/CReplicatorModules.h"
@@ -17,8 +20,9 @@
 
 class CKeltorPoolTestPeer {
  public:
-  static void SetModuleManager(CKeltorPool* pPool, CModuleManager* pModuleManager) {
-    pPool->m_pModuleManager = pModuleManager;
+  // Puts pModuleManager in the pool's place and answers the one it replaced.
+  static CModuleManager* SwapModuleManager(CKeltorPool* pPool, CModuleManager* pModuleManager) {
+    return std::exchange(pPool->m_pModuleManager, pModuleManager);
   }
 };
 
@@ -331,13 +335,14 @@ class CKeltorPoolReplicatorTest : public PoolTest {
     PoolTest::SetUp();
     m_pManager = std::make_unique<CModuleManager>(m_pPool);
     for (auto* pNameSpace : {&m_nsCore, &m_nsGame, &m_nsUI}) ASSERT_TRUE(m_pManager->AddLoadedModule(pNameSpace));
-    CKeltorPoolTestPeer::SetModuleManager(m_pPool, m_pManager.get());
+    m_pPoolsManager = CKeltorPoolTestPeer::SwapModuleManager(m_pPool, m_pManager.get());
   }
   void TearDown() override {
-    CKeltorPoolTestPeer::SetModuleManager(m_pPool, nullptr);
+    CKeltorPoolTestPeer::SwapModuleManager(m_pPool, m_pPoolsManager);
     PoolTest::TearDown();
   }
 
+  CModuleManager* m_pPoolsManager = nullptr;
   CNameSpace m_nsCore{nullptr, 0, "core"};
   CNameSpace m_nsGame{nullptr, 2, "game"};
   CNameSpace m_nsUI{nullptr, 1, "ui"};
@@ -381,7 +386,7 @@ TEST_F(CKeltorPoolReplicatorTest, AddingStopsAtAFailingModuleButRemovingGoesThro
 }
 
 TEST_F(CKeltorPoolReplicatorTest, WithoutModuleManagerNothingIsEntered) {
-  CKeltorPoolTestPeer::SetModuleManager(m_pPool, nullptr);
+  CKeltorPoolTestPeer::SwapModuleManager(m_pPool, nullptr);
   TReplicator replicator;
   LogCapture capture;
   EXPECT_FALSE(m_pPool->AddReplicator(&replicator));

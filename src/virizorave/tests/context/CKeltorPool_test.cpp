@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
 #include "virizorave/tests/ValueTestSupport.h"
+#include "virizorave/modules/CModuleManager.h"
+#include "virizorave/modules/CModuleRepositoryList.h"
+#include "ztcommon/IntrusivePtr.h"
 
 namespace zt::test {
 namespace {
@@ -86,8 +90,8 @@ TEST(CKeltorPoolLifeTest, CleanupNeedsAnInitializedPool) {
   pPool->AddRef();
   EXPECT_FALSE(pPool->CleanupPool());
   EXPECT_TRUE(capture.Contains("m_bIsInitialized is false"));
-  ASSERT_TRUE(pPool->InitPool());
-  EXPECT_FALSE(pPool->InitPool());
+  ASSERT_TRUE(InitPoolForTest(pPool));
+  EXPECT_FALSE(InitPoolForTest(pPool));
   EXPECT_TRUE(pPool->CleanupPool());
   EXPECT_FALSE(pPool->CleanupPool());
   pPool->Release();
@@ -100,9 +104,91 @@ TEST(CKeltorPoolLifeTest, DestroyingAnInitializedPoolCleansItUpFirst) {
   auto* pPool = new CKeltorPool();
   const int32_t nIndex = pPool->GetPoolIndex();
   pPool->AddRef();
-  ASSERT_TRUE(pPool->InitPool());
+  ASSERT_TRUE(InitPoolForTest(pPool));
   pPool->Release();
   EXPECT_TRUE(HasText(capture, "Virizorave", std::to_string(nIndex) + " => Pool is fully clean! Yay!!!"));
+}
+
+TEST(CKeltorPoolTableTest, ACountedPointerKeepsThePoolAndTheLastOneDestroysIt) {
+  zt::IntrusivePtr<CKeltorPool> spPool(new CKeltorPool());
+  const int32_t nIndex = spPool->GetPoolIndex();
+  EXPECT_EQ(spPool->GetRefCount(), 1);
+  {
+    zt::IntrusivePtr<CKeltorPool> spOther = spPool;
+    EXPECT_EQ(spPool->GetRefCount(), 2);
+  }
+  EXPECT_EQ(spPool->GetRefCount(), 1);
+  spPool.reset();
+  EXPECT_EQ(CKeltorPool::GetPool(nIndex), nullptr);
+}
+
+TEST(CKeltorPoolLifeTest, AMissingRepositoryListIsRefusedFirstAndChangesNothing) {
+  EnsureInterfaceKinds();
+  LogCapture capture;
+  auto* pPool = new CKeltorPool();
+  pPool->AddRef();
+  const CZTString strNone;
+  EXPECT_FALSE(pPool->InitPool(strNone, strNone, strNone, strNone, nullptr));
+  EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"Handed in NULL spModuleLoadRepositories"}));
+  EXPECT_FALSE(pPool->IsInitialized());
+  EXPECT_EQ(pPool->GetNull(), nullptr);
+  EXPECT_EQ(pPool->GetModuleManager(), nullptr);
+
+  ASSERT_TRUE(InitPoolForTest(pPool));
+  CKeltorValue* lvNull = pPool->GetNull();
+  capture.Clear();
+  // Tested before the pool's state: an initialised pool reports the missing list, not itself.
+  EXPECT_FALSE(pPool->InitPool(strNone, strNone, strNone, strNone, nullptr));
+  EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"Handed in NULL spModuleLoadRepositories"}));
+  EXPECT_EQ(capture.Records()[0].strFunction, "CKeltorPool::InitPool");
+  EXPECT_TRUE(pPool->IsInitialized());
+  EXPECT_EQ(pPool->GetNull(), lvNull);
+  EXPECT_TRUE(pPool->CleanupPool());
+  pPool->Release();
+}
+
+TEST(CKeltorPoolLifeTest, TheModuleManagerLivesFromInitToCleanup) {
+  EnsureInterfaceKinds();
+  auto* pPool = new CKeltorPool();
+  pPool->AddRef();
+  ASSERT_TRUE(InitPoolForTest(pPool));
+  EXPECT_NE(pPool->GetModuleManager(), nullptr);
+  EXPECT_EQ(pPool->GetModuleManager()->GetPool(), pPool);
+  ASSERT_TRUE(pPool->CleanupPool());
+  EXPECT_EQ(pPool->GetModuleManager(), nullptr);
+  pPool->Release();
+}
+
+TEST(CKeltorPoolLifeTest, LoadingFinishedAndStoppingWithoutARunnableAlwaysSucceed) {
+  EnsureInterfaceKinds();
+  ScopedLogLevel level(g_LogSrc_Virizorave, ZT_LOG_INFO);
+  auto* pPool = new CKeltorPool();
+  pPool->AddRef();
+  {
+    // Neither initialised nor running: nothing to stop, and no module manager to ask.
+    LogCapture capture;
+    EXPECT_TRUE(pPool->StopRunnable());
+    EXPECT_TRUE(capture.Texts().empty());
+    EXPECT_TRUE(pPool->OnModuleLoadingFinished());
+    EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"m_pModuleManager is NULL"}));
+  }
+  ASSERT_TRUE(InitPoolForTest(pPool));
+  {
+    LogCapture capture;
+    EXPECT_TRUE(pPool->OnModuleLoadingFinished());
+    EXPECT_TRUE(capture.Texts().empty());
+    ASSERT_TRUE(pPool->IncEditorCount());
+    EXPECT_TRUE(pPool->OnModuleLoadingFinished());
+    ASSERT_EQ(capture.Records().size(), 1u);
+    EXPECT_EQ(capture.Records()[0].strSource, "Virizorave");
+    EXPECT_EQ(capture.Records()[0].nLevel, ZT_LOG_INFO);
+    EXPECT_EQ(capture.Records()[0].strText, "NOT clearing object descriptions because there are editors.");
+    EXPECT_EQ(capture.Records()[0].strFunction, "CKeltorPool::OnModuleLoadingFinished");
+    ASSERT_TRUE(pPool->DecEditorCount());
+    EXPECT_TRUE(pPool->StopRunnable());
+  }
+  EXPECT_TRUE(pPool->CleanupPool());
+  pPool->Release();
 }
 
 class CKeltorPoolMemoryTest : public PoolTest {};
@@ -150,12 +236,13 @@ TEST_F(CKeltorPoolMemoryTest, PointerArraysCountTheirReferences) {
   ASSERT_NE(arrNull, nullptr);
   for (int i = 0; i < 2048; ++i) ASSERT_EQ(arrNull[i], nullptr);
   EXPECT_TRUE(CKeltorPool::IsPointerArrayEnd(arrNull[2048]));
-  m_pPool->FreePointerArray(arrNull);
+  EXPECT_TRUE(m_pPool->FreePointerArray(arrNull));
+  EXPECT_TRUE(m_pPool->FreePointerArray(nullptr));
 
   KeltorPtr<TInt> lvInt = TInt::Make(m_pPool, 3);
   CKeltorValue** arrInts = m_pPool->AllocPointerArray(4, lvInt.get());
   EXPECT_EQ(lvInt->DataGetRefCount(), 5);
-  m_pPool->FreePointerArray(arrInts);
+  EXPECT_TRUE(m_pPool->FreePointerArray(arrInts));
   EXPECT_EQ(lvInt->DataGetRefCount(), 1);
   const CKeltorPool::Counters counters = m_pPool->GetCounters();
   EXPECT_EQ(counters.nNumPointerArraysCreated - before.nNumPointerArraysCreated, 2);
@@ -164,6 +251,47 @@ TEST_F(CKeltorPoolMemoryTest, PointerArraysCountTheirReferences) {
   LogCapture capture;
   EXPECT_EQ(m_pPool->AllocPointerArray(0, nullptr), nullptr);
   EXPECT_TRUE(capture.Contains("Handed in invalid pointer array size 0"));
+}
+
+TEST_F(CKeltorPoolMemoryTest, DebugInfoEndsWithTheMemoryPoolsTable) {
+  ScopedLogLevel levelPool(g_LogSrc_Virizorave, ZT_LOG_INFO);
+  ScopedLogLevel levelMemory(GetZTCommonLogSource(), ZT_LOG_INFO);
+  LogCapture capture;
+  m_pPool->OutputDebugInfo();
+  const std::vector<LogRecord> vecRecords = capture.Records();
+  std::size_t nTotal = vecRecords.size();
+  for (std::size_t i = 0; i < vecRecords.size(); ++i)
+    if (vecRecords[i].strText.rfind("  Total ", 0) == 0 && vecRecords[i].strSource == "Virizorave") nTotal = i;
+  ASSERT_LT(nTotal, vecRecords.size()) << "the counter lines come first";
+  bool bTable = false;
+  for (std::size_t i = nTotal + 1; i < vecRecords.size(); ++i)
+    bTable = bTable || (vecRecords[i].strSource == GetZTCommonLogSource().GetName() &&
+                        vecRecords[i].strText.find("Alloc Size") != std::string::npos);
+  EXPECT_TRUE(bTable) << "the memory pool's size-class table follows";
+}
+
+TEST_F(CKeltorPoolMemoryTest, RefusedArgumentsAreNamedAsTheEngineContextNamesThem) {
+  struct Case {
+    const char* szWhat;
+    std::function<bool(CKeltorPool*)> fnCall;
+    const char* szText;
+  };
+  const Case arrCases[] = {
+      {"builtin name", [](CKeltorPool* p) { return p->AddBuiltin(nullptr, p->GetNull()); },
+       "Handed in NULL lvPropName"},
+      {"universal name", [](CKeltorPool* p) { return p->AddUniversal(nullptr, p->GetNull()); },
+       "Handed in NULL lvPropName"},
+      {"builtin type ID", [](CKeltorPool* p) { return p->GetBuiltinType(-1) != nullptr; },
+       "m_objBuiltinTypes.IsValid(nBuiltinTypeID) is false"},
+      {"free builtin type ID", [](CKeltorPool* p) { return p->GetBuiltinType(100000) != nullptr; },
+       "m_objBuiltinTypes.IsValid(nBuiltinTypeID) is false"},
+  };
+  for (const Case& rCase : arrCases) {
+    SCOPED_TRACE(rCase.szWhat);
+    LogCapture capture;
+    EXPECT_FALSE(rCase.fnCall(m_pPool));
+    EXPECT_EQ(capture.Texts(), (std::vector<std::string>{rCase.szText}));
+  }
 }
 
 // A value with a debug text of a chosen length, or one printing the values it holds.

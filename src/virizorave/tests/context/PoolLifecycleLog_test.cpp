@@ -69,7 +69,7 @@ std::string RunScenario() {
   {
     CKeltorPool* pPool = new CKeltorPool();
     pPool->AddRef();
-    if (!pPool->InitPool()) out << "InitPool failed\n";
+    if (!InitPoolForTest(pPool)) out << "InitPool failed\n";
 
     {
     // Calls that succeed and calls that are refused, through the script-facing entry points.

@@ -60,7 +60,7 @@ TEST_F(NullStreamTest, ANullWrittenInOnePoolReadsAsTheNullOfAnother) {
   pOther->InitBuiltinType<TFloat>();
   pOther->InitBuiltinType<TStr>();
   pOther->InitBuiltinType<TPlain>();
-  ASSERT_TRUE(pOther->InitPool());
+  ASSERT_TRUE(InitPoolForTest(pOther));
   {
     CKeltorStream_Read reader(pOther, WriteValue(m_pPool, m_pPool->GetNull()));
     KeltorValuePtr lvBack = ReadValue(reader);

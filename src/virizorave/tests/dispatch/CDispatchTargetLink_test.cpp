@@ -263,7 +263,7 @@ TEST_F(DispatchLinkTest, RefusesTargetsOfAnotherPoolOrWithoutTheInterface) {
   CKeltorPool* pOther = new CKeltorPool();
   pOther->AddRef();
   pOther->InitBuiltinType<TListener>();
-  ASSERT_TRUE(pOther->InitPool());
+  ASSERT_TRUE(InitPoolForTest(pOther));
   {
     KeltorPtr<TListener> lvForeign = pOther->CreateValue<TListener>();
     LogCapture capture;

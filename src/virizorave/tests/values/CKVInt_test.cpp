@@ -166,7 +166,7 @@ TEST_F(IntTest, StreamsAsFourLittleEndianBytesAndReadsBackShared) {
   // Read into a second pool: a small number comes back as that pool's shared value.
   CKeltorPool* pOther = new CKeltorPool();
   pOther->AddRef();
-  ASSERT_TRUE(pOther->InitPool());
+  ASSERT_TRUE(InitPoolForTest(pOther));
   {
     CKeltorStream_Read objRead(pOther, {0x07, 0x00, 0x00, 0x00});
     KeltorValuePtr lvRead = CKVInt::ReadFromStreamImpl(objRead);
