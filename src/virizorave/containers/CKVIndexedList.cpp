@@ -38,6 +38,9 @@ KeltorPtr<CKVType> CKVIndexedList::CreateType(CKeltorPool* pPool, const CKeltorT
   lvType->AddInterface<CKeltorIndexedContainerImpl<CKVIndexedList>>();
   lvType->AddInterface<CKeltorIndexedListImpl<CKVIndexedList>>();
   lvType->AddInterface<CKeltorPropListImpl<CKVIndexedList>>();
+  if (!lvType->SetPropNameByID(kPropID_length, PROP_NAME_LENGTH) ||
+      !lvType->SetPropNameByID(kPropID_size, PROP_NAME_SIZE))
+    return nullptr;
   return lvType;
 }
 
@@ -69,14 +72,13 @@ CZTString CKVIndexedList::ToDebugString() const {
 KeltorValuePtr CKVIndexedList::GetIteratorImpl() { return CKVIterIndexedContainer::Create(GetPool(), this); }
 
 bool CKVIndexedList::ReportLengthAndSize(int32_t nOld, int32_t nNew, const char* szLengthExpr, const char* szSizeExpr) {
-  CKeltorPool* pPool = GetPool();
-  KeltorValuePtr lvOld = CKVInt::Create(pPool, nOld);
-  KeltorValuePtr lvNew = CKVInt::Create(pPool, nNew);
-  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_LENGTH, lvOld.get(), lvNew.get())) {
+  KeltorValuePtr lvOld = WrapInt(nOld);
+  KeltorValuePtr lvNew = WrapInt(nNew);
+  if (!DispatchPropValueChanged(kPropID_length, lvOld, lvNew)) {
     LogCheck("Call %s failed in %s", szLengthExpr);
     return false;
   }
-  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, lvOld.get(), lvNew.get())) {
+  if (!DispatchPropValueChanged(kPropID_size, lvOld, lvNew)) {
     LogCheck("Call %s failed in %s", szSizeExpr);
     return false;
   }

@@ -20,8 +20,6 @@
 namespace {
 constexpr const char* PROP_NAME_LENGTH = "length";
 constexpr const char* PROP_NAME_SIZE = "size";
-
-KeltorValuePtr WrapInt(CKeltorPool* pPool, int32_t n) { return CKVInt::Create(pPool, n); }
 }  // namespace
 
 const CKeltorTypeData* CKVIndexedSet::GetStaticTypeData() {
@@ -40,6 +38,9 @@ KeltorPtr<CKVType> CKVIndexedSet::CreateType(CKeltorPool* pPool, const CKeltorTy
   lvType->AddInterface<CKeltorIndexedContainerImpl<CKVIndexedSet>>();
   lvType->AddInterface<CKeltorIndexedSetImpl<CKVIndexedSet>>();
   lvType->AddInterface<CKeltorPropListImpl<CKVIndexedSet>>();
+  if (!lvType->SetPropNameByID(kPropID_length, PROP_NAME_LENGTH) ||
+      !lvType->SetPropNameByID(kPropID_size, PROP_NAME_SIZE))
+    return nullptr;
   return lvType;
 }
 
@@ -186,8 +187,7 @@ bool CKVIndexedSet::EnsureCapacity(int32_t nNeeded) {
 // ---- Reports
 
 bool CKVIndexedSet::ReportSize(int32_t nOldSize, int32_t nNewSize, const char* szExpr) {
-  CKeltorPool* pPool = GetPool();
-  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, WrapInt(pPool, nOldSize).get(), WrapInt(pPool, nNewSize).get())) {
+  if (!DispatchPropValueChanged(kPropID_size, WrapInt(nOldSize), WrapInt(nNewSize))) {
     LogCheck("Call %s failed in %s", szExpr);
     return false;
   }
@@ -196,9 +196,7 @@ bool CKVIndexedSet::ReportSize(int32_t nOldSize, int32_t nNewSize, const char* s
 
 bool CKVIndexedSet::ReportLength(int32_t nOldUpperBound, const char* szExpr) {
   if (nOldUpperBound == m_nUpperBoundElement) return true;
-  CKeltorPool* pPool = GetPool();
-  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_LENGTH, WrapInt(pPool, nOldUpperBound).get(),
-                                WrapInt(pPool, m_nUpperBoundElement).get())) {
+  if (!DispatchPropValueChanged(kPropID_length, WrapInt(nOldUpperBound), WrapInt(m_nUpperBoundElement))) {
     LogCheck("Call %s failed in %s", szExpr);
     return false;
   }

@@ -36,6 +36,10 @@ KeltorPtr<CKVType> CKVLinkedList::CreateType(CKeltorPool* pPool, const CKeltorTy
   lvType->AddInterface<CKeltorListImpl<CKVLinkedList>>();
   lvType->AddInterface<CKeltorLinkedListImpl<CKVLinkedList>>();
   lvType->AddInterface<CKeltorPropListImpl<CKVLinkedList>>();
+  if (!lvType->SetPropNameByID(kPropID_size, PROP_NAME_SIZE) ||
+      !lvType->SetPropNameByID(kPropID_first, PROP_NAME_FIRST) ||
+      !lvType->SetPropNameByID(kPropID_last, PROP_NAME_LAST))
+    return nullptr;
   return lvType;
 }
 
@@ -67,7 +71,7 @@ CZTString CKVLinkedList::ToDebugString() const {
 
 KeltorValuePtr CKVLinkedList::GetIteratorImpl() { return CKVIterLinkedList::Create(GetPool(), this); }
 
-bool CKVLinkedList::SetEndItem(KeltorPtr<CKVLinkedListItem>& rlvEnd, CKVLinkedListItem* lvItem, const char* szPropName,
+bool CKVLinkedList::SetEndItem(KeltorPtr<CKVLinkedListItem>& rlvEnd, CKVLinkedListItem* lvItem, int32_t nPropNameID,
                                const char* szExpr) {
   const bool bObserved = HasMsgTargets();
   KeltorValuePtr lvOldValue, lvNewValue;
@@ -79,7 +83,7 @@ bool CKVLinkedList::SetEndItem(KeltorPtr<CKVLinkedListItem>& rlvEnd, CKVLinkedLi
   }
   rlvEnd = lvItem;
   if (bObserved && lvOldValue->NotEquals(lvNewValue.get()) &&
-      !keltor::DispatchPropValueChanged(this, szPropName, lvOldValue.get(), lvNewValue.get())) {
+      !DispatchPropValueChanged(nPropNameID, lvOldValue, lvNewValue)) {
     LogCheck("Call %s failed in %s", szExpr);
     return false;
   }
@@ -87,11 +91,13 @@ bool CKVLinkedList::SetEndItem(KeltorPtr<CKVLinkedListItem>& rlvEnd, CKVLinkedLi
 }
 
 bool CKVLinkedList::SetFirstItem(CKVLinkedListItem* lvItem) {
-  return SetEndItem(m_lvFirstItem, lvItem, PROP_NAME_FIRST, "DispatchPropValueChanged(PROP_NAME_FIRST, lvOldValue, lvNewValue)");
+  return SetEndItem(m_lvFirstItem, lvItem, kPropID_first,
+                    "DispatchPropValueChanged(PROP_NAME_FIRST, lvOldValue, lvNewValue)");
 }
 
 bool CKVLinkedList::SetLastItem(CKVLinkedListItem* lvItem) {
-  return SetEndItem(m_lvLastItem, lvItem, PROP_NAME_LAST, "DispatchPropValueChanged(PROP_NAME_LAST, lvOldValue, lvNewValue)");
+  return SetEndItem(m_lvLastItem, lvItem, kPropID_last,
+                    "DispatchPropValueChanged(PROP_NAME_LAST, lvOldValue, lvNewValue)");
 }
 
 bool CKVLinkedList::ReportInserted(CKVLinkedListItem* lvItem) {
@@ -101,9 +107,7 @@ bool CKVLinkedList::ReportInserted(CKVLinkedListItem* lvItem) {
     LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
-  CKeltorPool* pPool = GetPool();
-  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, m_nSize - 1).get(),
-                                CKVInt::Create(pPool, m_nSize).get())) {
+  if (!DispatchPropValueChanged(kPropID_size, WrapInt(m_nSize - 1), WrapInt(m_nSize))) {
     LogCheck("Call %s failed in %s",
              "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(m_nSize - 1), WrapInt(m_nSize))");
     return false;
@@ -231,9 +235,7 @@ bool CKVLinkedList::EraseLinkedListItemImpl(CKeltorValue* lvItem, bool bDispatch
       LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
       return false;
     }
-    CKeltorPool* pPool = GetPool();
-    if (bDispatchSizeChange && !keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, m_nSize + 1).get(),
-                                                         CKVInt::Create(pPool, m_nSize).get())) {
+    if (bDispatchSizeChange && !DispatchPropValueChanged(kPropID_size, WrapInt(m_nSize + 1), WrapInt(m_nSize))) {
       lvOwn->Reset();
       LogCheck("Call %s failed in %s",
                "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(m_nSize + 1), WrapInt(m_nSize))");
@@ -282,8 +284,7 @@ bool CKVLinkedList::ClearImpl() {
     }
   }
   if (!HasMsgTargets()) return true;
-  CKeltorPool* pPool = GetPool();
-  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, nOldSize).get(), CKVInt::Create(pPool, 0).get())) {
+  if (!DispatchPropValueChanged(kPropID_size, WrapInt(nOldSize), WrapInt(0))) {
     LogCheck("Call %s failed in %s", "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nOldSize), WrapInt(0))");
     return false;
   }
