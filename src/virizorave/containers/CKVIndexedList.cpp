@@ -21,8 +21,6 @@
 namespace {
 constexpr const char* PROP_NAME_LENGTH = "length";
 constexpr const char* PROP_NAME_SIZE = "size";
-constexpr int32_t PROP_ID_LENGTH = 0;
-constexpr int32_t PROP_ID_SIZE = 1;
 
 // The constructor's one-off call logs under the name of the constructor query it stands for.
 constexpr zt::LogSiteName kCtorSite{"CKVQueryInst_Ctor_IndexedList::CallAsMethod", "CKVQueryInst_Ctor_IndexedList"};
@@ -55,8 +53,8 @@ KeltorPtr<CKVType> CKVIndexedList::CreateType(CKeltorPool* pPool, const CKeltorT
 bool CKVIndexedList::BindBuiltins(CKVType* lvType) {
   if (!ZT_CHECK_HANDED_IN(lvType)) return false;
   using KMF = CKMF_KeltorValue<CKVIndexedList>;
-  return lvType->SetPropNameByID(PROP_ID_LENGTH, PROP_NAME_LENGTH) &&
-         lvType->SetPropNameByID(PROP_ID_SIZE, PROP_NAME_SIZE) &&
+  return lvType->SetPropNameByID(kPropID_length, PROP_NAME_LENGTH) &&
+         lvType->SetPropNameByID(kPropID_size, PROP_NAME_SIZE) &&
          lvType->AddBuiltinMethod("remove", KMF::Create(&CKVIndexedList::BuiltinMethod_removeValue, "value"));
 }
 
@@ -93,14 +91,13 @@ CZTString CKVIndexedList::ToDebugString() const {
 KeltorValuePtr CKVIndexedList::GetIteratorImpl() { return CKVIterIndexedContainer::Create(GetPool(), this); }
 
 bool CKVIndexedList::ReportLengthAndSize(int32_t nOld, int32_t nNew, const char* szLengthExpr, const char* szSizeExpr) {
-  CKeltorPool* pPool = GetPool();
-  KeltorValuePtr lvOld = CKVInt::Create(pPool, nOld);
-  KeltorValuePtr lvNew = CKVInt::Create(pPool, nNew);
-  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_LENGTH, lvOld.get(), lvNew.get())) {
+  KeltorValuePtr lvOld = WrapInt(nOld);
+  KeltorValuePtr lvNew = WrapInt(nNew);
+  if (!DispatchPropValueChanged(kPropID_length, lvOld, lvNew)) {
     LogCheck("Call %s failed in %s", szLengthExpr);
     return false;
   }
-  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, lvOld.get(), lvNew.get())) {
+  if (!DispatchPropValueChanged(kPropID_size, lvOld, lvNew)) {
     LogCheck("Call %s failed in %s", szSizeExpr);
     return false;
   }

@@ -23,6 +23,10 @@ class CKeltorArray;
 
 class CKVIndexedList : public CTmplTypedValue<CKVIndexedList, CKeltorValue>, public CDispatcher {
  public:
+  // The type's property-name IDs of "length" and "size".
+  static constexpr int32_t kPropID_length = 0;
+  static constexpr int32_t kPropID_size = 1;
+
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVIndexedList> Create(CKeltorPool* lpObjPool);

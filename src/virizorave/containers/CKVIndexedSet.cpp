@@ -22,10 +22,6 @@
 namespace {
 constexpr const char* PROP_NAME_LENGTH = "length";
 constexpr const char* PROP_NAME_SIZE = "size";
-constexpr int32_t PROP_ID_LENGTH = 0;
-constexpr int32_t PROP_ID_SIZE = 1;
-
-KeltorValuePtr WrapInt(CKeltorPool* pPool, int32_t n) { return CKVInt::Create(pPool, n); }
 }  // namespace
 
 const CKeltorTypeData* CKVIndexedSet::GetStaticTypeData() {
@@ -59,8 +55,8 @@ bool CKVIndexedSet::BindBuiltins(CKVType* lvType) {
          lvType->AddBuiltinQuery("indexOf", &keltor::CreateQuery_IndexedSetIndexOf) &&
          lvType->AddBuiltinQuery("getArbitraryValue", &keltor::CreateQuery_IndexedSetGetArbitraryValue) &&
          lvType->AddBuiltinMethod("remove", KMF::Create(&CKVIndexedSet::BuiltinMethod_removeValue, "value")) &&
-         lvType->SetPropNameByID(PROP_ID_LENGTH, PROP_NAME_LENGTH) &&
-         lvType->SetPropNameByID(PROP_ID_SIZE, PROP_NAME_SIZE);
+         lvType->SetPropNameByID(kPropID_length, PROP_NAME_LENGTH) &&
+         lvType->SetPropNameByID(kPropID_size, PROP_NAME_SIZE);
 }
 
 KeltorPtr<CKVIndexedSet> CKVIndexedSet::Create(CKeltorPool* lpObjPool) {
@@ -206,8 +202,7 @@ bool CKVIndexedSet::EnsureCapacity(int32_t nNeeded) {
 // ---- Reports
 
 bool CKVIndexedSet::ReportSize(int32_t nOldSize, int32_t nNewSize, const char* szExpr) {
-  CKeltorPool* pPool = GetPool();
-  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, WrapInt(pPool, nOldSize).get(), WrapInt(pPool, nNewSize).get())) {
+  if (!DispatchPropValueChanged(kPropID_size, WrapInt(nOldSize), WrapInt(nNewSize))) {
     LogCheck("Call %s failed in %s", szExpr);
     return false;
   }
@@ -216,9 +211,7 @@ bool CKVIndexedSet::ReportSize(int32_t nOldSize, int32_t nNewSize, const char* s
 
 bool CKVIndexedSet::ReportLength(int32_t nOldUpperBound, const char* szExpr) {
   if (nOldUpperBound == m_nUpperBoundElement) return true;
-  CKeltorPool* pPool = GetPool();
-  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_LENGTH, WrapInt(pPool, nOldUpperBound).get(),
-                                WrapInt(pPool, m_nUpperBoundElement).get())) {
+  if (!DispatchPropValueChanged(kPropID_length, WrapInt(nOldUpperBound), WrapInt(m_nUpperBoundElement))) {
     LogCheck("Call %s failed in %s", szExpr);
     return false;
   }

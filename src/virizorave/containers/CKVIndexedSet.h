@@ -31,6 +31,9 @@ class CKVIndexedSet : public CTmplTypedValue<CKVIndexedSet, CKeltorValue>, publi
   static constexpr int32_t INITIAL_CAPACITY = 16;
   // Indices at or above this are refused: a set this large is a fault, not a workload.
   static constexpr int32_t MAX_CAPACITY = 1 << 26;
+  // The type's property-name IDs of "length" and "size".
+  static constexpr int32_t kPropID_length = 0;
+  static constexpr int32_t kPropID_size = 1;
 
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);

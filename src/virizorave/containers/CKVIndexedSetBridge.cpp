@@ -1,6 +1,5 @@
 #include "virizorave/containers/CKVIndexedSetBridge.h"
 
-#include "virizorave/dispatch/CDispatchTargetLink.h"
 #include "virizorave/dispatch/CDispatcher.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/dispatch/CKeltorMessageTargetImpl.h"
@@ -59,7 +58,7 @@ bool CKVIndexedSetBridge::SetOutput(CKeltorValue* lvOutput) {
   if (!KV_CHECK_NOT_NULL(m_lvInput)) return false;
   if (!KV_CHECK_AS(m_lvOutput == nullptr, "m_lvOutput == 0")) return false;
   if (CDispatcher* pDispatcher = m_lvInput->GetDispatcher()) {
-    if (!CDispatchTargetLink::Create(pDispatcher, this)) {
+    if (!StartReceivingMessagesFrom(pDispatcher)) {
       LogCheck("Call %s failed in %s", "StartReceivingMessagesFrom(m_lvInput->GetDispatcher())");
       return false;
     }
@@ -97,7 +96,7 @@ bool CKVIndexedSetBridge::ClearOutput() {
     }
   }
   m_lvOutput = nullptr;
-  if (!m_objDispatchList.ClearDispatchList()) LogCheck("Call %s failed in %s", "StopReceivingAllMessages()");
+  if (!StopReceivingAllMessages()) LogCheck("Call %s failed in %s", "StopReceivingAllMessages()");
   return true;
 }
 

@@ -19,9 +19,6 @@ namespace {
 constexpr const char* PROP_NAME_SIZE = "size";
 constexpr const char* PROP_NAME_FIRST = "first";
 constexpr const char* PROP_NAME_LAST = "last";
-constexpr int32_t PROP_ID_SIZE = 0;
-constexpr int32_t PROP_ID_FIRST = 1;
-constexpr int32_t PROP_ID_LAST = 2;
 
 // The constructor's one-off call logs under the name of the constructor query it stands for.
 constexpr zt::LogSiteName kCtorSite{"CKVQueryInst_Ctor_LinkedList::CallAsMethod", "CKVQueryInst_Ctor_LinkedList"};
@@ -52,9 +49,9 @@ KeltorPtr<CKVType> CKVLinkedList::CreateType(CKeltorPool* pPool, const CKeltorTy
 
 bool CKVLinkedList::BindBuiltins(CKVType* lvType) {
   if (!ZT_CHECK_HANDED_IN(lvType)) return false;
-  return lvType->SetPropNameByID(PROP_ID_SIZE, PROP_NAME_SIZE) &&
-         lvType->SetPropNameByID(PROP_ID_FIRST, PROP_NAME_FIRST) &&
-         lvType->SetPropNameByID(PROP_ID_LAST, PROP_NAME_LAST);
+  return lvType->SetPropNameByID(kPropID_size, PROP_NAME_SIZE) &&
+         lvType->SetPropNameByID(kPropID_first, PROP_NAME_FIRST) &&
+         lvType->SetPropNameByID(kPropID_last, PROP_NAME_LAST);
 }
 
 KeltorValuePtr CKVLinkedList::Constructor(CKeltorPool* pPool, CKVType*, const CKeltorArray& rArrArgs) {
@@ -90,7 +87,7 @@ CZTString CKVLinkedList::ToDebugString() const {
 
 KeltorValuePtr CKVLinkedList::GetIteratorImpl() { return CKVIterLinkedList::Create(GetPool(), this); }
 
-bool CKVLinkedList::SetEndItem(KeltorPtr<CKVLinkedListItem>& rlvEnd, CKVLinkedListItem* lvItem, const char* szPropName,
+bool CKVLinkedList::SetEndItem(KeltorPtr<CKVLinkedListItem>& rlvEnd, CKVLinkedListItem* lvItem, int32_t nPropNameID,
                                const char* szExpr) {
   const bool bObserved = HasMsgTargets();
   KeltorValuePtr lvOldValue, lvNewValue;
@@ -102,7 +99,7 @@ bool CKVLinkedList::SetEndItem(KeltorPtr<CKVLinkedListItem>& rlvEnd, CKVLinkedLi
   }
   rlvEnd = lvItem;
   if (bObserved && lvOldValue->NotEquals(lvNewValue.get()) &&
-      !keltor::DispatchPropValueChanged(this, szPropName, lvOldValue.get(), lvNewValue.get())) {
+      !DispatchPropValueChanged(nPropNameID, lvOldValue, lvNewValue)) {
     LogCheck("Call %s failed in %s", szExpr);
     return false;
   }
@@ -110,11 +107,13 @@ bool CKVLinkedList::SetEndItem(KeltorPtr<CKVLinkedListItem>& rlvEnd, CKVLinkedLi
 }
 
 bool CKVLinkedList::SetFirstItem(CKVLinkedListItem* lvItem) {
-  return SetEndItem(m_lvFirstItem, lvItem, PROP_NAME_FIRST, "DispatchPropValueChanged(PROP_NAME_FIRST, lvOldValue, lvNewValue)");
+  return SetEndItem(m_lvFirstItem, lvItem, kPropID_first,
+                    "DispatchPropValueChanged(PROP_NAME_FIRST, lvOldValue, lvNewValue)");
 }
 
 bool CKVLinkedList::SetLastItem(CKVLinkedListItem* lvItem) {
-  return SetEndItem(m_lvLastItem, lvItem, PROP_NAME_LAST, "DispatchPropValueChanged(PROP_NAME_LAST, lvOldValue, lvNewValue)");
+  return SetEndItem(m_lvLastItem, lvItem, kPropID_last,
+                    "DispatchPropValueChanged(PROP_NAME_LAST, lvOldValue, lvNewValue)");
 }
 
 bool CKVLinkedList::ReportInserted(CKVLinkedListItem* lvItem) {
@@ -124,9 +123,7 @@ bool CKVLinkedList::ReportInserted(CKVLinkedListItem* lvItem) {
     LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
-  CKeltorPool* pPool = GetPool();
-  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, m_nSize - 1).get(),
-                                CKVInt::Create(pPool, m_nSize).get())) {
+  if (!DispatchPropValueChanged(kPropID_size, WrapInt(m_nSize - 1), WrapInt(m_nSize))) {
     LogCheck("Call %s failed in %s",
              "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(m_nSize - 1), WrapInt(m_nSize))");
     return false;
@@ -254,9 +251,7 @@ bool CKVLinkedList::EraseLinkedListItemImpl(CKeltorValue* lvItem, bool bDispatch
       LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
       return false;
     }
-    CKeltorPool* pPool = GetPool();
-    if (bDispatchSizeChange && !keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, m_nSize + 1).get(),
-                                                         CKVInt::Create(pPool, m_nSize).get())) {
+    if (bDispatchSizeChange && !DispatchPropValueChanged(kPropID_size, WrapInt(m_nSize + 1), WrapInt(m_nSize))) {
       lvOwn->Reset();
       LogCheck("Call %s failed in %s",
                "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(m_nSize + 1), WrapInt(m_nSize))");
@@ -305,8 +300,7 @@ bool CKVLinkedList::ClearImpl() {
     }
   }
   if (!HasMsgTargets()) return true;
-  CKeltorPool* pPool = GetPool();
-  if (!keltor::DispatchPropValueChanged(this, PROP_NAME_SIZE, CKVInt::Create(pPool, nOldSize).get(), CKVInt::Create(pPool, 0).get())) {
+  if (!DispatchPropValueChanged(kPropID_size, WrapInt(nOldSize), WrapInt(0))) {
     LogCheck("Call %s failed in %s", "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nOldSize), WrapInt(0))");
     return false;
   }

@@ -23,6 +23,11 @@ class CKeltorArray;
 
 class CKVLinkedList : public CTmplTypedValue<CKVLinkedList, CKeltorValue>, public CDispatcher {
  public:
+  // The type's property-name IDs of "size", "first" and "last".
+  static constexpr int32_t kPropID_size = 0;
+  static constexpr int32_t kPropID_first = 1;
+  static constexpr int32_t kPropID_last = 2;
+
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVLinkedList> Create(CKeltorPool* lpObjPool);
@@ -76,7 +81,7 @@ class CKVLinkedList : public CTmplTypedValue<CKVLinkedList, CKeltorValue>, publi
   static bool BindBuiltins(CKVType* lvType);
   bool SetFirstItem(CKVLinkedListItem* lvItem);
   bool SetLastItem(CKVLinkedListItem* lvItem);
-  bool SetEndItem(KeltorPtr<CKVLinkedListItem>& rlvEnd, CKVLinkedListItem* lvItem, const char* szPropName,
+  bool SetEndItem(KeltorPtr<CKVLinkedListItem>& rlvEnd, CKVLinkedListItem* lvItem, int32_t nPropNameID,
                   const char* szExpr);
   // The item as one of this list's linked items, else null after a logged check.
   CKVLinkedListItem* CheckOwnItem(CKeltorValue* lvItem, const zt::LogSite& site = zt::LogSite());

@@ -45,32 +45,3 @@ CKMsg_IndexedValueSet::CKMsg_IndexedValueSet(CKeltorValue* lvSender, CKVString* 
       m_lvPropertyName(lvPropertyName) {
   if (!lvPropertyName) zt_LogIsNull("lvPropertyName");
 }
-
-bool keltor::DispatchPropValueChanged(CKeltorValue* lvOwner, const char* szPropName, CKeltorValue* lvOldValue,
-                                      CKeltorValue* lvNewValue) {
-  if (!ZT_CHECK_HANDED_IN(lvOwner)) return false;
-  if (!lvOldValue) {
-    lvOwner->LogCheck("Handed in NULL %s to %s", "lvOldValue");
-    return false;
-  }
-  if (!lvNewValue) {
-    lvOwner->LogCheck("Handed in NULL %s to %s", "lvNewValue");
-    return false;
-  }
-  CDispatcher* pDispatcher = lvOwner->GetDispatcher();
-  if (!pDispatcher) {
-    lvOwner->LogCheck("%s is NULL in %s", "pDispatcher");
-    return false;
-  }
-  KeltorPtr<CKVString> lvPropName = lvOwner->GetString(szPropName);
-  if (!lvPropName) {
-    lvOwner->LogCheck("%s is NULL in %s", "lvPropName");
-    return false;
-  }
-  CKMsg_PropValueChanged msg(lvOwner, lvPropName.get(), lvOldValue, lvNewValue);
-  if (!pDispatcher->DispatchMessage(&msg)) {
-    lvOwner->LogCheck("Call %s failed in %s", "pDispatcher->DispatchMessageA(msg)");
-    return false;
-  }
-  return true;
-}

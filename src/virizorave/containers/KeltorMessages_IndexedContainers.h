@@ -81,13 +81,6 @@ class CKMsg_PropValueChanged : public CKVPlacedChangeMessage<CKVString*> {
   CKVString* GetPropName() const { return GetPlace(); }
 };
 
-namespace keltor {
-// Reports a change of lvOwner's builtin property through lvOwner's dispatcher. False, after a
-// logged check, without owner, dispatcher or values, or when a target refused the message.
-bool DispatchPropValueChanged(CKeltorValue* lvOwner, const char* szPropName, CKeltorValue* lvOldValue,
-                              CKeltorValue* lvNewValue);
-}  // namespace keltor
-
 // ---- Map: the key is the one passed to the changing call.
 class CKMsg_KeyedValueAdded : public CKVPlacedValueMessage<CKeltorValue*> {
  public:

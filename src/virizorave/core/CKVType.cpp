@@ -45,11 +45,25 @@ KeltorPtr<CKVType> CKVType::CreateType(CKeltorPool* pPool, const CKeltorTypeData
     zt_LogCreationFailed("lvType");
     return nullptr;
   }
-  lvType->AddInterface<CKeltorMethodImpl<CKVType>>();
-  lvType->AddInterface<CKeltorQueryImpl<CKVType>>();
-  lvType->AddInterface<CKeltorValueStringImpl<CKVType>>();
-  lvType->AddInterface<CKeltorPropListImpl<CKVType>>();
-  lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVType>>();
+  // A type value without one of its kinds would fail later, far from the cause.
+  const struct {
+    bool (CKVType::*pfAdd)();
+    const char* szStep;
+  } arrSteps[] = {
+      {&CKVType::AddInterface<CKeltorMethodImpl<CKVType>>, "lvType->AddInterface<CKeltorMethodImpl<CKVType> >()"},
+      {&CKVType::AddInterface<CKeltorQueryImpl<CKVType>>, "lvType->AddInterface<CKeltorQueryImpl<CKVType> >()"},
+      {&CKVType::AddInterface<CKeltorValueStringImpl<CKVType>>,
+       "lvType->AddInterface<CKeltorValueStringImpl<CKVType> >()"},
+      {&CKVType::AddInterface<CKeltorPropListImpl<CKVType>>, "lvType->AddInterface<CKeltorPropListImpl<CKVType> >()"},
+      {&CKVType::AddInterface<CKeltorAsymmetricStreamingImpl<CKVType>>,
+       "lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVType> >()"},
+  };
+  for (const auto& step : arrSteps) {
+    if (!(lvType.get()->*step.pfAdd)()) {
+      zt_LogCallFailed(step.szStep);
+      return nullptr;
+    }
+  }
   return lvType;
 }
 
@@ -84,7 +98,6 @@ bool CKVType::AddInterface(CKeltorInterface* pInterface) {
     return false;
   }
   m_arrInterfaces.SetAt(nID, pInterface);
-  if (m_pTypeData) m_pTypeData->SetHasInterface(nID);
   return true;
 }
 

@@ -23,7 +23,8 @@ class CKeltorQueryArgsImpl : public CKeltorQueryArgsInterface {
  public:
   int32_t GetNumQueryArgs(CKeltorValue* lvValue) override {
     T* lvReceiver = keltor::ReceiverAs<T>(lvValue);
-    if (!lvReceiver) return -1;
+    // 0 like the other counts of the template layer; only the entry point without the kind gives -1.
+    if (!lvReceiver) return 0;
     return lvReceiver->GetNumQueryArgsImpl();
   }
   bool StartUpdatingQueryArg(CKeltorValue* lvValue, int32_t nArg, CKeltorValue* lvQueryInst) override {

@@ -11,20 +11,6 @@ int32_t CKeltorTypeData::NextIndex() {
   return s_nNext.fetch_add(1, std::memory_order_relaxed);
 }
 
-bool CKeltorTypeData::HasInterface(int32_t nInterfaceID) const {
-  for (const CKeltorTypeData* pData = this; pData; pData = pData->m_pParent) {
-    std::lock_guard lock(pData->m_mutex);
-    if (pData->m_arrInterfaces.IsValidIndex(nInterfaceID)) return true;
-  }
-  return false;
-}
-
-void CKeltorTypeData::SetHasInterface(int32_t nInterfaceID) const {
-  if (nInterfaceID < 0) return;
-  std::lock_guard lock(m_mutex);
-  m_arrInterfaces.SetAt(nInterfaceID, true);
-}
-
 KeltorPtr<CKVType> CReservedKeltorTypeData::CreateType(CKeltorPool* pPool) const {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, this);
   if (!lvType) {

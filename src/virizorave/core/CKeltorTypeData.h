@@ -20,9 +20,7 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 
-#include "virizorave/core/CAutoGrowArray.h"
 #include "virizorave/core/KeltorPtr.h"
 
 class CKeltorPool;
@@ -45,20 +43,12 @@ class CKeltorTypeData {
   // A small number unique to the record in the process; pools index their type cells by it.
   int32_t GetIndex() const { return m_nIndex; }
 
-  // Whether the class or a super class implements the interface kind of that ID.
-  bool HasInterface(int32_t nInterfaceID) const;
-  // Records that the class implements a kind; every pool's type object of the class reports here.
-  void SetHasInterface(int32_t nInterfaceID) const;
-
  private:
   static int32_t NextIndex();
 
   const char* m_szName;
   const CKeltorTypeData* m_pParent;
   int32_t m_nIndex;
-  // Written by the type creation of every pool, and pools run on different threads.
-  mutable std::mutex m_mutex;
-  mutable CAutoGrowArray<bool> m_arrInterfaces{false};
 };
 
 template <typename T>

@@ -1,10 +1,14 @@
 #include "virizorave/core/CKeltorValue.h"
 
+#include <cstdarg>
+
+#include "virizorave/dispatch/CDispatchTargetLink.h"
 #include "virizorave/dispatch/CDispatcher.h"
 #include "virizorave/core/CKVError.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/CKeltorMessageTargetInterface.h"
+#include "virizorave/values/CKVInt.h"
 #include "ztcommon/ZTLogSources.h"
 
 CZTString CKeltorValue::ToDebugString() const {
@@ -24,15 +28,15 @@ void CKeltorValue::DoDestroyValue() {
   // From here on, references taken and dropped by the clean-up do not count: the value cannot be
   // destroyed twice nor brought back.
   DataSetBeingDestroyed();
-  // Links hold no references, so none may outlive either of its ends.
-  if (auto* pTarget = GetInterface<CKeltorMessageTargetInterface>()) {
-    CDispatchTargetLinkedList* pDispatchList = pTarget->GetMsgDispatchList(this);
-    if (pDispatchList && !pDispatchList->ClearDispatchList())
-      zt_LogCallFailed("StopReceivingAllMessages()");
-  }
+  // The links end before the class's own clean-up, not after it: links hold no references, so a
+  // message that reached a value in the middle of its clean-up would meet members already released,
+  // and a target told of a change by a dying sender could keep that sender past its end.
   if (CDispatcher* pDispatcher = GetDispatcher()) {
-    if (!pDispatcher->StopSendingAllMessages()) zt_LogCallFailed("StopSendingAllMessages()");
+    if (!pDispatcher->StopSendingAllMessages())
+      LogCheck("Call %s failed in %s", "pDispatcher->StopSendingAllMessages()");
   }
+  if (Implements<CKeltorMessageTargetInterface>() && !StopReceivingAllMessages())
+    LogCheck("Call %s failed in %s", "StopReceivingAllMessages()");
   DestroyValue();
   CKeltorPool* pPool = GetPool();
   if (!KV_CHECK_NOT_NULL(pPool)) {
@@ -42,6 +46,59 @@ void CKeltorValue::DoDestroyValue() {
     return;
   }
   if (!pPool->DestroyValue(this)) zt_LogCallFailed("pPool->DestroyValue(this)");
+}
+
+CDispatchTargetLinkedList* CKeltorValue::GetMsgDispatchList() {
+  auto* pTarget = GetInterface<CKeltorMessageTargetInterface>();
+  if (!pTarget) {
+    LogInterfaceNotImplemented(CKeltorMessageTargetInterface::GetStaticRegData().m_szName);
+    return nullptr;
+  }
+  return pTarget->GetMsgDispatchList(this);
+}
+
+CDispatchTargetLink* CKeltorValue::StartReceivingMessagesFrom(CDispatcher* pDispatcher) {
+  if (!KV_CHECK_HANDED_IN(pDispatcher)) return nullptr;
+  CDispatchTargetLink* pLink = CDispatchTargetLink::Create(pDispatcher, this);
+  if (!pLink) LogCheck("Creation of %s failed in %s", "pLink");
+  return pLink;
+}
+
+bool CKeltorValue::StopReceivingMessagesFrom(CDispatcher* pDispatcher) {
+  if (!KV_CHECK_HANDED_IN(pDispatcher)) return false;
+  CDispatchTargetLinkedList* pList = GetMsgDispatchList();
+  CDispatchTargetLink* pLink = pList ? pList->GetHeadLink() : nullptr;
+  // A link already ending (its delivery is still running) is passed over, so that a second link
+  // to the same dispatcher is the one ended next.
+  while (pLink && (pLink->GetDispatcher() != pDispatcher || pLink->IsDestroyPending()))
+    pLink = pLink->GetNextInDispatchList();
+  if (!pLink) return true;
+  if (!StopReceivingMessagesFrom(pLink)) {
+    LogCheck("Call %s failed in %s", "StopReceivingMessagesFrom(pLink)");
+    return false;
+  }
+  return true;
+}
+
+bool CKeltorValue::StopReceivingMessagesFrom(CDispatchTargetLink* pLink) {
+  if (!KV_CHECK_HANDED_IN(pLink)) return false;
+  if (!KV_CHECK(pLink->GetTarget() == this)) return false;
+  if (!pLink->Destroy()) {
+    LogCheck("Call %s failed in %s", "pLink->Destroy()");
+    return false;
+  }
+  return true;
+}
+
+bool CKeltorValue::StopReceivingAllMessages() {
+  CDispatchTargetLinkedList* pList = GetMsgDispatchList();
+  if (!pList) return true;
+  CDispatchTargetLinkedList& rList = *pList;
+  if (!rList.ClearDispatchList()) {
+    LogCheck("Call %s failed in %s", "rList.ClearDispatchList()");
+    return false;
+  }
+  return true;
 }
 
 // DataSetPoolIndex's report, which names the setter as the place of the check.
@@ -104,6 +161,26 @@ KeltorPtr<CKVString> CKeltorValue::GetString(const char* szValue) const {
   return pPool->GetString(szValue);
 }
 #undef KELTOR_POOL_OR_NULL
+
+KeltorPtr<CKVInt> CKeltorValue::WrapInt(int32_t n) const {
+  const int32_t nPoolIndex = DataGetPoolIndex();
+  return WrapInt(nPoolIndex < 0 ? nullptr : CKeltorPool::GetPoolUnchecked(nPoolIndex), n);
+}
+
+KeltorPtr<CKVInt> CKeltorValue::WrapInt(CKeltorPool* pPool, int32_t n) {
+  return pPool ? CKVInt::Create(pPool, n) : nullptr;
+}
+
+KeltorPtr<CKVError> CKeltorValue::CreateErrorF(const char* szFormat, ...) const {
+  CKeltorPool* pPool = GetPool();
+  if (!KV_CHECK_NOT_NULL(pPool)) return nullptr;
+  va_list args;
+  va_start(args, szFormat);
+  KeltorPtr<CKVError> lvError = CKVError::Create(pPool, szFormat, args);
+  va_end(args);
+  if (!lvError) LogCheck("Creation of %s failed in %s", "lvError");
+  return lvError;
+}
 
 bool CKeltorValue::IsNull() const { return this == GetNullValue(); }
 bool CKeltorValue::IsNotImplemented() const { return this == GetNotImplementedValue(); }

@@ -26,7 +26,13 @@ class CParseContext;
 class CObjectManager;
 class CModuleManager;
 class CDispatcher;
+class CDispatchTargetLink;
+class CDispatchTargetLinkedList;
 class CKeltorInterface;
+class CKVError;
+class CKVFloat;
+class CKVInt;
+class CKVInt64;
 
 // Addresses in log lines and debug texts, at pointer width.
 #define KV_PTR_FMT "0x%016" PRIXPTR
@@ -127,6 +133,11 @@ class CKeltorValue {
   bool IsNotImplemented() const;
   bool IsEndOfIter() const;
   KeltorPtr<CKVString> GetString(const char* szValue) const;
+  // The pool's integer value for n (shared for small numbers); null without a pool.
+  KeltorPtr<CKVInt> WrapInt(int32_t n) const;
+  static KeltorPtr<CKVInt> WrapInt(CKeltorPool* pPool, int32_t n);
+  // A new error value in this value's pool with the printf-formatted message.
+  KeltorPtr<CKVError> CreateErrorF(const char* szFormat, ...) const __attribute__((format(printf, 2, 3)));
 
   // Type and instance tests.
   CKVString* GetTypeName() const;
@@ -182,7 +193,12 @@ class CKeltorValue {
   KeltorPtr<CKeltorValue> Modulus(CKeltorValue* lvOther);
 
   KeltorPtr<CKeltorValue> ConvertTo(CKVType* lvType, CKeltorValue* lvRestriction);
+  // Conversions to the pool's type of the class, without restriction; null when the value does
+  // not convert (not-implemented included).
   KeltorPtr<CKVBool> ToBoolValue();
+  KeltorPtr<CKVInt> ToIntValue();
+  KeltorPtr<CKVInt64> ToInt64Value();
+  KeltorPtr<CKVFloat> ToFloatValue();
   KeltorPtr<CKVString> GetStringValue();
 
   CKeltorValue* LogicalAnd(CKeltorValue* lvOther);
@@ -197,6 +213,29 @@ class CKeltorValue {
   // a method or query bound to it (with the reader's variable name space), anything else as it is.
   KeltorPtr<CKeltorValue> GetInstanceValue(CKeltorValue* lvValue, CKeltorValue* lvVarNameSpace);
 
+  // Property names by the small IDs the value's type numbers them with, and change reports by ID
+  // to this value's dispatcher: CKMsg_PropValueChanged(this, name, old, new).
+  CKVString* GetPropNameByID(int32_t nPropNameID);
+  bool IsPropNameWithID(CKVString* lvPropName, int32_t nPropNameID);
+  bool DispatchPropValueChanged(int32_t nPropNameID, const KeltorPtr<CKeltorValue>& lvOldValue,
+                                const KeltorPtr<CKeltorValue>& lvNewValue);
+  // keltor::SetPropValue with the pool's interned name.
+  bool SetPropValue(const char* szPropName, CKeltorValue* lvNewValue);
+
+  // Every argument of a query instance, in order; stops at the first refusal, leaving the earlier
+  // ones as they are.
+  bool StartUpdatingAllQueryArgs(CKeltorValue* lvQueryInst);
+  bool StopUpdatingAllQueryArgs(CKeltorValue* lvQueryInst);
+  // The script type name of a value whose type has the Script kind; null otherwise.
+  KeltorPtr<CKVString> GetTypeOfScript();
+
+  // This value as a message target of dispatchers. REQUIRES for receiving: the value's type has
+  // the MessageTarget kind. Links hold no references; the value ends them all when it goes.
+  CDispatchTargetLink* StartReceivingMessagesFrom(CDispatcher* pDispatcher);
+  bool StopReceivingMessagesFrom(CDispatcher* pDispatcher);
+  bool StopReceivingMessagesFrom(CDispatchTargetLink* pLink);
+  bool StopReceivingAllMessages();
+
   // Logs "%s interface is not implemented by %s" with the kind's name and this value.
   void LogInterfaceNotImplemented(const char* szKindName) const;
 
@@ -206,6 +245,9 @@ class CKeltorValue {
 
  private:
   bool RefusePoolIndex() const;
+  // The list of links through which this value hears dispatchers; null, after the interface
+  // report, when its type has no MessageTarget kind.
+  CDispatchTargetLinkedList* GetMsgDispatchList();
 
  private:
   uint32_t m_nData = DATA_NO_POOL << DATA_POOL_INDEX_SHIFT;

@@ -5,7 +5,11 @@
 #include "virizorave/callables/CKVBoundMethod.h"
 #include "virizorave/callables/CKVBoundQuery.h"
 #include "virizorave/callables/CKVBuiltinProperty.h"
+#include "virizorave/values/CKVFloat.h"
 #include "virizorave/values/CKVInt.h"
+#include "virizorave/values/CKVInt64.h"
+#include "virizorave/containers/KeltorMessages_IndexedContainers.h"
+#include "virizorave/dispatch/CDispatcher.h"
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
@@ -18,6 +22,7 @@
 #include "virizorave/core/CKeltorHashableInterface.h"
 #include "virizorave/core/CKeltorMethodInterface.h"
 #include "virizorave/core/CKeltorPropListInterface.h"
+#include "virizorave/core/CKeltorQueryArgsInterface.h"
 #include "virizorave/core/CKeltorQueryInterface.h"
 #include "virizorave/core/CKeltorQueryStringInterface.h"
 #include "virizorave/core/CKeltorScriptInterface.h"
@@ -301,21 +306,26 @@ KeltorPtr<CKeltorValue> CKeltorValue::ConvertTo(CKVType* lvType, CKeltorValue* l
   return keltor::CountedNotImplemented(this);
 }
 
-KeltorPtr<CKVBool> CKeltorValue::ToBoolValue() {
-  CKeltorPool* pPool = DataGetPoolIndex() < 0 ? nullptr : CKeltorPool::GetPoolUnchecked(DataGetPoolIndex());
-  CKVType* lvType = pPool ? pPool->GetRegisteredType<CKVBool>() : nullptr;
+namespace {
+
+// The value converted to the pool's type of T, as a T; null for anything else.
+template <typename T>
+KeltorPtr<T> ConvertToClass(CKeltorValue* lvValue) {
+  const int32_t nPoolIndex = lvValue->DataGetPoolIndex();
+  CKeltorPool* pPool = nPoolIndex < 0 ? nullptr : CKeltorPool::GetPoolUnchecked(nPoolIndex);
+  CKVType* lvType = pPool ? pPool->GetRegisteredType<T>() : nullptr;
   if (!lvType) return nullptr;
-  KeltorPtr<CKeltorValue> lvResult = ConvertTo(lvType, nullptr);
-  return KeltorPtr<CKVBool>(KeltorCast<CKVBool>(lvResult.get()));
+  KeltorPtr<CKeltorValue> lvResult = lvValue->ConvertTo(lvType, nullptr);
+  return KeltorPtr<T>(KeltorCast<T>(lvResult.get()));
 }
 
-KeltorPtr<CKVString> CKeltorValue::GetStringValue() {
-  CKeltorPool* pPool = DataGetPoolIndex() < 0 ? nullptr : CKeltorPool::GetPoolUnchecked(DataGetPoolIndex());
-  CKVType* lvType = pPool ? pPool->GetRegisteredType<CKVString>() : nullptr;
-  if (!lvType) return nullptr;
-  KeltorPtr<CKeltorValue> lvResult = ConvertTo(lvType, nullptr);
-  return KeltorPtr<CKVString>(KeltorCast<CKVString>(lvResult.get()));
-}
+}  // namespace
+
+KeltorPtr<CKVBool> CKeltorValue::ToBoolValue() { return ConvertToClass<CKVBool>(this); }
+KeltorPtr<CKVInt> CKeltorValue::ToIntValue() { return ConvertToClass<CKVInt>(this); }
+KeltorPtr<CKVInt64> CKeltorValue::ToInt64Value() { return ConvertToClass<CKVInt64>(this); }
+KeltorPtr<CKVFloat> CKeltorValue::ToFloatValue() { return ConvertToClass<CKVFloat>(this); }
+KeltorPtr<CKVString> CKeltorValue::GetStringValue() { return ConvertToClass<CKVString>(this); }
 
 CKeltorValue* CKeltorValue::LogicalAnd(CKeltorValue* lvOther) {
   if (!KV_CHECK_HANDED_IN(lvOther)) return nullptr;
@@ -389,4 +399,82 @@ KeltorPtr<CKeltorValue> CKeltorValue::GetInstanceValue(CKeltorValue* lvValue, CK
     return lvBoundMethod;
   }
   return KeltorPtr<CKeltorValue>(lvValue);
+}
+
+CKVString* CKeltorValue::GetPropNameByID(int32_t nPropNameID) {
+  KeltorPtr<CKVType> lvType(GetType());
+  if (!KV_CHECK_NOT_NULL(lvType)) return nullptr;
+  return lvType->GetPropNameByID(nPropNameID);
+}
+
+bool CKeltorValue::IsPropNameWithID(CKVString* lvPropName, int32_t nPropNameID) {
+  if (!KV_CHECK_HANDED_IN(lvPropName)) return false;
+  KeltorPtr<CKVType> lvType(GetType());
+  if (!KV_CHECK_NOT_NULL(lvType)) return false;
+  return lvType->IsPropNameWithID(lvPropName, nPropNameID);
+}
+
+bool CKeltorValue::DispatchPropValueChanged(int32_t nPropNameID, const KeltorPtr<CKeltorValue>& lvOldValue,
+                                            const KeltorPtr<CKeltorValue>& lvNewValue) {
+  if (!KV_CHECK_HANDED_IN(lvOldValue)) return false;
+  if (!KV_CHECK_HANDED_IN(lvNewValue)) return false;
+  CKVString* lvPropName = GetPropNameByID(nPropNameID);
+  if (!KV_CHECK_NOT_NULL(lvPropName)) return false;
+  CDispatcher* pDispatcher = GetDispatcher();
+  if (!KV_CHECK_NOT_NULL(pDispatcher)) return false;
+  CKMsg_PropValueChanged msg(this, lvPropName, lvOldValue.get(), lvNewValue.get());
+  if (!pDispatcher->DispatchMessage(&msg)) {
+    LogCheck("Call %s failed in %s", "pDispatcher->DispatchMessageA(msg)");
+    return false;
+  }
+  return true;
+}
+
+bool CKeltorValue::SetPropValue(const char* szPropName, CKeltorValue* lvNewValue) {
+  KeltorPtr<CKVString> lvPropName = szPropName ? GetString(szPropName) : nullptr;
+  if (!KV_CHECK_NOT_NULL(lvPropName)) return false;
+  return keltor::SetPropValue(this, lvPropName.get(), lvNewValue);
+}
+
+namespace {
+
+using PFUpdateQueryArg = bool (*)(CKeltorValue* lvValue, int32_t nArg, CKeltorValue* lvQueryInst);
+
+bool UpdateAllQueryArgs(CKeltorValue* lvValue, CKeltorValue* lvQueryInst, PFUpdateQueryArg pfUpdate,
+                        const char* szCallText, const zt::LogSite& site) {
+  if (!lvQueryInst) {
+    lvValue->LogCheck("Handed in NULL %s to %s", "lvQueryInst", site);
+    return false;
+  }
+  const int32_t nNumArgs = keltor::GetNumQueryArgs(lvValue);
+  if (nNumArgs < 0) {
+    lvValue->LogCheck("%s is false in %s", "nNumArgs >= 0", site);
+    return false;
+  }
+  for (int32_t nArg = 0; nArg < nNumArgs; ++nArg) {
+    if (!pfUpdate(lvValue, nArg, lvQueryInst)) {
+      lvValue->LogCheck("Call %s failed in %s", szCallText, site);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CKeltorValue::StartUpdatingAllQueryArgs(CKeltorValue* lvQueryInst) {
+  return UpdateAllQueryArgs(this, lvQueryInst, &keltor::StartUpdatingQueryArg,
+                            "StartUpdatingQueryArg(nArg, lvQueryInst)", zt::LogSite());
+}
+
+bool CKeltorValue::StopUpdatingAllQueryArgs(CKeltorValue* lvQueryInst) {
+  return UpdateAllQueryArgs(this, lvQueryInst, &keltor::StopUpdatingQueryArg,
+                            "StopUpdatingQueryArg(nArg, lvQueryInst)", zt::LogSite());
+}
+
+KeltorPtr<CKVString> CKeltorValue::GetTypeOfScript() {
+  KeltorPtr<CKVType> lvType(GetType());
+  if (!KV_CHECK_NOT_NULL(lvType)) return nullptr;
+  if (!lvType->Implements<CKeltorScriptInterface>()) return nullptr;
+  return lvType->GetScriptType();
 }

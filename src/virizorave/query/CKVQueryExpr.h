@@ -22,6 +22,7 @@
 
 class CKVQueryExpr;
 class CKVQueryExprInst;
+class CQueryOptimizer;
 
 // What the base needs to know of the node kinds it reads conditions with.
 struct CQueryExprShape {
@@ -80,18 +81,29 @@ class CKVQueryExpr : public CTmplTypedValue<CKVQueryExpr, CKeltorValue> {
   CZTString ToDebugString() const override;
   void DestroyValue() override { m_objParseContext = CParseContext(); }
 
-  // Node kinds.
+  // Node kinds, in slot order; the pure ones every kind answers.
   virtual bool CountSubExprs(CountMap& rCountMap);
   virtual bool GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>& rListChildren) = 0;
-  virtual bool ToRawExprString(CZTString& rStrExpr, int32_t eType) = 0;
-  virtual bool GetTreeLabel(CZTString& rStrLabel) = 0;
-  virtual KeltorPtr<CKVQueryExprInst> CreateInstance(CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                     CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) = 0;
-  virtual void GetShape(CQueryExprShape& rShape) { rShape = CQueryExprShape(); }
+  // The node to use in place of this one: this node (its children perhaps replaced in place) or a
+  // cheaper one; null on failure. The optimiser may be null; self and name space are analysis's.
+  virtual KeltorPtr<CKVQueryExpr> OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* lvSelf,
+                                                     CKeltorValue* lvVarNameSpace) = 0;
+  // What the node yields, known without running it: a CKVTypeWrapper (the pool's unknown wrapper
+  // when nothing is known); null on failure.
+  virtual KeltorValuePtr AnalyzeResult(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) = 0;
   virtual bool StartUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* plvExprInst, CKeltorValue* lvQueryTarget,
                                         int32_t nTargetIndex, CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace);
   virtual bool StopUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* plvExprInst, CKeltorValue* lvQueryTarget);
+  virtual bool ToRawExprString(CZTString& rStrExpr, int32_t eType) = 0;
+  // The node's value computed once. A failure value of a child (KeltorIsFailure) comes back as it
+  // is. REQUIRES: lvSelf and lvVarNameSpace are not null.
+  virtual KeltorValuePtr Evaluate(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) = 0;
+  virtual bool GetTreeLabel(CZTString& rStrLabel) = 0;
   virtual void WalkQueryTree(CQueryTreeWalker& rWalker, CKVQueryExprInst* lvExprInst, int32_t nTag, uint32_t nFlags);
+  virtual KeltorPtr<CKVQueryExprInst> CreateInstance(CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
+                                                     CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) = 0;
+  // What the base reads of a node when it takes conditions apart (OTHER for most kinds).
+  virtual void GetShape(CQueryExprShape& rShape) = 0;
 
   bool ToExprString(CZTString& rStrExpr, int32_t eType);
   bool ToExprStringXMLSafe(CZTString& rStrExpr) { return ToExprString(rStrExpr, 0); }

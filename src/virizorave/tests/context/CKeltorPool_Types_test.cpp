@@ -70,7 +70,6 @@ TEST_F(TypeRegistryTest, RegistersSuperTypesFirstOverSeveralPasses) {
   KeltorPtr<TDerived> lvValue = m_pPool->CreateValue<TDerived>();
   EXPECT_TRUE(lvValue->Implements<CKeltorComparableInterface>());
   EXPECT_TRUE(lvValue->InstanceOf(lvBase));
-  EXPECT_TRUE(TDerived::GetStaticTypeData()->HasInterface(CKeltorComparableInterface::GetStaticRegData().m_nID));
   EXPECT_EQ(m_pPool->GetBuiltin(m_pPool->GetString("testDerived").get()), lvDerived);
   EXPECT_EQ(m_pPool->GetType(m_pPool->GetString("testDerived").get()), lvDerived);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "virizorave/tests/ValueTestSupport.h"
+#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
 #include "virizorave/core/CKeltorComparableInterface.h"
 #include "virizorave/core/CKeltorContainerInterface.h"
 #include "virizorave/core/CKeltorDefaultInterface.h"
@@ -55,6 +56,34 @@ TEST_F(CKVTypeTest, InterfacesWithoutAnIdAreRefusedButOwned) {
   EXPECT_EQ(vecTexts[1].rfind("Got invalid interface ID -1 for interface named '' for keltor type ", 0), 0u);
   EXPECT_EQ(vecTexts[2].rfind("Handed in NULL interface to type [Type ", 0), 0u);
   EXPECT_EQ(lvType->GetInterfaceTable().GetCount(), 0);
+}
+
+// "Type" itself needs all five of its kinds: with one kind unregistered its creation fails after
+// naming the step, rather than giving a type value that fails later far from the cause.
+TEST_F(CKVTypeTest, TheTypeOfTypesIsNotMadeWithoutOneOfItsKinds) {
+  CKeltorInterface::CRegData& rRegData = CKeltorAsymmetricStreamingInterface::GetStaticRegData();
+  ASSERT_TRUE(CKeltorInterface::CRegistrar::UnregisterInterface(&rRegData));
+  struct Reregister {
+    CKeltorInterface::CRegData& rRegData;
+    ~Reregister() {
+      if (rRegData.m_nID < 0) CKeltorInterface::CRegistrar::RegisterInterface(&rRegData);
+    }
+  } reregister{rRegData};
+  const int32_t nTypesBefore = m_pPool->GetCounters().nNumValuesDestroyed;
+  {
+    LogCapture capture;
+    EXPECT_EQ(CKVType::CreateType(m_pPool, CKVType::GetStaticTypeData()), nullptr);
+    const auto vecTexts = capture.Texts();
+    ASSERT_EQ(vecTexts.size(), 2u);
+    EXPECT_EQ(vecTexts[0].rfind("Got invalid interface ID -1 for interface named 'AsymmetricStreaming'", 0), 0u);
+    EXPECT_EQ(vecTexts[1], "Call lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVType> >() failed");
+    EXPECT_EQ(capture.Records()[1].strFunction, "CKVType::CreateType");
+  }
+  EXPECT_GT(m_pPool->GetCounters().nNumValuesDestroyed, nTypesBefore);  // the half-made type went
+  // The kind may come back under another freed ID, depending on what earlier tests freed.
+  ASSERT_TRUE(CKeltorInterface::CRegistrar::RegisterInterface(&rRegData));
+  EXPECT_GE(rRegData.m_nID, 0);
+  EXPECT_TRUE(CKVType::CreateType(m_pPool, CKVType::GetStaticTypeData()));
 }
 
 TEST_F(CKVTypeTest, ModuleAndTypeIdAreSetOnce) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "virizorave/tests/ValueTestSupport.h"
+#include "virizorave/core/CKVTypeWrapper.h"
 #include "virizorave/core/CKeltorPropListInterface.h"
 
 namespace zt::test {
@@ -49,6 +50,11 @@ class TNode : public CKVQueryExpr {
     return true;
   }
   bool GetTreeLabel(CZTString& rStr) override { return rStr = "node", true; }
+  KeltorPtr<CKVQueryExpr> OptimizeExpression(CQueryOptimizer*, CKeltorValue*, CKeltorValue*) override {
+    return KeltorPtr<CKVQueryExpr>(this);
+  }
+  KeltorValuePtr AnalyzeResult(CKeltorValue*, CKeltorValue*) override { return nullptr; }
+  KeltorValuePtr Evaluate(CKeltorValue*, CKeltorValue*) override { return nullptr; }
   KeltorPtr<CKVQueryExprInst> CreateInstance(CKeltorValue*, int32_t, CKeltorValue*, CKeltorValue*) override {
     return nullptr;
   }
@@ -97,9 +103,50 @@ class TPairs : public CKeltorValue {
   std::vector<std::pair<std::string, KeltorValuePtr>> m_vecPairs;
 };
 
+// The two leaves every query has: a literal gives its value, "self" the value the query runs for.
+class TLeaf : public CKVQueryExpr {
+ public:
+  static const CKeltorTypeData* GetStaticTypeData() {
+    static CTmplKeltorTypeData<TLeaf> s_typeData("testLeaf", CKVQueryExpr::GetStaticTypeData());
+    return &s_typeData;
+  }
+  const CKeltorTypeData* GetTypeData() const override { return GetStaticTypeData(); }
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
+    return CKVType::Create(pPool, pTypeData);
+  }
+  void DestroyValue() override {
+    m_lvLiteral = nullptr;
+    CKVQueryExpr::DestroyValue();
+  }
+  bool GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>&) override { return true; }
+  KeltorPtr<CKVQueryExpr> OptimizeExpression(CQueryOptimizer*, CKeltorValue*, CKeltorValue*) override {
+    return KeltorPtr<CKVQueryExpr>(this);
+  }
+  KeltorValuePtr AnalyzeResult(CKeltorValue* lvSelf, CKeltorValue*) override {
+    CKeltorValue* lvResult = m_lvLiteral ? m_lvLiteral.get() : lvSelf;
+    if (!lvResult) return KeltorValuePtr(GetPool()->GetUnknownTypeWrapper());
+    return CKVTypeWrapper::CreateForType(GetPool(), lvResult->GetType());
+  }
+  KeltorValuePtr Evaluate(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) override {
+    if (!KV_CHECK_HANDED_IN(lvSelf) || !KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
+    return m_lvLiteral ? m_lvLiteral : KeltorValuePtr(lvSelf);
+  }
+  bool ToRawExprString(CZTString& rStr, int32_t) override {
+    rStr = m_lvLiteral ? CKeltorValue::SafeToDebugString(m_lvLiteral.get()) : CZTString("self");
+    return true;
+  }
+  bool GetTreeLabel(CZTString& rStr) override { return rStr = m_lvLiteral ? "literal" : "self", true; }
+  KeltorPtr<CKVQueryExprInst> CreateInstance(CKeltorValue*, int32_t, CKeltorValue*, CKeltorValue*) override {
+    return nullptr;
+  }
+  void GetShape(CQueryExprShape& rShape) override { rShape = CQueryExprShape(); }
+
+  KeltorValuePtr m_lvLiteral;
+};
+
 class CKVQueryExprTest : public PoolTest {
  protected:
-  void SetUp() override { StartPool<TNode, TPairs>(); }
+  void SetUp() override { StartPool<TInt, TFloat, TNode, TPairs, TLeaf>(); }
   KeltorPtr<TNode> Node(CQueryExprShape::EKind eKind, const char* szOp, const char* szName = nullptr,
                         KeltorPtr<TNode> lvLeft = nullptr, KeltorPtr<TNode> lvRight = nullptr) {
     KeltorPtr<TNode> lv = m_pPool->CreateValue<TNode>();
@@ -168,6 +215,42 @@ TEST_F(CKVQueryExprTest, TextCountsAndInstanceStops) {
   EXPECT_FALSE(lvSum->StopUpdatingQueryTarget(&lvEmpty, lvSum.get()));
   EXPECT_TRUE(capture.Contains("lvExprInst is NULL in " + std::string(lvSum->ToSafeDebugCStr())));
   EXPECT_EQ(lvSum->GetNumLiveInstances(), 0);
+}
+
+// Through the base alone: a literal and a self node evaluate, stay as they are when optimised, and
+// describe their result by type; self describes nothing before it knows its self value.
+TEST_F(CKVQueryExprTest, LiteralAndSelfNodesThroughTheBase) {
+  KeltorPtr<TLeaf> lvLiteralNode = m_pPool->CreateValue<TLeaf>();
+  lvLiteralNode->m_lvLiteral = TInt::Make(m_pPool, 5);
+  KeltorPtr<TLeaf> lvSelfNode = m_pPool->CreateValue<TLeaf>();
+  KeltorPtr<CKeltorValue> lvSelf = TFloat::Make(m_pPool, 1.5f);
+  KeltorPtr<CKeltorValue> lvNames = m_pPool->CreateValue<TPairs>();
+
+  struct Row {
+    const char* szName;
+    CKVQueryExpr* lvExpr;
+    CKeltorValue* lvValue;
+    CKVType* lvResultType;
+  };
+  const Row arrRows[] = {
+      {"literal", lvLiteralNode.get(), lvLiteralNode->m_lvLiteral.get(), m_pPool->GetRegisteredType<TInt>()},
+      {"self", lvSelfNode.get(), lvSelf.get(), m_pPool->GetRegisteredType<TFloat>()},
+  };
+  for (const Row& row : arrRows) {
+    SCOPED_TRACE(row.szName);
+    EXPECT_EQ(row.lvExpr->Evaluate(lvSelf.get(), lvNames.get()).get(), row.lvValue);
+    EXPECT_EQ(row.lvExpr->OptimizeExpression(nullptr, lvSelf.get(), lvNames.get()).get(), row.lvExpr);
+    KeltorValuePtr lvResult = row.lvExpr->AnalyzeResult(lvSelf.get(), lvNames.get());
+    auto* lvWrapper = KeltorPtrCast<CKVTypeWrapper>(lvResult);
+    ASSERT_NE(lvWrapper, nullptr);
+    EXPECT_EQ(lvWrapper->GetWrapped(), row.lvResultType);
+  }
+  EXPECT_EQ(static_cast<CKVQueryExpr*>(lvSelfNode.get())->AnalyzeResult(nullptr, nullptr).get(),
+            m_pPool->GetUnknownTypeWrapper());
+  LogCapture capture;
+  EXPECT_EQ(static_cast<CKVQueryExpr*>(lvSelfNode.get())->Evaluate(nullptr, lvNames.get()), nullptr);
+  ASSERT_EQ(capture.Texts().size(), 1u);
+  EXPECT_EQ(capture.Texts()[0].rfind("Handed in NULL lvSelf to [testLeaf at ", 0), 0u) << capture.Texts()[0];
 }
 
 }  // namespace
