@@ -160,7 +160,8 @@ TEST_F(KeltorPtrTest, EveryWayOfHoldingReleasesWhatItHeld) {
     EXPECT_EQ(TCounted::s_nLive, 2);
     KeltorPtr<CKeltorValue> lvBase = lvA;
     KeltorPtr<TCounted> lvCopy = lvB;
-    lvCopy = lvCopy;
+    KeltorPtr<TCounted>& rlvSame = lvCopy;  // through a reference: the compiler refuses a plain self-assignment
+    lvCopy = rlvSame;
     lvBase = lvB;
     lvBase = std::move(lvCopy);
     std::vector<KeltorPtr<CKeltorValue>> vecHeld;
