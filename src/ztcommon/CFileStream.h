@@ -8,7 +8,8 @@
 //   if (!objIn.IsOpen()) ...                           // the caller reports the failure
 //   int32_t n = objIn.ReadInt32();
 //
-// File size, as callers take it: SeekToEnd(), then GetWritePosition(); Seek(0) goes back.
+// File size, as callers take it: SeekToEnd(), then GetWritePosition(); SetPosition(0) goes back.
+// Sizes and positions are 64-bit.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,9 @@ class CFileStream : public CStream {
   bool Open(const CZTString& strFileName, uint32_t uiMode);
   bool IsOpen() const;
   void Close();
+
+  // Both the read and the write position to that byte offset from the start.
+  void SetPosition(int64_t nPosition) { Seek(nPosition); }
 
   // Prints "Serialized Object File - name: "<name>" input=<0|1>" to standard output.
   void OutputDebugInfo() override;

@@ -49,16 +49,16 @@ CStream::~CStream() = default;
 
 void CStream::SetStream(std::unique_ptr<std::iostream> pStream) { m_pStream = std::move(pStream); }
 
-int32_t CStream::GetWritePosition() {
+int64_t CStream::GetWritePosition() {
   if (!m_pStream) return 0;
-  return static_cast<int32_t>(static_cast<std::streamoff>(m_pStream->tellp()));
+  return static_cast<int64_t>(static_cast<std::streamoff>(m_pStream->tellp()));
 }
 
-void CStream::Seek(int32_t nPosition) {
+void CStream::Seek(int64_t nPosition) {
   if (!m_pStream) return;
   m_pStream->clear();
-  m_pStream->seekg(nPosition);
-  m_pStream->seekp(nPosition);
+  m_pStream->seekg(static_cast<std::streamoff>(nPosition));
+  m_pStream->seekp(static_cast<std::streamoff>(nPosition));
 }
 
 void CStream::SeekToEnd() {
@@ -68,15 +68,15 @@ void CStream::SeekToEnd() {
   m_pStream->seekp(0, std::ios::end);
 }
 
-int32_t CStream::GetReadPosition() {
+int64_t CStream::GetReadPosition() {
   if (!m_pStream) return 0;
-  return static_cast<int32_t>(static_cast<std::streamoff>(m_pStream->tellg()));
+  return static_cast<int64_t>(static_cast<std::streamoff>(m_pStream->tellg()));
 }
 
-int32_t CStream::TellWrite() { return CStream::GetWritePosition(); }
+int64_t CStream::TellWrite() { return CStream::GetWritePosition(); }
 
 void CStream::OutputDebugInfo() {
-  std::printf("Serialized Object Stream - %d bytes written\n", GetWritePosition());
+  std::printf("Serialized Object Stream - %lld bytes written\n", static_cast<long long>(GetWritePosition()));
   std::fflush(stdout);
 }
 

@@ -32,13 +32,14 @@ class CStream {
   CStream(const CStream&) = delete;
   CStream& operator=(const CStream&) = delete;
 
+  // Positions are 64-bit, so that files past 2 GiB keep their true sizes and offsets.
   // For a stream written from its start, the number of bytes written.
-  virtual int32_t GetWritePosition();
+  virtual int64_t GetWritePosition();
   // Moves both the read and the write pointer.
-  virtual void Seek(int32_t nPosition);
+  virtual void Seek(int64_t nPosition);
   virtual void SeekToEnd();
-  virtual int32_t GetReadPosition();
-  virtual int32_t TellWrite();
+  virtual int64_t GetReadPosition();
+  virtual int64_t TellWrite();
   // Prints "Serialized Object Stream - <n> bytes written" to standard output.
   virtual void OutputDebugInfo();
   virtual uint32_t GetStreamFlags();

@@ -1,5 +1,6 @@
 #include "ztcommon/ZTTextForms.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -121,6 +122,41 @@ const CStringStateTable& GetColorStateTable() {
   static const CStringStateTable* s_pTable = BuildColorStateTable();
   return *s_pTable;
 }
+
+// ---- Float text ---------------------------------------------------------------------------------
+
+CZTString FloatToValueString(float fValue) {
+  float fWhole = 0.0f;
+  const double dValue = fValue;
+  // A NaN's fraction is a NaN, so it takes the "%.12g" path, as infinities take "%.1f".
+  return FloatSplit(fValue, fWhole) != 0.0f ? zt_FormatFloat(dValue, 12) : zt_FormatFixed(dValue, 0, 1);
+}
+
+float ParseFloatWithConstants(const CZTString& str) {
+  if (str == kFloatKeywordE) return kFloatConstantE;
+  if (str == kFloatKeywordPI) return kFloatConstantPI;
+  const char* p = str.c_str();
+  float fValue = 0.0f;
+  // Text without a number must not leave the caller with whatever a failed read holds.
+  return zt_ScanFloat(p, fValue) ? fValue : 0.0f;
+}
+
+int32_t FloatBeginsString(const CZTString& str) {
+  if (str.starts_with(kFloatKeywordE)) return 1;
+  if (str.starts_with(kFloatKeywordPI)) return 2;
+  return CStringStateParser(&GetFloatStateTable()).TestString(str);
+}
+
+float FloatMax() { return std::numeric_limits<float>::max(); }
+
+float FloatLowest() { return std::numeric_limits<float>::lowest(); }
+
+bool FloatIsNaN(float fValue) {
+  const auto uBits = std::bit_cast<uint32_t>(fValue);
+  return (uBits & 0x7F800000u) == 0x7F800000u && (uBits & 0x007FFFFFu) != 0;
+}
+
+float FloatSplit(float fValue, float& rfWhole) { return std::modf(fValue, &rfWhole); }
 
 // ---- Booleans -----------------------------------------------------------------------------------
 

@@ -26,6 +26,36 @@ CZTString zt_FormatFixed(double dValue, int nWidth, int nDecimals);
 // On success stores it, moves rpText past it and returns true; otherwise leaves both alone.
 bool zt_ScanFloat(const char*& rpText, float& rOut);
 
+// ---- Float text ---------------------------------------------------------------------------------
+// The value text of 32-bit floats, as float values, script numbers and saved files spell them.
+//
+//   FloatToValueString(3.0f);            // "3.0": a whole number keeps one decimal
+//   FloatToValueString(0.1f);            // "0.10000000149"
+//   ParseFloatWithConstants("PI");       // 3.1415927
+//   FloatBeginsString("2.5, 1");         // 3
+
+// The keywords that stand for e and pi, and the floats they give.
+inline constexpr const char* kFloatKeywordE = "E";
+inline constexpr const char* kFloatKeywordPI = "PI";
+inline constexpr float kFloatConstantE = 2.71828175f;
+inline constexpr float kFloatConstantPI = 3.14159274f;
+
+// "%.12g" of the value widened to double, or "%.1f" when it has no fraction ("3.0", "-2.0").
+CZTString FloatToValueString(float fValue);
+// Exactly "E" or "PI" gives the constant (case matters, nothing may follow); any other text is read
+// as "%g" reads it, and text that holds no number at its start gives 0.0.
+float ParseFloatWithConstants(const CZTString& str);
+// The length of the float at the start of the text: 1 for any text beginning with "E", 2 for one
+// beginning with "PI" (the keyword need only be a prefix), else what the "float" table accepts.
+int32_t FloatBeginsString(const CZTString& str);
+// The largest and the most negative finite float, +-3.4028235e38.
+float FloatMax();
+float FloatLowest();
+// All exponent bits set and a fraction that is not zero; infinities are no NaN.
+bool FloatIsNaN(float fValue);
+// The fraction; the whole part goes to rfWhole. Both keep the sign of the value.
+float FloatSplit(float fValue, float& rfWhole);
+
 // "float": an optional sign, then digits with a fraction, digits with an exponent or a fraction
 // alone, then an optional exponent. A plain integer is not a float literal.
 const CStringStateTable& GetFloatStateTable();

@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t nSize) {
   (void)CInt::FromString(strRaw, n);
   (void)CInt64::FromString(strRaw, n64);
   (void)CInt::BeginsString(strRaw);
+  (void)ParseFloatWithConstants(strRaw);
+  if (FloatBeginsString(strRaw) > static_cast<int32_t>(strRaw.size())) __builtin_trap();
 
   CDate date;
   (void)CDate::CreateFromString(str, &date);

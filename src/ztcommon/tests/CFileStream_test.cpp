@@ -166,3 +166,45 @@ TEST(CFileStream, DebugInfoNamesTheFileAndTheDirection) {
             "Serialized Object File - name: \"" + strPath + "\" input=1\n" + "Serialized Object File - name: \"" +
                 strPath + "\" input=0\n");
 }
+
+TEST(CFileStream, LineEndsAreStoredAndReadAsTheyAre) {
+  TempDir dir;
+  const std::string strPath = (dir / "lines.txt").string();
+  {
+    CFileStream out(strPath.c_str(), false);
+    out.Write("\r\n", 2);
+    out.Write("a\rb\nc\n\r", 7);
+  }
+  EXPECT_EQ(ReadFile(dir / "lines.txt"), (Bytes{'\r', '\n', 'a', '\r', 'b', '\n', 'c', '\n', '\r'}));
+
+  CFileStream in{CZTString(strPath)};
+  in.SeekToEnd();
+  EXPECT_EQ(in.GetWritePosition(), 9);
+  in.SetPosition(0);
+  char ach[9] = {};
+  in.Read(ach, sizeof(ach));
+  EXPECT_EQ(std::string(ach, sizeof(ach)), "\r\na\rb\nc\n\r");
+  EXPECT_TRUE(in.IsAtEnd());
+}
+
+TEST(CFileStream, SizesAndPositionsPastFourGigabytesStayExact) {
+  TempDir dir;
+  const std::filesystem::path path = dir / "sparse.bin";
+  constexpr int64_t kSize = (int64_t{5} << 30) + 8;  // past both the 31- and the 32-bit limits
+  {
+    std::ofstream(path, std::ios::binary).put('\x01');
+    std::filesystem::resize_file(path, kSize);  // sparse: no disk blocks for the hole
+  }
+  CFileStream file(path.string().c_str(), true);
+  ASSERT_TRUE(file.Open(CZTString(path.string()), CFileStream::MODE_READ | CFileStream::MODE_WRITE));
+  file.SeekToEnd();
+  EXPECT_EQ(file.GetWritePosition(), kSize);
+  EXPECT_EQ(file.GetReadPosition(), kSize);
+  file.SetPosition(kSize - 4);
+  file.WriteInt32(0x0A0B0C0D);
+  file.SetPosition(kSize - 8);
+  EXPECT_EQ(file.GetReadPosition(), kSize - 8);
+  EXPECT_EQ(file.ReadInt64(), int64_t{0x0A0B0C0D} << 32);
+  file.SetPosition(0);
+  EXPECT_EQ(file.ReadInt32(), 1);
+}
