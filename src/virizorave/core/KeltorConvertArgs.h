@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "virizorave/core/CKeltorArray.h"
@@ -18,16 +19,62 @@
 #include "ztcommon/ZTLogSources.h"
 #include "ztcommon/ZTTextForms.h"
 
+class CColor;
 class CKVType;
+class CZTObject;
 
-// One argument to one native output. Overloads: float, int32_t, int64_t, CZTVec2D, CZTVec3D, and a
-// type value (the argument must already be a type).
-KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, float& rfOut);
+// One argument to one native output. The result is the argument itself on success, an error value
+// of the argument's pool naming it when it does not convert (the output then keeps what it held),
+// and null, logged, for a null argument.
+//
+// Converted through the value types' own conversions: bool, int32_t, int64_t, float, CZTVec2D,
+// CZTVec3D, CColor.
+KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, bool& rbOut);
 KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, int32_t& rnOut);
 KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, int64_t& rn64Out);
+KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, float& rfOut);
 KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, CZTVec2D& rvOut);
 KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, CZTVec3D& rvOut);
+KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, CColor& rOut);
+// Any value, the null value included.
+KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, KeltorPtr<CKeltorValue>& rlvOut);
+// A type value as it is, no conversion.
 KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, CKVType*& rlvOut);
+
+namespace keltor {
+
+// The typed-value rule for the value class whose type data is given: rlvOut becomes the argument
+// when it is of that type or one derived from it, else null, which answers "%s not the correct
+// type of value.".
+KeltorPtr<CKeltorValue> ConvertTypedArg(CKeltorValue* lvArg, const CKeltorTypeData* pTypeData,
+                                        CKeltorValue*& rlvOut);
+// The object rule for the object class whose type data is given: an object (of that type or one
+// derived from it) or the null value (giving null) succeeds; anything else answers
+// "%s is not an object." and leaves rlvOut alone.
+KeltorPtr<CKeltorValue> ConvertObjectArg(CKeltorValue* lvArg, const CKeltorTypeData* pObjectTypeData,
+                                         CKeltorValue*& rlvOut);
+
+}  // namespace keltor
+
+// A value of class T (or derived) as it is; a value of another class sets rlvOut to null.
+template <typename T>
+  requires std::is_base_of_v<CKeltorValue, T>
+KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, KeltorPtr<T>& rlvOut) {
+  CKeltorValue* lvValue = nullptr;
+  KeltorPtr<CKeltorValue> lvResult = keltor::ConvertTypedArg(lvArg, T::GetStaticTypeData(), lvValue);
+  if (lvArg) rlvOut = static_cast<T*>(lvValue);
+  return lvResult;
+}
+
+// An engine object; instantiated where the object class is complete.
+template <typename TObject>
+  requires std::is_same_v<TObject, CZTObject>
+KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, TObject*& rpOut) {
+  CKeltorValue* lvObject = nullptr;
+  KeltorPtr<CKeltorValue> lvResult = keltor::ConvertObjectArg(lvArg, TObject::GetStaticTypeData(), lvObject);
+  if (lvResult.get() == lvArg && lvArg) rpOut = static_cast<TObject*>(lvObject);
+  return lvResult;
+}
 
 namespace keltor {
 
@@ -35,6 +82,11 @@ namespace keltor {
 // error value, "NULL VALUE" for none), level 1, on the given source when "Verification" admits it.
 void LogErrorValue(CLogSource& rSource, const char* szExpr, const CKeltorValue* lvFailure,
                    const zt::LogSite& site = zt::LogSite());
+
+// A check of a plain function in the long shapes ("Handed in NULL %s to %s", "%s is NULL in %s",
+// "%s is false in %s", "Creation of %s failed in %s", "Call %s failed in %s") with the site's
+// function name as the second placeholder: level 1 on "Verification" when that source admits it.
+void LogCheckIn(const char* szShape, const char* szExpr, const zt::LogSite& site = zt::LogSite());
 
 // The message of a failed conversion of N arguments, as the converters word it.
 const char* ConvertArgsFailureText(std::size_t nCount);

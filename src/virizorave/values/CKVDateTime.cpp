@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <string_view>
 
 #include "virizorave/core/CKVError.h"
 #include "virizorave/values/CKVString.h"
@@ -38,14 +39,16 @@ bool ParseNumber(const char* pBegin, const char* pEnd, int32_t& rn) {
   return result.ec == std::errc() && result.ptr == pEnd;
 }
 
+// An English month name, short or full, in any case; 0 for anything else.
 int32_t MonthFromName(const CZTString& str) {
-  static const char* const s_aszMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                            "jul", "aug", "sep", "oct", "nov", "dec"};
-  if (str.size() != 3) return 0;
+  static const char* const s_aszMonths[] = {"january", "february", "march",     "april",   "may",      "june",
+                                            "july",    "august",   "september", "october", "november", "december"};
   CZTString strLower = str;
   for (char& c : strLower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  for (int32_t i = 0; i < 12; ++i)
-    if (strLower == s_aszMonths[i]) return i + 1;
+  for (int32_t i = 0; i < 12; ++i) {
+    const std::string_view svFull(s_aszMonths[i]);
+    if (strLower == svFull || strLower == svFull.substr(0, 3)) return i + 1;
+  }
   return 0;
 }
 
@@ -75,10 +78,12 @@ bool CKVDateTime::FromText(const CZTString& str, int64_t& rn64) {
   const std::size_t nBlank = str.find(' ');
   if (nBlank == CZTString::npos) return false;
   const CZTString strDate = str.substr(0, nBlank);
-  // Year, month (number or English name) and day, separated by "-" or "/".
-  const std::size_t nSep1 = strDate.find_first_of("-/");
-  const std::size_t nSep2 = nSep1 == CZTString::npos ? CZTString::npos : strDate.find_first_of("-/", nSep1 + 1);
-  if (nSep2 == CZTString::npos || strDate.find_first_of("-/", nSep2 + 1) != CZTString::npos) return false;
+  // Year, month (number or English name) and day, each pair separated by one of ",-./".
+  constexpr const char* kSeparators = ",-./";
+  const std::size_t nSep1 = strDate.find_first_of(kSeparators);
+  const std::size_t nSep2 =
+      nSep1 == CZTString::npos ? CZTString::npos : strDate.find_first_of(kSeparators, nSep1 + 1);
+  if (nSep2 == CZTString::npos || strDate.find_first_of(kSeparators, nSep2 + 1) != CZTString::npos) return false;
   int32_t nYear = 0, nMonth = 0, nDay = 0;
   const char* p = strDate.data();
   if (!ParseNumber(p, p + nSep1, nYear) || !ParseNumber(p + nSep2 + 1, p + strDate.size(), nDay)) return false;
@@ -130,13 +135,12 @@ KeltorPtr<CKVDateTime> CKVDateTime::Create(CKeltorPool* pPool, int64_t n64Micros
 
 KeltorPtr<CKVDateTime> CKVDateTime::FromSimpleString(CKeltorPool* pPool, const CZTString& rStrDateTime) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
-  int64_t n64 = 0;
-  if (!FromText(rStrDateTime, n64)) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Invalid date and time string '%s'", rStrDateTime.c_str());
+  keltor::TimePoint objDateTime;
+  if (!keltor::FromString(rStrDateTime, objDateTime)) {
     zt_LogCallFailed("keltor::FromString(rStrDateTime, objDateTime)");
     return nullptr;
   }
-  KeltorPtr<CKVDateTime> lvDateTime = Create(pPool, n64);
+  KeltorPtr<CKVDateTime> lvDateTime = Create(pPool, objDateTime.n64MicrosSinceEpoch);
   if (!lvDateTime) zt_LogCreationFailed("lvDateTime");
   return lvDateTime;
 }
@@ -277,3 +281,20 @@ bool CKVDateTime::BindBuiltins(CKVType* lvType) {
          lvType->AddBuiltinProperty("month", &CKVDateTime_GetBuiltinPropValueMonth) &&
          lvType->AddBuiltinProperty("day", &CKVDateTime_GetBuiltinPropValueDay);
 }
+
+namespace keltor {
+
+bool FromString(const CZTString& str, TimePoint& rTime) {
+  int64_t n64 = 0;
+  if (!CKVDateTime::FromText(str, n64)) {
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, (zt::LogSiteName{"keltor::FromString", "CKVDateTime"}),
+              "Invalid date and time string '%s'", str.c_str());
+    return false;
+  }
+  rTime.n64MicrosSinceEpoch = n64;
+  return true;
+}
+
+CZTString ToString(TimePoint time) { return CKVDateTime::ToText(time.n64MicrosSinceEpoch); }
+
+}  // namespace keltor

@@ -1,6 +1,8 @@
 // CKVDateTime: a point in time at microsecond resolution as an engine value ("DateTime"), kept as
 // the signed microsecond count since 1970-01-01 00:00:00 (no time zone). Text form
 // "YYYY-MM-DD HH:MM:SS[.ffffff]"; 8 bytes (the count) in streams.
+//
+// keltor::TimePoint with keltor::FromString and keltor::ToString is the same point outside values.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/values/CKVInt64PayloadValue.h"
+#include "virizorave/values/CKVTimeDuration.h"
 
 class CKeltorStream;
 
@@ -46,3 +49,20 @@ class CKVDateTime : public CTmplTypedValue<CKVDateTime, CKVInt64PayloadValue<CKV
 KeltorPtr<CKeltorValue> CKVDateTime_GetBuiltinPropValueYear(CKeltorPool* pPool, CKeltorValue* lvSelf);
 KeltorPtr<CKeltorValue> CKVDateTime_GetBuiltinPropValueMonth(CKeltorPool* pPool, CKeltorValue* lvSelf);
 KeltorPtr<CKeltorValue> CKVDateTime_GetBuiltinPropValueDay(CKeltorPool* pPool, CKeltorValue* lvSelf);
+
+namespace keltor {
+
+// Microseconds since 1970-01-01 00:00:00, or one of CKVTimeDuration's special values.
+struct TimePoint {
+  int64_t n64MicrosSinceEpoch = 0;
+  bool operator==(const TimePoint&) const = default;
+};
+
+// A date (year, month as a number or an English name, day, separated by any of ",-./"), one blank
+// and a time of day as a span. A text that is not one is logged ("Invalid date and time string
+// '%s'") and leaves rTime alone.
+bool FromString(const CZTString& str, TimePoint& rTime);
+// "YYYY-MM-DD HH:MM:SS[.ffffff]", which FromString reads back to the same point.
+CZTString ToString(TimePoint time);
+
+}  // namespace keltor

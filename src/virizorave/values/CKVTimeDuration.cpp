@@ -1,6 +1,7 @@
 #include "virizorave/values/CKVTimeDuration.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "virizorave/values/CKVDateDuration.h"
 #include "virizorave/values/CKVFloat.h"
@@ -169,13 +170,12 @@ int64_t CKVTimeDuration::Negate(int64_t n64) {
 
 KeltorPtr<CKVTimeDuration> CKVTimeDuration::FromSimpleString(CKeltorPool* pPool, const CZTString& rStrDuration) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
-  int64_t n64 = 0;
-  if (!FromText(rStrDuration, n64)) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Invalid time duration string '%s'", rStrDuration.c_str());
+  keltor::TimeSpan objDuration;
+  if (!keltor::FromString(rStrDuration, objDuration)) {
     zt_LogCallFailed("keltor::FromString(rStrDuration, objDuration)");
     return nullptr;
   }
-  KeltorPtr<CKVTimeDuration> lvDuration = Create(pPool, n64);
+  KeltorPtr<CKVTimeDuration> lvDuration = Create(pPool, objDuration.n64Microseconds);
   if (!lvDuration) zt_LogCreationFailed("lvDuration");
   return lvDuration;
 }
@@ -360,3 +360,60 @@ bool CKVTimeDuration::BindBuiltins(CKVType* lvType) {
          lvType->AddBuiltinTypeProperty("second", &UnitDuration<1000000LL>) &&
          lvType->AddBuiltinTypeProperty("millisecond", &UnitDuration<1000LL>);
 }
+
+namespace keltor {
+
+namespace {
+
+constexpr zt::LogSiteName kFromStringSite{"keltor::FromString", "CKVTimeDuration"};
+constexpr zt::LogSiteName kDurationModuloSite{"keltor::DurationModulo", "CKVTimeDuration"};
+// The zero span every test for zero compares with.
+constexpr TimeSpan kZeroDuration{};
+
+}  // namespace
+
+bool FromString(const CZTString& str, TimeSpan& rDuration) {
+  int64_t n64 = 0;
+  if (!CKVTimeDuration::FromText(str, n64)) {
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kFromStringSite, "Invalid time duration string '%s'", str.c_str());
+    return false;
+  }
+  rDuration.n64Microseconds = n64;
+  return true;
+}
+
+CZTString ToString(TimeSpan duration) { return CKVTimeDuration::ToText(duration.n64Microseconds); }
+
+float ToFloatSeconds(TimeSpan duration) {
+  return static_cast<float>(duration.n64Microseconds) / static_cast<float>(CKVTimeDuration::kMicrosPerSecond);
+}
+
+TimeSpan FromFloatSeconds(float fSeconds) {
+  const float fMicros = fSeconds * static_cast<float>(CKVTimeDuration::kMicrosPerSecond);
+  // Converting a float outside the 64-bit range to an integer is undefined; 2^63 is exact in float.
+  constexpr float kTwoPow63 = 9223372036854775808.0f;
+  if (std::isnan(fMicros)) return TimeSpan{CKVTimeDuration::kNotADateTime};
+  if (fMicros >= kTwoPow63) return TimeSpan{CKVTimeDuration::kPosInfinity};
+  if (fMicros < -kTwoPow63) return TimeSpan{CKVTimeDuration::kNegInfinity};
+  return FromMicroseconds(static_cast<int64_t>(fMicros));
+}
+
+TimeSpan FromMilliseconds(int64_t n64Milliseconds) {
+  return FromMicroseconds(static_cast<int64_t>(static_cast<uint64_t>(n64Milliseconds) * 1000u));
+}
+
+TimeSpan FromMicroseconds(int64_t n64Microseconds) { return TimeSpan{n64Microseconds}; }
+
+TimeSpan DurationModulo(TimeSpan a, TimeSpan b) {
+  if (IsZeroDuration(b)) {
+    zt_LogIsFalse("!keltor::IsZeroDuration(b)", kDurationModuloSite);
+    return kZeroDuration;
+  }
+  // The smallest count by -1 would overflow; every count is a whole multiple of -1.
+  if (b.n64Microseconds == -1) return kZeroDuration;
+  return TimeSpan{a.n64Microseconds % b.n64Microseconds};
+}
+
+bool IsZeroDuration(TimeSpan duration) { return duration == kZeroDuration; }
+
+}  // namespace keltor

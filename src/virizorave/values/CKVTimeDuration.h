@@ -5,6 +5,12 @@
 //   CKVTimeDuration::FromText("1:30", n64)        // 90 minutes
 //   CKVTimeDuration::FromText("-0:0:1.5", n64)    // -1.5 seconds
 //   CKVTimeDuration::ToText(-1500000)             // "-00:00:01.500000"
+//
+// keltor::TimeSpan and its operations are the engine's spans outside values: the text forms,
+// float seconds and whole milliseconds that timers, built-in queries and the game loop use.
+//
+//   keltor::TimeSpan span;
+//   if (keltor::FromString("1:30:00", span)) keltor::ToString(span);   // "01:30:00"
 #pragma once
 
 #include <cstdint>
@@ -69,3 +75,30 @@ KeltorPtr<CKeltorValue> CKVTimeDuration_GetBuiltinPropValue_total_seconds(CKelto
 KeltorPtr<CKeltorValue> CKVTimeDuration_GetBuiltinPropValue_milliseconds(CKeltorPool* pPool, CKeltorValue* lvSelf);
 KeltorPtr<CKeltorValue> CKVTimeDuration_GetBuiltinPropValue_total_milliseconds(CKeltorPool* pPool, CKeltorValue* lvSelf);
 KeltorPtr<CKeltorValue> CKVTimeDuration_GetBuiltinPropValue_floatSeconds(CKeltorPool* pPool, CKeltorValue* lvSelf);
+
+namespace keltor {
+
+// A signed count of microseconds, or one of CKVTimeDuration's special values.
+struct TimeSpan {
+  int64_t n64Microseconds = 0;
+  bool operator==(const TimeSpan&) const = default;
+};
+
+// "[-]H:M:S[.fraction]"; a text that is not a span is logged ("Invalid time duration string '%s'")
+// and leaves rDuration alone.
+bool FromString(const CZTString& str, TimeSpan& rDuration);
+// "[-]HH:MM:SS" with ".ffffff" only when the microseconds are not zero; more hour digits as needed.
+CZTString ToString(TimeSpan duration);
+// In single precision, as the game loop and timers compute it.
+float ToFloatSeconds(TimeSpan duration);
+// Truncated towards zero to whole microseconds; NaN gives not-a-date-time and seconds beyond the
+// microsecond range the infinity of their sign.
+TimeSpan FromFloatSeconds(float fSeconds);
+// Wraps in 64 bits beyond the microsecond range.
+TimeSpan FromMilliseconds(int64_t n64Milliseconds);
+TimeSpan FromMicroseconds(int64_t n64Microseconds);
+// The remainder of a by b with the sign of a; a zero b is logged and gives the zero span.
+TimeSpan DurationModulo(TimeSpan a, TimeSpan b);
+bool IsZeroDuration(TimeSpan duration);
+
+}  // namespace keltor

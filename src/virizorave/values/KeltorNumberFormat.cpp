@@ -1,18 +1,18 @@
 #include "virizorave/values/KeltorNumberFormat.h"
 
-#include <cinttypes>
-#include <cstdio>
-#include <cstdlib>
-
-#include "virizorave/values/CKVBool.h"
+#include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/CKVError.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/core/CKeltorArray.h"
+#include "virizorave/core/KeltorConvertArgs.h"
+#include "virizorave/values/CKVBool.h"
 #include "virizorave/values/CKVFloat.h"
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/values/CKVInt64.h"
 #include "virizorave/values/CKVString.h"
-#include "virizorave/core/CKeltorArray.h"
-#include "virizorave/context/CKeltorPool.h"
-#include "virizorave/core/KeltorConvertArgs.h"
+#include "ztcommon/CInt.h"
+#include "ztcommon/ZTLogSources.h"
+#include "ztcommon/ZTTextForms.h"
 
 namespace keltor {
 
@@ -20,106 +20,219 @@ namespace {
 
 constexpr const char* kFormatNumberUsage = "number.formatNumber(numDecimals=0, useCommas=false)";
 constexpr const char* kFormatCentsUsage = "number.formatCents()";
+constexpr zt::LogSiteName kFormatNumberSite{"keltor::Query_formatNumber", "KeltorNumberFormat"};
+constexpr zt::LogSiteName kFormatCentsSite{"keltor::Query_formatCents", "KeltorNumberFormat"};
+constexpr zt::LogSiteName kFormatNumberFnSite{"keltor::FormatNumber", "KeltorNumberFormat"};
+constexpr zt::LogSiteName kFormatCentsFnSite{"keltor::FormatCents", "KeltorNumberFormat"};
+constexpr zt::LogSiteName kFinishFormatCentsSite{"keltor::FinishFormatCents", "KeltorNumberFormat"};
 
 // Every other string reaches scripts interned, so these do as well.
-KeltorPtr<CKeltorValue> MakeString(CKeltorPool* pPool, const CZTString& str) { return pPool->GetString(str.c_str()); }
+KeltorPtr<CKeltorValue> MakeString(CKeltorPool* pPool, const CZTString& str, const zt::LogSite& site) {
+  KeltorPtr<CKeltorValue> lvString = pPool->GetString(str.c_str());
+  if (!lvString) LogCheckIn("Creation of %s failed in %s", "lvString", site);
+  return lvString;
+}
 
-CZTString ZeroDecimals(int32_t nNumDecimals) {
-  if (nNumDecimals <= 0) return CZTString();
-  // Appended in place: g++ 12 warns (-Wrestrict, falsely) on the sum of two temporaries here.
-  CZTString strDecimals(".");
-  strDecimals.append(static_cast<std::size_t>(nNumDecimals), '0');
-  return strDecimals;
+// The argument converted to the pool's type of T; null when it does not convert.
+template <typename T>
+KeltorPtr<T> ConvertArgument(CKeltorPool* pPool, CKeltorValue* lvArg) {
+  CKVType* lvType = pPool->GetRegisteredType<T>();
+  if (!lvType) return nullptr;
+  KeltorPtr<CKeltorValue> lvConverted = lvArg->ConvertTo(lvType, nullptr);
+  return KeltorPtr<T>(KeltorCast<T>(lvConverted.get()));
+}
+
+void AppendZeroDecimals(int32_t nNumDecimalPlaces, CZTString& strOutput) {
+  if (nNumDecimalPlaces <= 0) return;
+  strOutput += '.';
+  strOutput.append(static_cast<std::size_t>(nNumDecimalPlaces), '0');
 }
 
 }  // namespace
 
-CZTString InsertThousandsCommas(const CZTString& strNumber) {
+void InsertThousandsSeparators(CZTString& strNumber) {
   const std::size_t nPoint = strNumber.find('.');
-  const std::size_t nIntEnd = nPoint == CZTString::npos ? strNumber.size() : nPoint;
-  const std::size_t nDigitsStart = (!strNumber.empty() && strNumber[0] == '-') ? 1 : 0;
-  if (nIntEnd - nDigitsStart <= 3) return strNumber;
-  CZTString strOut = strNumber.substr(0, nDigitsStart);
-  const std::size_t nDigits = nIntEnd - nDigitsStart;
-  for (std::size_t i = 0; i < nDigits; ++i) {
-    if (i > 0 && (nDigits - i) % 3 == 0) strOut += ',';
-    strOut += strNumber[nDigitsStart + i];
+  const std::size_t p = nPoint == CZTString::npos ? strNumber.size() : nPoint;
+  if (p <= 3) return;
+  // Inserting at k leaves everything left of k in place, so the walk needs no correction.
+  for (std::size_t k = p - 3; k >= 1; k -= 3) {
+    if (k == 1 && strNumber[0] == '-') return;
+    strNumber.insert(k, 1, ',');
+    if (k < 3) return;
   }
-  strOut += strNumber.substr(nIntEnd);
-  return strOut;
+}
+
+bool FormatNumber(int32_t nInput, int32_t nNumDecimalPlaces, bool bUseCommas, CZTString& strOutput) {
+  if (!CInt::ToString(nInput, strOutput)) {
+    zt_LogCallFailed("CInt::ToString(nInput, strOutput)", kFormatNumberFnSite);
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kFormatNumberFnSite, "Couldn't convert %d to a string", nInput);
+    return false;
+  }
+  AppendZeroDecimals(nNumDecimalPlaces, strOutput);
+  if (bUseCommas) InsertThousandsSeparators(strOutput);
+  return true;
+}
+
+bool FormatNumber(int64_t nInput, int32_t nNumDecimalPlaces, bool bUseCommas, CZTString& strOutput) {
+  strOutput = StringPrintf("%lld", static_cast<long long>(nInput));
+  AppendZeroDecimals(nNumDecimalPlaces, strOutput);
+  if (bUseCommas) InsertThousandsSeparators(strOutput);
+  return true;
+}
+
+bool FormatNumber(float fInput, int32_t nNumDecimalPlaces, bool bUseCommas, CZTString& strOutput) {
+  if (!(nNumDecimalPlaces >= 0 && nNumDecimalPlaces < 100)) {
+    zt_LogIsFalse("nNumDecimalPlaces >= 0 && nNumDecimalPlaces < 100", kFormatNumberFnSite);
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kFormatNumberFnSite,
+              "Can't convert a number with %d decimal places to a string.", nNumDecimalPlaces);
+    return false;
+  }
+  // "%.*f" as the "C" locale writes it: a comma-decimal process locale must not leak into scripts.
+  strOutput = zt_FormatFixed(static_cast<double>(fInput), 0, nNumDecimalPlaces);
+  if (bUseCommas) InsertThousandsSeparators(strOutput);
+  return true;
+}
+
+bool FinishFormatCents(const CZTString& strDollars, int32_t nLeftoverCents, CZTString& strOutput) {
+  CZTString strNumCents;
+  if (!CInt::ToString(nLeftoverCents, strNumCents)) {
+    zt_LogCallFailed("CInt::ToString(nLeftoverCents, strNumCents)", kFinishFormatCentsSite);
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kFinishFormatCentsSite, "Couldn't convert %d to string.",
+              nLeftoverCents);
+    return false;
+  }
+  if (nLeftoverCents < 10) strNumCents.insert(0, 1, '0');
+  CZTString strAmount = strDollars;
+  strAmount += '.';
+  if (strNumCents.size() < 3) {
+    strAmount += strNumCents;
+    strAmount.append(2 - std::min<std::size_t>(2, strNumCents.size()), '0');
+  } else {
+    strAmount.append(strNumCents, 0, 2);
+  }
+  InsertThousandsSeparators(strAmount);
+  strOutput = "$";
+  strOutput += strAmount;
+  return true;
+}
+
+bool FormatCents(int32_t nInput, CZTString& strOutput) {
+  const int32_t nNumDollars = nInput / 100;
+  // nInput - nNumDollars * 100 lies in -99 to 99 for every int, the smallest included.
+  const int32_t nLeftoverCents = nInput % 100 < 0 ? -(nInput % 100) : nInput % 100;
+  CZTString strNumDollars;
+  if (nNumDollars == 0 && nInput < 0) {
+    strNumDollars = "-0";
+  } else if (!CInt::ToString(nNumDollars, strNumDollars)) {
+    zt_LogCallFailed("CInt::ToString(nNumDollars, strNumDollars)", kFormatCentsFnSite);
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kFormatCentsFnSite, "Couldn't convert %d to string.", nNumDollars);
+    return false;
+  }
+  return FinishFormatCents(strNumDollars, nLeftoverCents, strOutput);
+}
+
+bool FormatCents(int64_t nInput, CZTString& strOutput) {
+  const int64_t nNumDollars = nInput / 100;
+  const int32_t nLeftoverCents = static_cast<int32_t>(nInput % 100 < 0 ? -(nInput % 100) : nInput % 100);
+  const CZTString strNumDollars = (nNumDollars == 0 && nInput < 0)
+                                      ? StringPrintf("-%lld", 0LL)
+                                      : StringPrintf("%lld", static_cast<long long>(nNumDollars));
+  return FinishFormatCents(strNumDollars, nLeftoverCents, strOutput);
 }
 
 KeltorPtr<CKeltorValue> Query_formatNumber(CKeltorPool* lpObjPool, CKeltorValue* lvSelf,
                                            const CKeltorArray& rArrArgs) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
+  if (!lpObjPool) {
+    LogCheckIn("Handed in NULL %s to %s", "lpObjPool", kFormatNumberSite);
+    return nullptr;
+  }
   if (!lvSelf) return lpObjPool->CreateError("Usage: %s - Not called as a bound method.", kFormatNumberUsage);
   const int32_t nNumArgs = rArrArgs.GetSize();
-  if (nNumArgs > 2)
+  if (nNumArgs >= 3)
     return lpObjPool->CreateError("Usage: %s - Called on %s with %d args.", kFormatNumberUsage,
                                   lvSelf->ToSafeDebugCStr(), nNumArgs);
   int32_t nNumDecimals = 0;
   bool bUseCommas = false;
   if (nNumArgs >= 1) {
     CKeltorValue* lvDecimals = rArrArgs[0].get();
-    if (!lvDecimals || KeltorIsFailure(KV_ConvertArg(lvDecimals, nNumDecimals))) {
+    if (!lvDecimals) {
+      LogCheckIn("Handed in NULL %s to %s", "rArrArgs[0]", kFormatNumberSite);
+      return nullptr;
+    }
+    KeltorPtr<CKVInt> lvInt = ConvertArgument<CKVInt>(lpObjPool, lvDecimals);
+    if (!lvInt) {
       const CZTString strSelf = CKeltorValue::SafeToDebugString(lvSelf);
       return lpObjPool->CreateError("Usage: %s - Called on %s with non-int numDecimals=%s.", kFormatNumberUsage,
-                                    strSelf.c_str(), CKeltorValue::SafeToDebugString(lvDecimals).c_str());
+                                    strSelf.c_str(), lvDecimals->ToSafeDebugCStr());
     }
+    nNumDecimals = lvInt->GetValue();
   }
   if (nNumArgs >= 2) {
     CKeltorValue* lvCommas = rArrArgs[1].get();
-    KeltorPtr<CKVBool> lvBool = lvCommas ? lvCommas->ToBoolValue() : nullptr;
+    if (!lvCommas) {
+      LogCheckIn("Handed in NULL %s to %s", "rArrArgs[1]", kFormatNumberSite);
+      return nullptr;
+    }
+    KeltorPtr<CKVBool> lvBool = ConvertArgument<CKVBool>(lpObjPool, lvCommas);
     if (!lvBool) {
       const CZTString strSelf = CKeltorValue::SafeToDebugString(lvSelf);
       return lpObjPool->CreateError("Usage: %s - Called on %s with non-bool useCommas=%s.", kFormatNumberUsage,
-                                    strSelf.c_str(), CKeltorValue::SafeToDebugString(lvCommas).c_str());
+                                    strSelf.c_str(), lvCommas->ToSafeDebugCStr());
     }
     bUseCommas = lvBool->GetValue();
   }
 
-  CZTString strNumber;
+  CZTString strOutput;
   if (const CKVInt* lvInt = KeltorCast<CKVInt>(lvSelf)) {
-    strNumber = StringPrintf("%d", lvInt->GetValue()) + ZeroDecimals(nNumDecimals);
+    if (!FormatNumber(lvInt->GetValue(), nNumDecimals, bUseCommas, strOutput))
+      return lpObjPool->CreateError("FormatNumber failed - Called on %s with int and %d args.",
+                                    lvSelf->ToSafeDebugCStr(), nNumArgs);
   } else if (const CKVInt64* lvInt64 = KeltorCast<CKVInt64>(lvSelf)) {
-    strNumber = StringPrintf("%lld", static_cast<long long>(lvInt64->GetValue())) + ZeroDecimals(nNumDecimals);
+    FormatNumber(lvInt64->GetValue(), nNumDecimals, bUseCommas, strOutput);
   } else if (const CKVFloat* lvFloat = KeltorCast<CKVFloat>(lvSelf)) {
-    if (nNumDecimals < 0 || nNumDecimals > 99)
-      return lpObjPool->CreateError("Can't convert a number with %d decimal places to a string.", nNumDecimals);
-    strNumber = StringPrintf("%.*f", nNumDecimals, static_cast<double>(lvFloat->GetValue()));
+    if (!FormatNumber(lvFloat->GetValue(), nNumDecimals, bUseCommas, strOutput)) {
+      // "%g" as the "C" locale writes it, whatever the process locale.
+      const CZTString strSelf = CKeltorValue::SafeToDebugString(lvSelf);
+      const CZTString strFloat = zt_FormatFloat(static_cast<double>(lvFloat->GetValue()), 6);
+      return lpObjPool->CreateError("FormatNumber failed - Called on %s with float %s and %d args.", strSelf.c_str(),
+                                    strFloat.c_str(), nNumArgs);
+    }
   } else {
     return lpObjPool->CreateError("Usage: %s - Called on non-number %s with %d args.", kFormatNumberUsage,
                                   lvSelf->ToSafeDebugCStr(), nNumArgs);
   }
-  if (bUseCommas) strNumber = InsertThousandsCommas(strNumber);
-  return MakeString(lpObjPool, strNumber);
+  return MakeString(lpObjPool, strOutput, kFormatNumberSite);
 }
 
 KeltorPtr<CKeltorValue> Query_formatCents(CKeltorPool* lpObjPool, CKeltorValue* lvSelf,
                                           const CKeltorArray& rArrArgs) {
-  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
+  if (!lpObjPool) {
+    LogCheckIn("Handed in NULL %s to %s", "lpObjPool", kFormatCentsSite);
+    return nullptr;
+  }
   if (!lvSelf) return lpObjPool->CreateError("Usage: %s - Not called as a bound method.", kFormatCentsUsage);
   const int32_t nNumArgs = rArrArgs.GetSize();
   if (nNumArgs != 0)
     return lpObjPool->CreateError("Usage: %s - Called on %s with %d args.", kFormatCentsUsage,
                                   lvSelf->ToSafeDebugCStr(), nNumArgs);
-  int64_t n64Cents = 0;
+  CZTString strOutput;
   if (const CKVInt* lvInt = KeltorCast<CKVInt>(lvSelf)) {
-    n64Cents = lvInt->GetValue();
+    const int32_t nInput = lvInt->GetValue();
+    if (!FormatCents(nInput, strOutput)) {
+      LogCheckIn("Call %s failed in %s", "FormatCents(nInput, strOutput)", kFormatCentsSite);
+      return nullptr;
+    }
   } else if (const CKVInt64* lvInt64 = KeltorCast<CKVInt64>(lvSelf)) {
-    n64Cents = lvInt64->GetValue();
+    const int64_t n64Input = lvInt64->GetValue();
+    if (!FormatCents(n64Input, strOutput)) {
+      LogCheckIn("Call %s failed in %s", "FormatCents(n64Input, strOutput)", kFormatCentsSite);
+      return nullptr;
+    }
   } else {
     return lpObjPool->CreateError("Usage: %s - Called on non-integer %s with %d args.", kFormatCentsUsage,
                                   lvSelf->ToSafeDebugCStr(), nNumArgs);
   }
-  // Magnitudes in unsigned arithmetic: the smallest int64 has no positive counterpart.
-  const bool bNegative = n64Cents < 0;
-  const uint64_t nMagnitude = bNegative ? 0 - static_cast<uint64_t>(n64Cents) : static_cast<uint64_t>(n64Cents);
-  CZTString strNumber = StringPrintf("%s%" PRIu64 ".%02u", bNegative ? "-" : "", nMagnitude / 100,
-                                     static_cast<unsigned>(nMagnitude % 100));
-  CZTString strDollars("$");
-  strDollars += InsertThousandsCommas(strNumber);
-  return MakeString(lpObjPool, strDollars);
+  return MakeString(lpObjPool, strOutput, kFormatCentsSite);
 }
 
 }  // namespace keltor

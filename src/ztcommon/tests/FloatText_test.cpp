@@ -7,9 +7,11 @@
 #include <limits>
 
 #include "ztcommon/ZTTextForms.h"
-#include "ztcommon/tests/CommaDecimalLocale.h"
+#include "testsupport/CommaDecimalLocale.h"
 
 namespace {
+
+using zt::test::CommaDecimalLocale;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 

@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "testsupport/CommaDecimalLocale.h"
 #include "ztcommon/CZTString.h"
 #include "ztcommon/ZTMath.h"
 #include "ztcommon/ZTTextForms.h"
-#include "ztcommon/tests/CommaDecimalLocale.h"
+
+using zt::test::CommaDecimalLocale;
 
 TEST_F(CommaDecimalLocale, WrittenNumberTextKeepsTheDecimalPoint) {
   CMatrix3 matrix;
