@@ -20,7 +20,6 @@
 #include "virizorave/core/CKeltorStreamingInterface.h"
 #include "virizorave/core/CKeltorValueStringInterface.h"
 #include "ztcommon/CInt.h"
-#include "ztcommon/CStringStateParser.h"
 #include "ztcommon/ZTLogSources.h"
 #include "ztcommon/ZTTextForms.h"
 
@@ -63,19 +62,17 @@ CZTString CKVFloat::ToDebugString() const {
 }
 
 CZTString CKVFloat::FloatToValueString(float fValue) {
-  const double dValue = fValue;
-  if (std::isnan(dValue)) return "nan";
-  if (std::isinf(dValue)) return dValue > 0 ? "inf" : "-inf";
-  double dWhole = 0.0;
-  const float fFraction = static_cast<float>(std::modf(dValue, &dWhole));
-  return fFraction == 0.0f ? zt_FormatFixed(dValue, 0, 1) : zt_FormatFloat(dValue, 12);
+  // The common library spells finite numbers; scripts read these three words back.
+  if (std::isnan(fValue)) return "nan";
+  if (std::isinf(fValue)) return fValue > 0 ? "inf" : "-inf";
+  return ::FloatToValueString(fValue);
 }
 
 bool CKVFloat::ParseFloatWithConstants(const char* szText, float& rfOut) {
   if (!ZT_CHECK_HANDED_IN(szText)) return false;
   const CZTString str(szText);
-  if (str == "E") return rfOut = kE, true;
-  if (str == "PI") return rfOut = kPi, true;
+  if (str == kFloatKeywordE) return rfOut = kE, true;
+  if (str == kFloatKeywordPI) return rfOut = kPi, true;
   const char* p = szText;
   if (zt_ScanFloat(p, rfOut)) return true;
   // Never leave the caller with an undetermined number.
@@ -84,11 +81,7 @@ bool CKVFloat::ParseFloatWithConstants(const char* szText, float& rfOut) {
   return false;
 }
 
-int32_t CKVFloat::FloatBeginsString(const CZTString& str) {
-  if (str.compare(0, 2, "PI") == 0) return 2;
-  if (str.compare(0, 1, "E") == 0) return 1;
-  return CStringStateParser(&GetFloatStateTable()).TestString(str);
-}
+int32_t CKVFloat::FloatBeginsString(const CZTString& str) { return ::FloatBeginsString(str); }
 
 bool CKVFloat::ParseNumberList(const CZTString& str, int32_t nCount, float* pfOut) {
   if (str.empty() || str[0] != '[') return false;

@@ -12,13 +12,14 @@
 
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
+#include "ztcommon/ZTTextForms.h"
 
 class CKeltorStream;
 
 class CKVFloat : public CTmplTypedValue<CKVFloat, CKeltorValue> {
  public:
-  static constexpr float kPi = 3.14159274f;
-  static constexpr float kE = 2.71828175f;
+  static constexpr float kPi = kFloatConstantPI;
+  static constexpr float kE = kFloatConstantE;
 
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
