@@ -28,7 +28,8 @@ class CDispatcher {
   CDispatcher(const CDispatcher&) = delete;
   CDispatcher& operator=(const CDispatcher&) = delete;
 
-  virtual CDispatchTargetLinkedList& GetTargetList() { return m_objTargetList; }
+  // Every dispatcher keeps its list here, so asking for it costs no call.
+  CDispatchTargetLinkedList& GetTargetList() { return m_objTargetList; }
   // The value whose changes this dispatcher reports; its pool owns the links. May be null.
   virtual CKeltorValue* GetOwner() const = 0;
   virtual void AddRefOwner();
