@@ -111,7 +111,7 @@ bool CKVIndexedList::AppendListItemImpl(CKeltorValue* lvValue) {
   if (!HasMsgTargets()) return true;
   const int32_t nSize = keltor::GetSize(this);
   CKMsg_IndexedListItemInserted msg(this, nSize - 1, lvValue);
-  if (!DispatchMessage(&msg)) {
+  if (!DispatchMessageA(&msg)) {
     LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
@@ -126,7 +126,7 @@ bool CKVIndexedList::InsertIndexedListItemImpl(int32_t nAtIndex, CKeltorValue* l
   ++m_nModCount;
   if (!HasMsgTargets()) return true;
   CKMsg_IndexedListItemInserted msg(this, nAtIndex, lvValue);
-  if (!DispatchMessage(&msg)) {
+  if (!DispatchMessageA(&msg)) {
     LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
@@ -143,7 +143,7 @@ bool CKVIndexedList::EraseIndexedListItemImpl(int32_t nAtIndex, bool bDispatchSi
   ++m_nModCount;
   if (!HasMsgTargets()) return true;
   CKMsg_IndexedListItemErased msg(this, nAtIndex, lvValue.get());
-  if (!DispatchMessage(&msg)) {
+  if (!DispatchMessageA(&msg)) {
     LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
@@ -175,7 +175,7 @@ bool CKVIndexedList::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* lvValue) 
   m_vecValues[static_cast<std::size_t>(nIndex)] = lvValue;
   if (!HasMsgTargets()) return true;
   CKMsg_IndexedValueSet msg(this, nIndex, lvOld.get(), lvValue);
-  if (!DispatchMessage(&msg)) {
+  if (!DispatchMessageA(&msg)) {
     LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }

@@ -36,7 +36,7 @@ class CKVIndexedList : public CTmplTypedValue<CKVIndexedList, CKeltorValue>, pub
   void DestroyValue() override;
   CZTString ToDebugString() const override;
   CDispatcher* GetDispatcher() const override { return const_cast<CKVIndexedList*>(this); }
-  CKeltorValue* GetOwnerValue() const override { return const_cast<CKVIndexedList*>(this); }
+  CKeltorValue* GetOwner() const override { return const_cast<CKVIndexedList*>(this); }
   int64_t GetModificationCountImpl() const { return m_nModCount; }
 
   KeltorValuePtr GetIteratorImpl();

@@ -101,7 +101,7 @@ bool CKVIndexedSet::IsObserved() const {
 
 bool CKVIndexedSet::DispatchToTargets(const CKeltorMessage& rMsg) {
   CDispatcher* pDispatcher = GetDispatcher();
-  return pDispatcher && pDispatcher->DispatchMessage(&rMsg);
+  return pDispatcher && pDispatcher->DispatchMessageA(&rMsg);
 }
 
 void CKVIndexedSet::ReleaseStorage() {

@@ -43,7 +43,7 @@ class CKVIndexedSet : public CTmplTypedValue<CKVIndexedSet, CKeltorValue>, publi
   void DestroyValue() override;
   CZTString ToDebugString() const override;
   CDispatcher* GetDispatcher() const override { return const_cast<CKVIndexedSet*>(this); }
-  CKeltorValue* GetOwnerValue() const override { return const_cast<CKVIndexedSet*>(this); }
+  CKeltorValue* GetOwner() const override { return const_cast<CKVIndexedSet*>(this); }
 
   // Changes since creation that added or removed an index's value or reservation; walks compare it.
   int64_t GetModificationCountImpl() const { return m_nModCount; }

@@ -123,9 +123,9 @@ bool CKVIndexedSetBridge::HandleMessageImpl(CDispatcher* pDispatcher, const CKel
     if (!KV_CHECK_NOT_NULL(m_lvOutput)) return false;
     const int32_t nInputIndex = pAdded->GetIndex();
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Adding input index %d with new value %s for output %s", nInputIndex,
-           ToSafeDebugCStr(pAdded->GetValue()), m_lvOutput->ToSafeDebugCStr());
+           ToSafeDebugCStr(pAdded->GetNewValue()), m_lvOutput->ToSafeDebugCStr());
     KeltorValuePtr lvOutput = m_lvOutput;
-    const int32_t nOutputIndex = keltor::AddIndexedValue(lvOutput.get(), pAdded->GetValue());
+    const int32_t nOutputIndex = keltor::AddIndexedValue(lvOutput.get(), pAdded->GetNewValue());
     if (!KV_CHECK(nOutputIndex >= 0)) return false;
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Input index %d now maps to %d for output %s", nInputIndex, nOutputIndex,
            lvOutput->ToSafeDebugCStr());
@@ -144,7 +144,7 @@ bool CKVIndexedSetBridge::HandleMessageImpl(CDispatcher* pDispatcher, const CKel
     m_mapIndices.erase(itOutputIndex);
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG,
            "Removing input index %d which did map to output index %d, with old value %s for output %s", nInputIndex,
-           nOutputIndex, ToSafeDebugCStr(pRemoved->GetValue()), m_lvOutput->ToSafeDebugCStr());
+           nOutputIndex, ToSafeDebugCStr(pRemoved->GetOldValue()), m_lvOutput->ToSafeDebugCStr());
     KeltorValuePtr lvOutput = m_lvOutput;
     return keltor::RemoveIndexedValue(lvOutput.get(), nOutputIndex);
   }

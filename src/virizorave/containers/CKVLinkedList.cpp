@@ -119,7 +119,7 @@ bool CKVLinkedList::SetLastItem(CKVLinkedListItem* lvItem) {
 bool CKVLinkedList::ReportInserted(CKVLinkedListItem* lvItem) {
   if (!HasMsgTargets()) return true;
   CKMsg_LinkedListItemInserted msg(this, lvItem, lvItem->GetValue());
-  if (!DispatchMessage(&msg)) {
+  if (!DispatchMessageA(&msg)) {
     LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }
@@ -246,7 +246,7 @@ bool CKVLinkedList::EraseLinkedListItemImpl(CKeltorValue* lvItem, bool bDispatch
   }
   if (HasMsgTargets()) {
     CKMsg_LinkedListItemErased msg(this, lvOwn.get(), lvValue.get());
-    if (!DispatchMessage(&msg)) {
+    if (!DispatchMessageA(&msg)) {
       lvOwn->Reset();
       LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
       return false;
@@ -273,7 +273,7 @@ bool CKVLinkedList::SetLinkedListItemValueImpl(CKeltorValue* lvItem, CKeltorValu
   }
   if (!HasMsgTargets()) return true;
   CKMsg_LinkedListItemValueSet msg(this, pItem, lvOldValue.get(), lvValue);
-  if (!DispatchMessage(&msg)) {
+  if (!DispatchMessageA(&msg)) {
     LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }

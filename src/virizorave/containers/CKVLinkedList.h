@@ -37,7 +37,7 @@ class CKVLinkedList : public CTmplTypedValue<CKVLinkedList, CKeltorValue>, publi
   void DestroyValue() override;
   CZTString ToDebugString() const override;
   CDispatcher* GetDispatcher() const override { return const_cast<CKVLinkedList*>(this); }
-  CKeltorValue* GetOwnerValue() const override { return const_cast<CKVLinkedList*>(this); }
+  CKeltorValue* GetOwner() const override { return const_cast<CKVLinkedList*>(this); }
 
   KeltorValuePtr GetIteratorImpl();
 

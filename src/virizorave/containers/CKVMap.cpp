@@ -131,10 +131,10 @@ bool CKVMap::SetKeyedItemImpl(CKeltorValue* lvKey, CKeltorValue* lvValue) {
   bool bSent;
   if (!lvOldValue) {
     CKMsg_KeyedValueAdded msg(this, lvKey, lvValue);
-    bSent = DispatchMessage(&msg);
+    bSent = DispatchMessageA(&msg);
   } else {
     CKMsg_KeyedValueSet msg(this, lvKey, lvOldValue.get(), lvValue);
-    bSent = DispatchMessage(&msg);
+    bSent = DispatchMessageA(&msg);
   }
   if (!bSent) {
     LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
@@ -161,7 +161,7 @@ bool CKVMap::RemoveKeyedItemImpl(CKeltorValue* lvKey) {
   ++m_nModCount;
   if (!HasMsgTargets()) return true;
   CKMsg_KeyedValueRemoved msg(this, lvKey, lvRemoved.get());
-  if (!DispatchMessage(&msg)) {
+  if (!DispatchMessageA(&msg)) {
     LogCheck("Call %s failed in %s", "DispatchMessageA(msg)");
     return false;
   }

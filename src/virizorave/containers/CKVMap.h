@@ -61,7 +61,7 @@ class CKVMap : public CTmplTypedValue<CKVMap, CKeltorValue>, public CDispatcher 
   void DestroyValue() override;
   CZTString ToDebugString() const override;
   CDispatcher* GetDispatcher() const override { return const_cast<CKVMap*>(this); }
-  CKeltorValue* GetOwnerValue() const override { return const_cast<CKVMap*>(this); }
+  CKeltorValue* GetOwner() const override { return const_cast<CKVMap*>(this); }
 
   const MapStorage& GetItems() const { return m_mapItems; }
   // Insertions, removals and clears since creation; walks compare it.

@@ -7,12 +7,6 @@
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
 
-#define KELTOR_DEFINE_MESSAGE_KIND(Class, Name)    \
-  const char* Class::GetStaticMessageType() {      \
-    static const char s_szName[] = Name;           \
-    return s_szName;                               \
-  }
-
 KELTOR_DEFINE_MESSAGE_KIND(CKMsg_PropValueChanged, "PropValueChanged")
 KELTOR_DEFINE_MESSAGE_KIND(CKMsg_KeyedValueAdded, "KeyedValueAdded")
 KELTOR_DEFINE_MESSAGE_KIND(CKMsg_KeyedValueRemoved, "KeyedValueRemoved")
@@ -44,4 +38,32 @@ CKMsg_IndexedValueSet::CKMsg_IndexedValueSet(CKeltorValue* lvSender, CKVString* 
     : CKVPlacedChangeMessage(lvPropertyName ? lvSender : nullptr, nIndex, lvOldValue, lvNewValue),
       m_lvPropertyName(lvPropertyName) {
   if (!lvPropertyName) zt_LogIsNull("lvPropertyName");
+}
+
+namespace {
+
+// A property name means the sender is the object owning the property, and only objects have
+// property slots; a sender of any other kind breaks that promise and gets no slot.
+PropData* OwnersProperty(CKeltorValue* lvSender, CKVString* lvPropertyName, const char* szFunction) {
+  if (!lvPropertyName) return nullptr;
+  const zt::LogSite site(zt::LogSiteName{szFunction, "KeltorMessages_IndexedContainers"});
+  if (lvSender)
+    lvSender->LogCheck("%s is NULL in %s", "pOwner", site);
+  else
+    zt_LogIsNull("pOwner", site);
+  return nullptr;
+}
+
+}  // namespace
+
+PropData* CKMsg_IndexedValueAdded::GetProperty() const {
+  return OwnersProperty(GetSender(), m_lvPropertyName, "CKMsg_IndexedValueAdded::GetProperty");
+}
+
+PropData* CKMsg_IndexedValueRemoved::GetProperty() const {
+  return OwnersProperty(GetSender(), m_lvPropertyName, "CKMsg_IndexedValueRemoved::GetProperty");
+}
+
+PropData* CKMsg_IndexedValueSet::GetProperty() const {
+  return OwnersProperty(GetSender(), m_lvPropertyName, "CKMsg_IndexedValueSet::GetProperty");
 }

@@ -1,9 +1,10 @@
 // The change messages of the value containers. Each is built on the sender's stack for one
 // synchronous dispatch and holds plain pointers; receivers tell the kinds apart with
-// KeltorMessageCast<CKMsg_...>.
+// KeltorMessageCast<CKMsg_...>. A kind that adds a value names it GetNewValue, one that takes a
+// value away GetOldValue.
 //
 //   if (const auto* pAdded = KeltorMessageCast<CKMsg_IndexedValueAdded>(pMsg))
-//     Follow(pAdded->GetIndex(), pAdded->GetValue());
+//     Follow(pAdded->GetIndex(), pAdded->GetNewValue());
 #pragma once
 
 #include <cstdint>
@@ -23,17 +24,6 @@ class CKVSenderMessage : public CKeltorMessage {
   CKeltorValue* m_lvSender;
 };
 
-// Kind test: the message as M when it is one, else null. Kinds compare by the address of their
-// registered name.
-template <typename M>
-const M* KeltorMessageCast(const CKeltorMessage* pMsg) {
-  return (pMsg && pMsg->GetMessageType() == M::GetStaticMessageType()) ? static_cast<const M*>(pMsg) : nullptr;
-}
-
-#define KELTOR_MESSAGE_KIND()                                                    \
-  static const char* GetStaticMessageType();                                     \
-  const char* GetMessageType() const override { return GetStaticMessageType(); }
-
 // Base of the messages for a value that came or went at a place: a map's key, a list's index or a
 // linked list's item. Each kind names the place with its own getter.
 template <typename TPlace>
@@ -41,10 +31,10 @@ class CKVPlacedValueMessage : public CKVSenderMessage {
  public:
   CKVPlacedValueMessage(CKeltorValue* lvContainer, TPlace place, CKeltorValue* lvValue)
       : CKVSenderMessage(lvContainer), m_place(place), m_lvValue(lvValue) {}
-  CKeltorValue* GetValue() const { return m_lvValue; }
 
  protected:
   TPlace GetPlace() const { return m_place; }
+  CKeltorValue* GetPlacedValue() const { return m_lvValue; }
 
  private:
   TPlace m_place;
@@ -77,7 +67,6 @@ class CKMsg_PropValueChanged : public CKVPlacedChangeMessage<CKVString*> {
   CKMsg_PropValueChanged(CKeltorValue* lvOwner, CKVString* lvPropName, CKeltorValue* lvOldValue,
                          CKeltorValue* lvNewValue)
       : CKVPlacedChangeMessage(lvOwner, lvPropName, lvOldValue, lvNewValue) {}
-  bool IsPropChange() const override { return true; }
   CKVString* GetPropName() const { return GetPlace(); }
 };
 
@@ -87,6 +76,7 @@ class CKMsg_KeyedValueAdded : public CKVPlacedValueMessage<CKeltorValue*> {
   KELTOR_MESSAGE_KIND()
   using CKVPlacedValueMessage::CKVPlacedValueMessage;
   CKeltorValue* GetKey() const { return GetPlace(); }
+  CKeltorValue* GetNewValue() const { return GetPlacedValue(); }
 };
 
 class CKMsg_KeyedValueRemoved : public CKVPlacedValueMessage<CKeltorValue*> {
@@ -94,6 +84,7 @@ class CKMsg_KeyedValueRemoved : public CKVPlacedValueMessage<CKeltorValue*> {
   KELTOR_MESSAGE_KIND()
   using CKVPlacedValueMessage::CKVPlacedValueMessage;
   CKeltorValue* GetKey() const { return GetPlace(); }
+  CKeltorValue* GetOldValue() const { return GetPlacedValue(); }
 };
 
 class CKMsg_KeyedValueSet : public CKVPlacedChangeMessage<CKeltorValue*> {
@@ -113,6 +104,10 @@ class CKMsg_IndexedValueAdded : public CKVPlacedValueMessage<int32_t> {
   CKVString* GetPropertyName() const { return m_lvPropertyName; }
   int32_t GetIndex() const { return GetPlace(); }
 
+  CKeltorValue* GetNewValue() const { return GetPlacedValue(); }
+  // The owning object's slot of the property; null without a property name.
+  PropData* GetProperty() const override;
+
  private:
   CKVString* m_lvPropertyName = nullptr;
 };
@@ -124,6 +119,10 @@ class CKMsg_IndexedValueRemoved : public CKVPlacedValueMessage<int32_t> {
   CKMsg_IndexedValueRemoved(CKeltorValue* lvSender, CKVString* lvPropertyName, int32_t nIndex, CKeltorValue* lvValue);
   CKVString* GetPropertyName() const { return m_lvPropertyName; }
   int32_t GetIndex() const { return GetPlace(); }
+
+  CKeltorValue* GetOldValue() const { return GetPlacedValue(); }
+  // The owning object's slot of the property; null without a property name.
+  PropData* GetProperty() const override;
 
  private:
   CKVString* m_lvPropertyName = nullptr;
@@ -138,6 +137,8 @@ class CKMsg_IndexedValueSet : public CKVPlacedChangeMessage<int32_t> {
   CKVString* GetPropertyName() const { return m_lvPropertyName; }
   int32_t GetIndex() const { return GetPlace(); }
 
+  PropData* GetProperty() const override;
+
  private:
   CKVString* m_lvPropertyName = nullptr;
 };
@@ -148,6 +149,7 @@ class CKMsg_IndexedListItemInserted : public CKVPlacedValueMessage<int32_t> {
   KELTOR_MESSAGE_KIND()
   using CKVPlacedValueMessage::CKVPlacedValueMessage;
   int32_t GetIndex() const { return GetPlace(); }
+  CKeltorValue* GetNewValue() const { return GetPlacedValue(); }
 };
 
 class CKMsg_IndexedListItemErased : public CKVPlacedValueMessage<int32_t> {
@@ -155,6 +157,7 @@ class CKMsg_IndexedListItemErased : public CKVPlacedValueMessage<int32_t> {
   KELTOR_MESSAGE_KIND()
   using CKVPlacedValueMessage::CKVPlacedValueMessage;
   int32_t GetIndex() const { return GetPlace(); }
+  CKeltorValue* GetOldValue() const { return GetPlacedValue(); }
 };
 
 // ---- Linked list: the item is the list's item value, stable while the list changes.
@@ -163,6 +166,7 @@ class CKMsg_LinkedListItemInserted : public CKVPlacedValueMessage<CKeltorValue*>
   KELTOR_MESSAGE_KIND()
   using CKVPlacedValueMessage::CKVPlacedValueMessage;
   CKeltorValue* GetItem() const { return GetPlace(); }
+  CKeltorValue* GetNewValue() const { return GetPlacedValue(); }
 };
 
 class CKMsg_LinkedListItemErased : public CKVPlacedValueMessage<CKeltorValue*> {
@@ -170,6 +174,7 @@ class CKMsg_LinkedListItemErased : public CKVPlacedValueMessage<CKeltorValue*> {
   KELTOR_MESSAGE_KIND()
   using CKVPlacedValueMessage::CKVPlacedValueMessage;
   CKeltorValue* GetItem() const { return GetPlace(); }
+  CKeltorValue* GetOldValue() const { return GetPlacedValue(); }
 };
 
 class CKMsg_LinkedListItemValueSet : public CKVPlacedChangeMessage<CKeltorValue*> {

@@ -1,7 +1,11 @@
 #include "virizorave/context/virizorave_library.h"
 
+#include "virizorave/containers/KeltorMessages_IndexedContainers.h"
+#include "virizorave/dispatch/KeltorMessages_ObjectsAndTables.h"
 #include "virizorave/modules/CXMLEltParse_keltor.h"
 #include "virizorave/modules/CXMLEltParse_keltor_objectDef.h"
+#include <string>
+
 #include "ztcommon/ZTLogSources.h"
 
 namespace keltor::virizorave {
@@ -34,6 +38,18 @@ const ChildParserRow kChildParserRows[] = {
 
 #undef ZT_CHILD_PARSER_ROW
 
+struct MessageKindRow {
+  const CKeltorMessage::CMessageType& (*pfnGetType)();
+  const char* szClass;
+};
+
+// In the list's order (its comment gives the reason); the records register on this first use.
+const MessageKindRow kMessageKindRows[] = {
+#define KELTOR_MESSAGE_KIND_ROW(Kind) MessageKindRow{&Kind::GetStaticMessageType, #Kind},
+#include "virizorave/dispatch/KeltorMessageKinds.h"
+#undef KELTOR_MESSAGE_KIND_ROW
+};
+
 void ReportCallFailed(const char* szExpr, const char* szFunction) {
   zt_LogCallFailed(szExpr, zt::LogSiteName{szFunction, kFile});
 }
@@ -41,6 +57,14 @@ void ReportCallFailed(const char* szExpr, const char* szFunction) {
 }  // namespace
 
 bool InitLibrary() {
+  // Before any engine context starts a pool thread: those threads share the kinds' registry.
+  for (const MessageKindRow& row : kMessageKindRows) {
+    if (row.pfnGetType().GetID() < 0) {
+      const std::string strExpr = std::string(row.szClass) + "::GetStaticMessageType().GetID() >= 0";
+      zt_LogIsFalse(strExpr, zt::LogSiteName{"keltor::virizorave::InitLibrary", kFile});
+      return false;
+    }
+  }
   for (const ChildParserRow& row : kChildParserRows) {
     if (!row.pfnRegister()) {
       ReportCallFailed(row.szExpr, "keltor::virizorave::InitLibrary");

@@ -24,8 +24,14 @@ struct RegistrarTable {
   std::deque<int32_t> queFreeIDs;
 };
 
+constexpr std::size_t kInitialIDSlots = 32;
+
 RegistrarTable& GetRegistrarTable() {
-  static RegistrarTable* s_pTable = new RegistrarTable();  // outlives every static destructor
+  static RegistrarTable* s_pTable = [] {  // outlives every static destructor
+    auto* pTable = new RegistrarTable();
+    pTable->vecByID.reserve(kInitialIDSlots);
+    return pTable;
+  }();
   return *s_pTable;
 }
 
@@ -74,6 +80,21 @@ bool CKeltorInterface::CRegistrar::UnregisterInterface(CRegData* lpObjData) {
   }
   lpObjData->m_nID = -1;
   return true;
+}
+
+CKeltorInterface::CRegData::~CRegData() {
+  if (m_nID >= 0) CRegistrar::UnregisterInterface(this);
+}
+
+bool CKeltorInterface::CRegistrar::IsIDInUse(int32_t nID) {
+  return GetRegData(nID) != nullptr;
+}
+
+const CKeltorInterface::CRegData* CKeltorInterface::CRegistrar::GetRegData(int32_t nID) {
+  RegistrarTable& rTable = GetRegistrarTable();
+  std::lock_guard lock(rTable.mutex);
+  if (nID < 0 || static_cast<std::size_t>(nID) >= rTable.vecByID.size()) return nullptr;
+  return rTable.vecByID[static_cast<std::size_t>(nID)];
 }
 
 const CKeltorInterface::CRegData* CKeltorInterface::CRegistrar::FindByName(const char* szName) {

@@ -14,6 +14,10 @@ class CKeltorInterface {
  public:
   struct CRegData {
     explicit CRegData(const char* szName) : m_szName(szName) {}
+    // A kind still registered at process exit leaves the registrar with it.
+    ~CRegData();
+    CRegData(const CRegData&) = delete;
+    CRegData& operator=(const CRegData&) = delete;
     int32_t m_nID = -1;
     const char* m_szName;
   };
@@ -25,6 +29,9 @@ class CKeltorInterface {
     static bool RegisterInterface(CRegData* lpObjData);
     static bool UnregisterInterface(CRegData* lpObjData);
     static const CRegData* FindByName(const char* szName);
+    static bool IsIDInUse(int32_t nID);
+    // Null for an ID not in use.
+    static const CRegData* GetRegData(int32_t nID);
   };
 
   CKeltorInterface() = default;

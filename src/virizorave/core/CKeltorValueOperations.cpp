@@ -423,7 +423,7 @@ bool CKeltorValue::DispatchPropValueChanged(int32_t nPropNameID, const KeltorPtr
   CDispatcher* pDispatcher = GetDispatcher();
   if (!KV_CHECK_NOT_NULL(pDispatcher)) return false;
   CKMsg_PropValueChanged msg(this, lvPropName, lvOldValue.get(), lvNewValue.get());
-  if (!pDispatcher->DispatchMessage(&msg)) {
+  if (!pDispatcher->DispatchMessageA(&msg)) {
     LogCheck("Call %s failed in %s", "pDispatcher->DispatchMessageA(msg)");
     return false;
   }

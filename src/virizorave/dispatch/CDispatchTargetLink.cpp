@@ -19,7 +19,7 @@ CDispatchTargetLink* CDispatchTargetLink::Create(CDispatcher* pDispatcher, CKelt
   if (!ZT_CHECK_AS(lvTarget->Implements<CKeltorMessageTargetInterface>(),
                    "lvTarget->Implements<CKeltorMessageTargetInterface>()"))
     return nullptr;
-  CKeltorValue* lvOwner = pDispatcher->GetOwnerValue();
+  CKeltorValue* lvOwner = pDispatcher->GetOwner();
   if (g_LogSrc_Virizorave.Admits(15)) {
     const CZTString strOwner = CKeltorValue::SafeToDebugString(lvOwner);
     const CZTString strTarget = CKeltorValue::SafeToDebugString(lvTarget);
@@ -66,7 +66,7 @@ bool CDispatchTargetLink::Destroy() {
     return true;
   }
   if (g_LogSrc_Virizorave.Admits(15)) {
-    const CZTString strOwner = CKeltorValue::SafeToDebugString(m_pDispatcher ? m_pDispatcher->GetOwnerValue() : nullptr);
+    const CZTString strOwner = CKeltorValue::SafeToDebugString(m_pDispatcher ? m_pDispatcher->GetOwner() : nullptr);
     const CZTString strTarget = CKeltorValue::SafeToDebugString(m_lvTarget);
     ZT_LOG(g_LogSrc_Virizorave, 15, "-- Messages: %s => %s", strOwner.c_str(), strTarget.c_str());
   }
@@ -104,18 +104,20 @@ bool CDispatchTargetLink::Destroy() {
 
 CKeltorPool* CDispatchTargetLink::GetPool() const {
   if (!ZT_CHECK_NOT_NULL(m_pDispatcher)) return nullptr;
-  CKeltorValue* lvOwner = m_pDispatcher->GetOwnerValue();
+  CKeltorValue* lvOwner = m_pDispatcher->GetOwner();
   return lvOwner ? lvOwner->GetPool() : nullptr;
 }
 
-void CDispatchTargetLink::IncHandleCount() {
-  if (!ZT_CHECK_AS(GetHandleCount() < MAX_HANDLE_COUNT, "m_uiHandleCount < MAX_HANDLE_COUNT")) return;
+bool CDispatchTargetLink::IncHandleCount() {
+  if (!ZT_CHECK_AS(GetHandleCount() < MAX_HANDLE_COUNT, "m_uiHandleCount < MAX_HANDLE_COUNT")) return false;
   ++m_nFlags;
+  return true;
 }
 
-void CDispatchTargetLink::DecHandleCount() {
-  if (!ZT_CHECK_AS(GetHandleCount() > 0, "m_uiHandleCount > 0")) return;
+bool CDispatchTargetLink::DecHandleCount() {
+  if (!ZT_CHECK_AS(GetHandleCount() > 0, "m_uiHandleCount > 0")) return false;
   --m_nFlags;
+  return true;
 }
 
 namespace {

@@ -32,8 +32,9 @@ class CDispatchTargetLink {
   static bool ClearTargetList(CDispatchTargetLink* pHeadLink);
 
   CKeltorPool* GetPool() const;
-  void IncHandleCount();
-  void DecHandleCount();
+  // Each refuses (logged) at its limit; a refused increase means no delivery through the link.
+  bool IncHandleCount();
+  bool DecHandleCount();
   uint32_t GetHandleCount() const { return m_nFlags & HANDLE_COUNT_MASK; }
 
   // Whether the link existed when the dispatcher's send number nSend began: only then does that

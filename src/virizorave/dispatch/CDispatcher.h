@@ -1,22 +1,23 @@
 // CDispatcher: the sending side of change messages. It keeps a target list of dispatch links and
-// delivers each message synchronously to every target subscribed when the dispatch began, oldest
-// subscriber first (keyed-object-table indexes before all others). A target may unsubscribe itself
-// or others while it handles a message: a link in use is only marked and is freed when the
-// delivery through it ends. A handler may make the same dispatcher send again: the nested message
-// reaches every target first, and the interrupted one then goes on to the targets it had not yet
-// reached.
+// delivers each message synchronously to the targets linked when the send began: first to the
+// keyed-object-table indices (the most recently linked first), then to the others, oldest link
+// first. A target may unlink itself or others while it handles a message: a link in use is only
+// marked and is freed when the delivery through it ends. A handler may make the same dispatcher
+// send again: the nested message reaches every target first, and the interrupted one then goes on
+// to the targets it had not yet reached, so every target hears each send once.
 //
 //   class CKVThing : public CKeltorValue, public CDispatcher {
-//     CKeltorValue* GetOwnerValue() const override { return const_cast<CKVThing*>(this); }
+//     CKeltorValue* GetOwner() const override { return const_cast<CKVThing*>(this); }
 //   };
-//   CDispatchTargetLink::Create(lvThing.get(), lvListener.get());
-//   lvThing->DispatchMessage(&msg);
+//   lvThing->StartSendingMessagesTo(lvListener.get());
+//   if (lvThing->HasMsgTargets()) { CKMsg_... msg(...); lvThing->DispatchMessageA(&msg); }
 #pragma once
 
 #include <cstdint>
 
 #include "virizorave/dispatch/CDispatchTargetLinkedList.h"
 
+class CDispatchTargetLink;
 class CKeltorMessage;
 class CKeltorValue;
 
@@ -27,17 +28,29 @@ class CDispatcher {
   CDispatcher(const CDispatcher&) = delete;
   CDispatcher& operator=(const CDispatcher&) = delete;
 
-  virtual CDispatchTargetLinkedList& GetTargetList() { return m_objTargetList; }
-  // The value whose changes this dispatcher reports; its pool owns the links.
-  virtual CKeltorValue* GetOwnerValue() const = 0;
-  virtual bool DispatchMessage(const CKeltorMessage* pMsg);
+  // Every dispatcher keeps its list here, so asking for it costs no call.
+  CDispatchTargetLinkedList& GetTargetList() { return m_objTargetList; }
+  // The value whose changes this dispatcher reports; its pool owns the links. May be null.
+  virtual CKeltorValue* GetOwner() const = 0;
+  virtual void AddRefOwner();
+  virtual void ReleaseOwner();
+  // Senders ask first and build no message when nobody listens.
+  virtual bool HasMsgTargets() { return !GetTargetList().IsEmpty(); }
+  // False when a target's handler failed; the others still hear the message.
+  virtual bool DispatchMessageA(const CKeltorMessage* pMsg);
 
-  bool HasMsgTargets() { return !GetTargetList().IsEmpty(); }
+  CDispatchTargetLink* StartSendingMessagesTo(CKeltorValue* lvTarget);
+  // Ends every link to lvTarget; true also when there was none.
+  bool StopSendingMessagesTo(CKeltorValue* lvTarget);
+  bool StopSendingMessagesTo(CDispatchTargetLink* pLink);
   bool StopSendingAllMessages();
+
   // How many sends have begun; a link made now hears only later ones.
   uint64_t GetSendCount() const { return m_nSendCount; }
 
  private:
   CDispatchTargetLinkedList m_objTargetList;
+  // Numbers the sends. A pending mark per link cannot tell a nested send from the one it
+  // interrupts; a link made during send n records n and hears only the sends after it.
   uint64_t m_nSendCount = 0;
 };

@@ -70,28 +70,28 @@ class TRecorderValue : public CKeltorValue {
     if (auto* p = KeltorMessageCast<CKMsg_PropValueChanged>(&rMsg))
       return std::string(p->GetPropName()->GetChars()) + " " + Text(p->GetOldValue()) + "->" + Text(p->GetNewValue());
     if (auto* p = KeltorMessageCast<CKMsg_IndexedValueAdded>(&rMsg))
-      return "added " + std::to_string(p->GetIndex()) + " " + Text(p->GetValue());
+      return "added " + std::to_string(p->GetIndex()) + " " + Text(p->GetNewValue());
     if (auto* p = KeltorMessageCast<CKMsg_IndexedValueRemoved>(&rMsg))
-      return "removed " + std::to_string(p->GetIndex()) + " " + Text(p->GetValue());
+      return "removed " + std::to_string(p->GetIndex()) + " " + Text(p->GetOldValue());
     if (auto* p = KeltorMessageCast<CKMsg_IndexedValueSet>(&rMsg))
       return "set " + std::to_string(p->GetIndex()) + " " + Text(p->GetOldValue()) + "->" + Text(p->GetNewValue());
     if (auto* p = KeltorMessageCast<CKMsg_IndexedListItemInserted>(&rMsg))
-      return "inserted " + std::to_string(p->GetIndex()) + " " + Text(p->GetValue());
+      return "inserted " + std::to_string(p->GetIndex()) + " " + Text(p->GetNewValue());
     if (auto* p = KeltorMessageCast<CKMsg_IndexedListItemErased>(&rMsg))
-      return "erased " + std::to_string(p->GetIndex()) + " " + Text(p->GetValue());
+      return "erased " + std::to_string(p->GetIndex()) + " " + Text(p->GetOldValue());
     if (auto* p = KeltorMessageCast<CKMsg_KeyedValueAdded>(&rMsg))
-      return "keyAdded " + Text(p->GetKey()) + " " + Text(p->GetValue());
+      return "keyAdded " + Text(p->GetKey()) + " " + Text(p->GetNewValue());
     if (auto* p = KeltorMessageCast<CKMsg_KeyedValueRemoved>(&rMsg))
-      return "keyRemoved " + Text(p->GetKey()) + " " + Text(p->GetValue());
+      return "keyRemoved " + Text(p->GetKey()) + " " + Text(p->GetOldValue());
     if (auto* p = KeltorMessageCast<CKMsg_KeyedValueSet>(&rMsg))
       return "keySet " + Text(p->GetKey()) + " " + Text(p->GetOldValue()) + "->" + Text(p->GetNewValue());
     if (auto* p = KeltorMessageCast<CKMsg_LinkedListItemInserted>(&rMsg))
-      return "inserted " + Text(p->GetValue());
+      return "inserted " + Text(p->GetNewValue());
     if (auto* p = KeltorMessageCast<CKMsg_LinkedListItemErased>(&rMsg))
-      return "erased " + Text(p->GetValue());
+      return "erased " + Text(p->GetOldValue());
     if (auto* p = KeltorMessageCast<CKMsg_LinkedListItemValueSet>(&rMsg))
       return "valueSet " + Text(p->GetOldValue()) + "->" + Text(p->GetNewValue());
-    return std::string("? ") + rMsg.GetMessageType();
+    return "? " + rMsg.GetMessageType().GetName();
   }
 
   Lines m_vecLines;
@@ -104,7 +104,7 @@ class TRecorderValue : public CKeltorValue {
 class Recorder {
  public:
   explicit Recorder(CDispatcher* pDispatcher) {
-    CKeltorPool* pPool = pDispatcher->GetOwnerValue()->GetPool();
+    CKeltorPool* pPool = pDispatcher->GetOwner()->GetPool();
     m_lvValue = pPool->CreateValue<TRecorderValue>();
     EXPECT_NE(CDispatchTargetLink::Create(pDispatcher, m_lvValue.get()), nullptr);
   }

@@ -7,7 +7,7 @@ namespace {
 using IndexedMessagesTest = RecordsTest;
 
 // Added and removed share their layout; each must still carry its own kind and every field.
-template <typename TMsg>
+template <typename TMsg, CKeltorValue* (TMsg::*pfnValue)() const>
 void ExpectPropertyForms(KeltorPtr<CKeltorValue> lvOwner, CKVString* lvName, KeltorPtr<CKeltorValue> lvValue,
                          const std::string& strCtor) {
   SCOPED_TRACE(strCtor);
@@ -15,7 +15,7 @@ void ExpectPropertyForms(KeltorPtr<CKeltorValue> lvOwner, CKVString* lvName, Kel
   EXPECT_EQ(plain.GetSender(), lvOwner.get());
   EXPECT_EQ(plain.GetPropertyName(), nullptr);
   EXPECT_EQ(plain.GetIndex(), 3);
-  EXPECT_EQ(plain.GetValue(), lvValue.get());
+  EXPECT_EQ((plain.*pfnValue)(), lvValue.get());
   EXPECT_EQ(KeltorMessageCast<TMsg>(&plain), &plain);
   EXPECT_EQ(KeltorMessageCast<CKMsg_IndexedListItemInserted>(&plain), nullptr);
 
@@ -23,13 +23,13 @@ void ExpectPropertyForms(KeltorPtr<CKeltorValue> lvOwner, CKVString* lvName, Kel
   EXPECT_EQ(named.GetSender(), lvOwner.get());
   EXPECT_EQ(named.GetPropertyName(), lvName);
   EXPECT_EQ(named.GetIndex(), 4);
-  EXPECT_EQ(named.GetValue(), lvValue.get());
+  EXPECT_EQ((named.*pfnValue)(), lvValue.get());
 
   LogCapture capture;
   TMsg unnamed(lvOwner.get(), static_cast<CKVString*>(nullptr), 5, lvValue.get());
   EXPECT_EQ(unnamed.GetSender(), nullptr) << "must not pass for the owner's property";
   EXPECT_EQ(unnamed.GetIndex(), 5);
-  EXPECT_EQ(unnamed.GetValue(), lvValue.get());
+  EXPECT_EQ((unnamed.*pfnValue)(), lvValue.get());
   ASSERT_EQ(capture.Records().size(), 1u);
   EXPECT_EQ(capture.Records()[0].strText, "lvPropertyName is NULL");
   EXPECT_EQ(capture.Records()[0].strFunction, strCtor);
@@ -39,9 +39,9 @@ TEST_F(IndexedMessagesTest, PlainAndPropertyFormsCarryTheirFields) {
   KeltorPtr<CKeltorValue> lvName = Str("items");
   CKVString* lvNameString = KeltorCast<CKVString>(lvName.get());
   ASSERT_NE(lvNameString, nullptr);
-  ExpectPropertyForms<CKMsg_IndexedValueAdded>(Int(1), lvNameString, Int(2),
+  ExpectPropertyForms<CKMsg_IndexedValueAdded, &CKMsg_IndexedValueAdded::GetNewValue>(Int(1), lvNameString, Int(2),
                                                "CKMsg_IndexedValueAdded::CKMsg_IndexedValueAdded");
-  ExpectPropertyForms<CKMsg_IndexedValueRemoved>(Int(1), lvNameString, Int(2),
+  ExpectPropertyForms<CKMsg_IndexedValueRemoved, &CKMsg_IndexedValueRemoved::GetOldValue>(Int(1), lvNameString, Int(2),
                                                  "CKMsg_IndexedValueRemoved::CKMsg_IndexedValueRemoved");
 }
 
@@ -60,13 +60,13 @@ TEST_F(IndexedMessagesTest, PlacedValueKindsKeepTheirPlaceAndKind) {
                                        static_cast<const CKVSenderMessage*>(&indexed)}) {
     EXPECT_EQ(pMsg->GetSender(), lvList.get());
   }
-  EXPECT_EQ(keyed.GetValue(), lvValue.get());
-  EXPECT_EQ(linked.GetValue(), lvValue.get());
-  EXPECT_EQ(indexed.GetValue(), lvValue.get());
+  EXPECT_EQ(keyed.GetNewValue(), lvValue.get());
+  EXPECT_EQ(linked.GetOldValue(), lvValue.get());
+  EXPECT_EQ(indexed.GetNewValue(), lvValue.get());
   EXPECT_EQ(KeltorMessageCast<CKMsg_KeyedValueRemoved>(&keyed), nullptr);
   EXPECT_EQ(KeltorMessageCast<CKMsg_LinkedListItemInserted>(&linked), nullptr);
   EXPECT_EQ(KeltorMessageCast<CKMsg_IndexedListItemErased>(&indexed), nullptr);
-  EXPECT_STREQ(linked.GetMessageType(), "LinkedListItemErased");
+  EXPECT_EQ(linked.GetMessageType().GetName(), "LinkedListItemErased");
 }
 
 TEST_F(IndexedMessagesTest, ChangeKindsKeepTheirPlaceOldAndNewValue) {
@@ -86,8 +86,6 @@ TEST_F(IndexedMessagesTest, ChangeKindsKeepTheirPlaceOldAndNewValue) {
   EXPECT_EQ(keyed.GetKey(), lvPlace.get());
   EXPECT_EQ(linked.GetItem(), lvPlace.get());
   EXPECT_EQ(prop.GetPropName(), lvNameString);
-  EXPECT_TRUE(prop.IsPropChange());
-  EXPECT_FALSE(keyed.IsPropChange());
   EXPECT_EQ(indexed.GetIndex(), 6);
   EXPECT_EQ(indexed.GetPropertyName(), nullptr);
   EXPECT_EQ(named.GetIndex(), 7);
@@ -98,7 +96,7 @@ TEST_F(IndexedMessagesTest, ChangeKindsKeepTheirPlaceOldAndNewValue) {
   const CKeltorValue* arrNew[] = {keyed.GetNewValue(), linked.GetNewValue(), prop.GetNewValue(),
                                   indexed.GetNewValue(), named.GetNewValue()};
   for (int i = 0; i < 5; ++i) {
-    SCOPED_TRACE(arrMsgs[i]->GetMessageType());
+    SCOPED_TRACE(arrMsgs[i]->GetMessageType().GetName());
     EXPECT_EQ(arrMsgs[i]->GetSender(), lvOwner.get());
     EXPECT_EQ(arrOld[i], lvOld.get());
     EXPECT_EQ(arrNew[i], lvNew.get());

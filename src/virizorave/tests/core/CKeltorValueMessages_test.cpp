@@ -56,11 +56,11 @@ class TLoudSender : public CKeltorValue, public CDispatcher {
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
     return CKVType::Create(pPool, pTypeData);
   }
-  CKeltorValue* GetOwnerValue() const override { return const_cast<TLoudSender*>(this); }
+  CKeltorValue* GetOwner() const override { return const_cast<TLoudSender*>(this); }
   CDispatcher* GetDispatcher() const override { return const_cast<TLoudSender*>(this); }
   void DestroyValue() override {
     CKMsg_IndexedValueRemoved msg(this, 0, GetNullValue());
-    *m_pbSent = DispatchMessage(&msg);
+    *m_pbSent = DispatchMessageA(&msg);
   }
   bool* m_pbSent = nullptr;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +20,11 @@ namespace {
 class TMsg : public CKeltorMessage {
  public:
   TMsg(const char* szName, std::vector<std::string>* pJournal) : m_szName(szName), m_pJournal(pJournal) {}
-  const char* GetMessageType() const override { return "TMsg"; }
+  static const CMessageType& GetStaticMessageType() {
+    static CMessageType s_type("testMsg");
+    return s_type;
+  }
+  const CMessageType& GetMessageType() const override { return GetStaticMessageType(); }
   const char* m_szName;
   std::vector<std::string>* m_pJournal;
 };
@@ -34,7 +39,7 @@ class TSender : public CKeltorValue, public CDispatcher {
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
     return CKVType::Create(pPool, pTypeData);
   }
-  CKeltorValue* GetOwnerValue() const override { return const_cast<TSender*>(this); }
+  CKeltorValue* GetOwner() const override { return const_cast<TSender*>(this); }
   CDispatcher* GetDispatcher() const override { return const_cast<TSender*>(this); }
 };
 
@@ -42,13 +47,15 @@ class TSender : public CKeltorValue, public CDispatcher {
 struct TListening {
   std::string m_strName;
   std::function<void(const TMsg&)> m_fnOnMessage;
+  bool m_bAnswer = true;
   CDispatchTargetLinkedList m_objDispatchList;
 
   bool Handle(const CKeltorMessage* pMsg) {
-    const auto* pTMsg = static_cast<const TMsg*>(pMsg);
+    const auto* pTMsg = KeltorMessageCast<TMsg>(pMsg);
+    if (!pTMsg) return false;
     pTMsg->m_pJournal->push_back(m_strName + ":" + pTMsg->m_szName);
     if (m_fnOnMessage) m_fnOnMessage(*pTMsg);
-    return true;
+    return m_bAnswer;
   }
 };
 
@@ -101,10 +108,15 @@ class DispatchLinkTest : public PoolTest {
     lv->m_strName = szName;
     return lv;
   }
-  std::vector<std::string> Send(const char* szName) {
+  KeltorPtr<TIndex> Index(const char* szName) {
+    KeltorPtr<TIndex> lv = m_pPool->CreateValue<TIndex>();
+    lv->m_strName = szName;
+    return lv;
+  }
+  std::vector<std::string> Send(const char* szName, bool bExpectedResult = true) {
     std::vector<std::string> vecJournal;
     TMsg msg(szName, &vecJournal);
-    EXPECT_TRUE(m_lvSender->DispatchMessage(&msg));
+    EXPECT_EQ(m_lvSender->DispatchMessageA(&msg), bExpectedResult);
     return vecJournal;
   }
   static int32_t CountLinks(const CDispatchTargetLinkedList& rList) {
@@ -118,16 +130,36 @@ class DispatchLinkTest : public PoolTest {
 
 using Journal = std::vector<std::string>;
 
-TEST_F(DispatchLinkTest, SubscribersHearInOrderAfterTheIndexes) {
+// Indexes hear first, the last linked first, so that each is current when the others react.
+TEST_F(DispatchLinkTest, TargetsHearInLinkOrderAfterTheIndexesNewestIndexFirst) {
   KeltorPtr<TListener> lvA = Listener("A");
   KeltorPtr<TListener> lvB = Listener("B");
-  KeltorPtr<TIndex> lvK = m_pPool->CreateValue<TIndex>();
-  lvK->m_strName = "K";
-  ASSERT_TRUE(CDispatchTargetLink::Create(m_lvSender.get(), lvA.get()));
-  ASSERT_TRUE(CDispatchTargetLink::Create(m_lvSender.get(), lvB.get()));
-  ASSERT_TRUE(CDispatchTargetLink::Create(m_lvSender.get(), lvK.get()));
-  EXPECT_EQ(Send("m"), (Journal{"K:m", "A:m", "B:m"}));
-  EXPECT_EQ(Send("n"), (Journal{"K:n", "A:n", "B:n"}));
+  KeltorPtr<TIndex> lvK1 = Index("K1");
+  KeltorPtr<TListener> lvC = Listener("C");
+  KeltorPtr<TIndex> lvK2 = Index("K2");
+  for (CKeltorValue* lv : {static_cast<CKeltorValue*>(lvA.get()), static_cast<CKeltorValue*>(lvB.get()),
+                           static_cast<CKeltorValue*>(lvK1.get()), static_cast<CKeltorValue*>(lvC.get()),
+                           static_cast<CKeltorValue*>(lvK2.get())}) {
+    ASSERT_TRUE(m_lvSender->StartSendingMessagesTo(lv));
+  }
+  EXPECT_EQ(Send("m"), (Journal{"K2:m", "K1:m", "A:m", "B:m", "C:m"}));
+  EXPECT_EQ(Send("n"), (Journal{"K2:n", "K1:n", "A:n", "B:n", "C:n"}));
+}
+
+TEST_F(DispatchLinkTest, NobodyLinkedMeansNothingToDo) {
+  EXPECT_FALSE(m_lvSender->HasMsgTargets());
+  EXPECT_EQ(Send("m"), Journal{});
+}
+
+TEST_F(DispatchLinkTest, AFailingHandlerFailsTheSendButNotTheOtherTargets) {
+  KeltorPtr<TListener> lvA = Listener("A");
+  KeltorPtr<TListener> lvB = Listener("B");
+  KeltorPtr<TListener> lvC = Listener("C");
+  for (TListener* lv : {lvA.get(), lvB.get(), lvC.get()}) m_lvSender->StartSendingMessagesTo(lv);
+  lvA->m_bAnswer = false;
+  EXPECT_EQ(Send("m", false), (Journal{"A:m", "B:m", "C:m"}));
+  lvA->m_bAnswer = true;
+  EXPECT_EQ(Send("n"), (Journal{"A:n", "B:n", "C:n"}));
 }
 
 TEST_F(DispatchLinkTest, UnsubscribingInsideAHandlerFinishesTheDeliveryAndSkipsLater) {
@@ -147,15 +179,81 @@ TEST_F(DispatchLinkTest, UnsubscribingInsideAHandlerFinishesTheDeliveryAndSkipsL
   EXPECT_EQ(Send("n"), (Journal{"B:n"}));
 }
 
-TEST_F(DispatchLinkTest, ASubscriberAddedDuringADispatchHearsTheNextMessage) {
+TEST_F(DispatchLinkTest, ATargetLinkedDuringADispatchHearsOnlyTheNextMessage) {
   KeltorPtr<TListener> lvA = Listener("A");
-  KeltorPtr<TListener> lvLate = Listener("L");
-  CDispatchTargetLink::Create(m_lvSender.get(), lvA.get());
-  lvA->m_fnOnMessage = [&](const TMsg&) {
-    if (lvLate->m_objDispatchList.IsEmpty()) CDispatchTargetLink::Create(m_lvSender.get(), lvLate.get());
+  KeltorPtr<TListener> lvB = Listener("B");
+  KeltorPtr<TListener> lvC = Listener("C");
+  KeltorPtr<TListener> lvD = Listener("D");
+  for (TListener* lv : {lvA.get(), lvB.get(), lvC.get()}) m_lvSender->StartSendingMessagesTo(lv);
+  lvB->m_fnOnMessage = [&](const TMsg&) {
+    if (lvD->m_objDispatchList.IsEmpty()) EXPECT_TRUE(m_lvSender->StartSendingMessagesTo(lvD.get()));
   };
-  EXPECT_EQ(Send("m"), (Journal{"A:m"}));
-  EXPECT_EQ(Send("n"), (Journal{"A:n", "L:n"}));
+  EXPECT_EQ(Send("m"), (Journal{"A:m", "B:m", "C:m"}));
+  EXPECT_EQ(Send("n"), (Journal{"A:n", "B:n", "C:n", "D:n"}));
+}
+
+// B's link is in use while B ends it: it is freed, and its end logged, when B's handler returns.
+TEST_F(DispatchLinkTest, ATargetUnlinkingItselfIsFreedAfterItsHandler) {
+  ScopedLogLevel level(g_LogSrc_Virizorave, 15);
+  KeltorPtr<TListener> lvA = Listener("A");
+  KeltorPtr<TListener> lvB = Listener("B");
+  KeltorPtr<TListener> lvC = Listener("C");
+  for (TListener* lv : {lvA.get(), lvB.get(), lvC.get()}) m_lvSender->StartSendingMessagesTo(lv);
+  LogCapture capture;
+  auto EndsLogged = [&] {
+    std::vector<LogRecord> vecEnds;
+    for (const LogRecord& rRecord : capture.Records())
+      if (rRecord.strText.rfind("-- Messages: ", 0) == 0) vecEnds.push_back(rRecord);
+    return vecEnds;
+  };
+  const CKeltorPool::Counters before = m_pPool->GetCounters();
+  std::size_t nEndsLoggedInHandler = 99;
+  int64_t nFreedInHandler = -1;
+  lvB->m_fnOnMessage = [&](const TMsg&) {
+    EXPECT_TRUE(lvB->StopReceivingMessagesFrom(static_cast<CDispatcher*>(m_lvSender.get())));
+    nEndsLoggedInHandler = EndsLogged().size();
+    nFreedInHandler = m_pPool->GetCounters().nNumDeallocs - before.nNumDeallocs;
+  };
+  EXPECT_EQ(Send("m"), (Journal{"A:m", "B:m", "C:m"}));
+  EXPECT_EQ(nEndsLoggedInHandler, 0u);
+  EXPECT_EQ(nFreedInHandler, 0);
+  EXPECT_EQ(m_pPool->GetCounters().nNumDeallocs - before.nNumDeallocs, 1);
+  const std::vector<LogRecord> vecEnds = EndsLogged();
+  ASSERT_EQ(vecEnds.size(), 1u);
+  EXPECT_EQ(vecEnds[0].nLevel, 15);
+  EXPECT_EQ(vecEnds[0].strSource, "Virizorave");
+  EXPECT_EQ(vecEnds[0].strText, "-- Messages: " + std::string(m_lvSender->ToSafeDebugCStr()) + " => " +
+                                    lvB->ToSafeDebugCStr());
+  EXPECT_TRUE(lvB->m_objDispatchList.IsEmpty());
+  EXPECT_EQ(Send("n"), (Journal{"A:n", "C:n"}));
+}
+
+TEST_F(DispatchLinkTest, StopSendingToATargetEndsEachOfItsLinks) {
+  KeltorPtr<TListener> lvA = Listener("A");
+  KeltorPtr<TListener> lvB = Listener("B");
+  m_lvSender->StartSendingMessagesTo(lvA.get());
+  m_lvSender->StartSendingMessagesTo(lvB.get());
+  m_lvSender->StartSendingMessagesTo(lvA.get());
+  EXPECT_EQ(Send("m"), (Journal{"A:m", "B:m", "A:m"}));
+  EXPECT_TRUE(m_lvSender->StopSendingMessagesTo(lvA.get()));
+  EXPECT_TRUE(lvA->m_objDispatchList.IsEmpty());
+  EXPECT_EQ(Send("n"), (Journal{"B:n"}));
+  EXPECT_TRUE(m_lvSender->StopSendingMessagesTo(lvA.get()));  // none left: still fine
+}
+
+TEST_F(DispatchLinkTest, StopSendingRefusesWhatIsNotItsOwn) {
+  KeltorPtr<TListener> lvA = Listener("A");
+  KeltorPtr<TSender> lvOther = m_pPool->CreateValue<TSender>();
+  CDispatchTargetLink* pOthersLink = lvOther->StartSendingMessagesTo(lvA.get());
+  LogCapture capture;
+  EXPECT_EQ(m_lvSender->StartSendingMessagesTo(nullptr), nullptr);
+  EXPECT_TRUE(capture.Contains("Handed in NULL lvTarget to CDispatcher::StartSendingMessagesTo"));
+  EXPECT_FALSE(m_lvSender->StopSendingMessagesTo(static_cast<CKeltorValue*>(nullptr)));
+  EXPECT_FALSE(m_lvSender->StopSendingMessagesTo(static_cast<CDispatchTargetLink*>(nullptr)));
+  EXPECT_TRUE(capture.Contains("Handed in NULL pLink to CDispatcher::StopSendingMessagesTo"));
+  EXPECT_FALSE(m_lvSender->StopSendingMessagesTo(pOthersLink));
+  EXPECT_TRUE(capture.Contains("pLink->GetDispatcher() == this is false in CDispatcher::StopSendingMessagesTo"));
+  EXPECT_TRUE(lvOther->HasMsgTargets());
 }
 
 // A's handler sends m2 on the same dispatcher while m1 is on its way: m2 reaches every target
@@ -199,7 +297,7 @@ TEST_F(DispatchLinkTest, ANestedSendOnTheSameDispatcherLosesNoMessage) {
         EXPECT_TRUE(CDispatchTargetLink::Create(m_lvSender.get(), lvL.get()));
       }
       TMsg m2("m2", rMsg.m_pJournal);
-      EXPECT_TRUE(m_lvSender->DispatchMessage(&m2));
+      EXPECT_TRUE(m_lvSender->DispatchMessageA(&m2));
     };
     if (c.bBUnlinksItselfOnM2)
       lvB->m_fnOnMessage = [&](const TMsg&) { EXPECT_TRUE(lvB->m_objDispatchList.ClearDispatchList()); };
@@ -222,7 +320,7 @@ TEST_F(DispatchLinkTest, DeeplyNestedSendsEachReachEveryTargetOnce) {
     if (nDepth + 1 >= 4 || std::string(rMsg.m_szName) != s_aszNames[nDepth]) return;
     ++nDepth;
     TMsg next(s_aszNames[nDepth], rMsg.m_pJournal);
-    EXPECT_TRUE(m_lvSender->DispatchMessage(&next));
+    EXPECT_TRUE(m_lvSender->DispatchMessageA(&next));
   };
   EXPECT_EQ(Send("m0"), (Journal{"A:m0", "A:m1", "A:m2", "A:m3", "B:m3", "B:m2", "B:m1", "B:m0"}));
 }
@@ -289,6 +387,36 @@ TEST_F(DispatchLinkTest, HandleCountStopsAtItsLimits) {
   EXPECT_EQ(capture.Count("m_uiHandleCount < MAX_HANDLE_COUNT is false"), 1u);
   EXPECT_FALSE(pLink->IsDestroyPending());
   for (int i = 0; i < 255; ++i) pLink->DecHandleCount();
+}
+
+// A keeps sending from its own handler: 255 deliveries through A's link can be under way at once,
+// the 256th is refused and logged, and the link and B come out of it whole.
+TEST_F(DispatchLinkTest, TheTwoHundredFiftySixthNestedDeliveryThroughOneLinkIsRefused) {
+  KeltorPtr<TListener> lvA = Listener("A");
+  KeltorPtr<TListener> lvB = Listener("B");
+  m_lvSender->StartSendingMessagesTo(lvA.get());
+  m_lvSender->StartSendingMessagesTo(lvB.get());
+  int nHeardByA = 0;
+  int nSends = 1;
+  int nFailedSends = 0;
+  lvA->m_fnOnMessage = [&](const TMsg& rMsg) {
+    ++nHeardByA;
+    ++nSends;
+    TMsg inner("x", rMsg.m_pJournal);
+    if (!m_lvSender->DispatchMessageA(&inner)) ++nFailedSends;
+  };
+  LogCapture capture;
+  std::vector<std::string> vecJournal;
+  TMsg outer("x", &vecJournal);
+  EXPECT_TRUE(m_lvSender->DispatchMessageA(&outer));
+  EXPECT_EQ(nHeardByA, 255);
+  EXPECT_EQ(nSends, 256);
+  EXPECT_EQ(nFailedSends, 1);  // only the send that could not reach A
+  EXPECT_EQ(capture.Count("m_uiHandleCount < MAX_HANDLE_COUNT is false"), 1u);
+  EXPECT_EQ(std::count(vecJournal.begin(), vecJournal.end(), "B:x"), 256);
+  EXPECT_EQ(m_lvSender->GetTargetList().GetHeadLink()->GetHandleCount(), 0u);
+  lvA->m_fnOnMessage = nullptr;
+  EXPECT_EQ(Send("n"), (Journal{"A:n", "B:n"}));
 }
 
 }  // namespace

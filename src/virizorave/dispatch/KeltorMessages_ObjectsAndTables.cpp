@@ -1,0 +1,10 @@
+#include "virizorave/dispatch/KeltorMessages_ObjectsAndTables.h"
+
+KELTOR_DEFINE_MESSAGE_KIND(CKMsg_PropertyAdded, "PropertyAdded")
+KELTOR_DEFINE_MESSAGE_KIND(CKMsg_PropertyRemoved, "PropertyRemoved")
+KELTOR_DEFINE_MESSAGE_KIND(CKMsg_ChildObjectAdded, "ChildObjectAdded")
+KELTOR_DEFINE_MESSAGE_KIND(CKMsg_ChildObjectRemoved, "ChildObjectRemoved")
+KELTOR_DEFINE_MESSAGE_KIND(CKMsg_KOTEntryAdded, "KOTEntryAdded")
+KELTOR_DEFINE_MESSAGE_KIND(CKMsg_KOTEntryRemoved, "KOTEntryRemoved")
+KELTOR_DEFINE_MESSAGE_KIND(CKMsg_ObjectAddedToKOTEntry, "ObjectAddedToKOTEntry")
+KELTOR_DEFINE_MESSAGE_KIND(CKMsg_ObjectRemovedFromKOTEntry, "ObjectRemovedFromKOTEntry")

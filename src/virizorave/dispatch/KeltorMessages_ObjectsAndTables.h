@@ -1,0 +1,123 @@
+// The change messages of property lists, object trees and keyed object tables. Like the container
+// messages, each is built on the sender's stack for one dispatch and holds plain pointers. Entries,
+// objects and property lists are named as values: receivers cast them to the kind they watch.
+//
+//   if (const auto* pAdded = KeltorMessageCast<CKMsg_ChildObjectAdded>(pMsg))
+//     Adopt(pAdded->GetChild());
+#pragma once
+
+#include <cstdint>
+
+#include "virizorave/dispatch/CKeltorMessage.h"
+
+class CKVKOTIndex;
+class CKVString;
+
+// ---- Property lists: sent after the list's CKMsg_PropValueChanged for the same name.
+class CKMsg_PropertyAdded : public CKeltorMessage {
+ public:
+  KELTOR_MESSAGE_KIND()
+  CKMsg_PropertyAdded(CKeltorValue* lvPropList, CKVString* lvPropName, CKeltorValue* lvValue)
+      : m_lvPropList(lvPropList), m_lvPropName(lvPropName), m_lvValue(lvValue) {}
+  CKeltorValue* GetPropList() const { return m_lvPropList; }
+  CKVString* GetPropName() const { return m_lvPropName; }
+  CKeltorValue* GetNewValue() const { return m_lvValue; }
+
+ private:
+  CKeltorValue* m_lvPropList;
+  CKVString* m_lvPropName;
+  CKeltorValue* m_lvValue;
+};
+
+class CKMsg_PropertyRemoved : public CKeltorMessage {
+ public:
+  KELTOR_MESSAGE_KIND()
+  CKMsg_PropertyRemoved(CKeltorValue* lvPropList, CKVString* lvPropName, CKeltorValue* lvOldValue)
+      : m_lvPropList(lvPropList), m_lvPropName(lvPropName), m_lvOldValue(lvOldValue) {}
+  CKeltorValue* GetPropList() const { return m_lvPropList; }
+  CKVString* GetPropName() const { return m_lvPropName; }
+  CKeltorValue* GetOldValue() const { return m_lvOldValue; }
+
+ private:
+  CKeltorValue* m_lvPropList;
+  CKVString* m_lvPropName;
+  CKeltorValue* m_lvOldValue;
+};
+
+// ---- Object trees: sent through the parent's dispatcher.
+class CKMsg_ChildObjectAdded : public CKeltorMessage {
+ public:
+  KELTOR_MESSAGE_KIND()
+  CKMsg_ChildObjectAdded(CKeltorValue* lvParent, CKeltorValue* lvChild) : m_lvParent(lvParent), m_lvChild(lvChild) {}
+  CKeltorValue* GetParent() const { return m_lvParent; }
+  CKeltorValue* GetChild() const { return m_lvChild; }
+
+ private:
+  CKeltorValue* m_lvParent;
+  CKeltorValue* m_lvChild;
+};
+
+class CKMsg_ChildObjectRemoved : public CKeltorMessage {
+ public:
+  KELTOR_MESSAGE_KIND()
+  CKMsg_ChildObjectRemoved(CKeltorValue* lvParent, CKeltorValue* lvChild)
+      : m_lvParent(lvParent), m_lvChild(lvChild) {}
+  CKeltorValue* GetParent() const { return m_lvParent; }
+  CKeltorValue* GetChild() const { return m_lvChild; }
+
+ private:
+  CKeltorValue* m_lvParent;
+  CKeltorValue* m_lvChild;
+};
+
+// ---- Keyed object tables. Every index above an entry sends the entry's arrival and departure,
+// and the message does not name the index that sends it.
+class CKMsg_KOTEntryAdded : public CKeltorMessage {
+ public:
+  KELTOR_MESSAGE_KIND()
+  explicit CKMsg_KOTEntryAdded(CKeltorValue* lvEntry) : m_lvEntry(lvEntry) {}
+  CKeltorValue* GetEntry() const { return m_lvEntry; }
+
+ private:
+  CKeltorValue* m_lvEntry;
+};
+
+class CKMsg_KOTEntryRemoved : public CKeltorMessage {
+ public:
+  KELTOR_MESSAGE_KIND()
+  explicit CKMsg_KOTEntryRemoved(CKeltorValue* lvEntry) : m_lvEntry(lvEntry) {}
+  CKeltorValue* GetEntry() const { return m_lvEntry; }
+
+ private:
+  CKeltorValue* m_lvEntry;
+};
+
+class CKMsg_ObjectAddedToKOTEntry : public CKeltorMessage {
+ public:
+  KELTOR_MESSAGE_KIND()
+  CKMsg_ObjectAddedToKOTEntry(CKeltorValue* lvEntry, CKVKOTIndex* lvIndex, CKeltorValue* lvObject)
+      : m_lvEntry(lvEntry), m_lvIndex(lvIndex), m_lvObject(lvObject) {}
+  CKeltorValue* GetEntry() const { return m_lvEntry; }
+  CKVKOTIndex* GetIndex() const { return m_lvIndex; }
+  CKeltorValue* GetObject() const { return m_lvObject; }
+
+ private:
+  CKeltorValue* m_lvEntry;
+  CKVKOTIndex* m_lvIndex;
+  CKeltorValue* m_lvObject;
+};
+
+class CKMsg_ObjectRemovedFromKOTEntry : public CKeltorMessage {
+ public:
+  KELTOR_MESSAGE_KIND()
+  CKMsg_ObjectRemovedFromKOTEntry(CKeltorValue* lvEntry, CKVKOTIndex* lvIndex, CKeltorValue* lvObject)
+      : m_lvEntry(lvEntry), m_lvIndex(lvIndex), m_lvObject(lvObject) {}
+  CKeltorValue* GetEntry() const { return m_lvEntry; }
+  CKVKOTIndex* GetIndex() const { return m_lvIndex; }
+  CKeltorValue* GetObject() const { return m_lvObject; }
+
+ private:
+  CKeltorValue* m_lvEntry;
+  CKVKOTIndex* m_lvIndex;
+  CKeltorValue* m_lvObject;
+};
