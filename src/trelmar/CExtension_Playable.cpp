@@ -169,6 +169,9 @@ bool CExtension::ParseServerAddress(const char* szServerAddress, CZTString& strS
   }
   int32_t nPort = 0;
   if (!CInt::FromString(listServerParts[0], nPort)) {
+    // The conversion writes its failure value into the port, like any output written before a
+    // failure.
+    nServerPort = nPort;
     zt_LogCallFailed("CInt::FromString(listServerParts[0], rnServerPort)");
     return false;
   }

@@ -341,5 +341,50 @@ TEST_F(ProxyProviderTest, AFailedHostCallChangesNothingAndStillFreesTheCopies) {
   EXPECT_FALSE(m_spProvider->GetProxyCredentials("proxy", "corp", nullptr, &m_strPassword));
 }
 
+// What goes wrong on the host's side is reported without the credentials, and every host string
+// of the call is still given back.
+TEST_F(ProxyProviderTest, HostFailuresAreReportedAndEveryCopyFreed) {
+  m_host.fnCredentials = [&](const char*, const char*, TR2ProxyCredentials* p) {
+    p->m_szUserName = m_host.HostString("dave");
+    p->m_szPassword = m_host.HostString("hunter2");
+    return true;
+  };
+  {
+    // A free the host refuses is reported by field; the answer itself was good.
+    auto pfFree = m_host.table.TR2_FreeString;
+    m_host.table.TR2_FreeString = [](void* pv, char* sz) {
+      static_cast<ServiceHost*>(pv)->Free(sz);
+      return false;
+    };
+    m_strUser = "bob";
+    m_strPassword = "pw";
+    LogCapture capture;
+    EXPECT_TRUE(m_spProvider->GetProxyCredentials("proxy", "corp", &m_strUser, &m_strPassword));
+    EXPECT_EQ(m_strUser, "dave");
+    EXPECT_EQ(m_strPassword, "hunter2");
+    EXPECT_EQ(capture.Texts(), (Calls{"Call CExtension::TR2_FreeString(objCredentials.m_szUserName) failed",
+                                      "Call CExtension::TR2_FreeString(objCredentials.m_szPassword) failed"}));
+    EXPECT_EQ(m_host.LiveBlocks(), 0u);
+    m_host.table.TR2_FreeString = pfFree;
+  }
+  {
+    // A host table that ends before the credentials service: the call fails, the copies go back.
+    m_host.table.size = TR2_SLOT_END(TRFuncs, TR2_GetProxyCredentials) - 1;
+    m_strUser = "bob";
+    m_strPassword = "pw";
+    LogCapture capture;
+    EXPECT_FALSE(m_spProvider->GetProxyCredentials("proxy", "corp", &m_strUser, &m_strPassword));
+    EXPECT_EQ(m_strUser, "bob");
+    EXPECT_EQ(m_strPassword, "pw");
+    EXPECT_EQ(capture.Texts(), (Calls{"Call CExtension::TR2_GetProxyCredentials(rStrProxyHost.c_str(), "
+                                      "rStrProxyRealm.c_str(), &objCredentials) failed"}));
+    EXPECT_EQ(m_host.LiveBlocks(), 0u);
+    m_host.table.size = sizeof(TRFuncs);
+  }
+  LogCapture capture;
+  EXPECT_FALSE(m_spProvider->GetProxyCredentials("proxy", "corp", &m_strUser, nullptr));
+  EXPECT_EQ(capture.Texts(), (Calls{"Handed in NULL pStrPassword"}));
+}
+
 }  // namespace
 }  // namespace zt::test

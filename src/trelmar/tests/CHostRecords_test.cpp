@@ -136,8 +136,13 @@ TEST(PlayableParams, FoldersComeFromTheLayersInOrder) {
   const std::string strBase = (dir / "base").string(), strMod = (dir / "mod").string(),
                     strEmpty = (dir / "empty").string();
 
+  LogCapture capture;
   ParsedPlayable parsed = Parse("s|u", {strBase.c_str(), strEmpty.c_str(), strMod.c_str()});
   ASSERT_NE(parsed.spAppData, nullptr);
+  // Only the save file that is taken is reported; the later layer's is not looked at.
+  EXPECT_EQ(capture.Texts(), (Texts{"Found save path: " + (dir / "empty/save.xml").string(),
+                                    "Parsed playable into server=s client=C? ui=u locale=en-US"}));
+  EXPECT_EQ(capture.Records()[0].nLevel, 7);
   const CSharedAppData& rAppData = *parsed.spAppData;
   EXPECT_EQ(rAppData.GetModuleLoadPaths(),
             (std::vector<CZTString>{(dir / "base/modules").string().c_str(), (dir / "mod/modules").string().c_str()}));
@@ -170,7 +175,8 @@ TEST(PlayableParams, ReverseForms) {
 // ---- Server addresses -----------------------------------------------------------------------
 
 TEST(ServerAddress, AcceptedAndRefusedAddresses) {
-  // A refused address keeps what was written before the refusal; the port is written only valid.
+  // A refused address keeps what was written before the refusal: the server name, and the port a
+  // failed conversion leaves (0). A port out of range is never written.
   const struct {
     const char* szAddress;
     bool bOk;
@@ -187,11 +193,11 @@ TEST(ServerAddress, AcceptedAndRefusedAddresses) {
       {"host:1:2", false, "host", 42, "keep"},
       {"LOCAL:", false, "LOCAL", -1, ""},
       {"host", false, "keep", 42, "keep"},
-      {"host:", false, "host", 42, "keep"},
-      {"host:http", false, "host", 42, "keep"},
+      {"host:", false, "host", 0, "keep"},
+      {"host:http", false, "host", 0, "keep"},
       {"host:65536", false, "host", 42, "keep"},
       {"host:-1", false, "host", 42, "keep"},
-      {"host:99999999999", false, "host", 42, "keep"},
+      {"host:99999999999", false, "host", 0, "keep"},
   };
   for (const auto& c : arrCases) {
     SCOPED_TRACE(c.szAddress);

@@ -1,5 +1,6 @@
 #include "virizorave/context/CKeltorPool.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <mutex>
 #include <utility>
@@ -249,6 +250,7 @@ bool CKeltorPool::CleanupPool() {
 
 void CKeltorPool::ReleaseHeldValues() {
   m_spRunnable = nullptr;
+  UnregisterLeftoverTypes();
   m_upInterner->FreeIntArray();
   m_mapBuiltins.clear();
   m_vecUniversals.clear();
@@ -264,6 +266,26 @@ void CKeltorPool::ReleaseHeldValues() {
   for (int32_t i = 0; i < m_objBuiltinTypes.GetSize(); ++i)
     if (m_objBuiltinTypes.IsValidIndex(i)) m_objBuiltinTypes.GetAt(i) = nullptr;
   m_mapDataToType.clear();
+}
+
+void CKeltorPool::UnregisterLeftoverTypes() {
+  // Values reach their type through a cell that holds no reference. A pool whose start failed
+  // part-way still has types registered, and letting go of them in hash order would free the type
+  // of types while other types' values still read it; unregistering empties the cells first, in
+  // the clean-up's order: queued types, then the bootstrap types last-registered first.
+  std::vector<const CKeltorTypeData*> vecLeftovers;
+  for (const CKeltorTypeData* pTypeData : m_listBuiltinTypes)
+    if (m_mapDataToType.count(pTypeData)) vecLeftovers.push_back(pTypeData);
+  for (const auto& entry : m_mapDataToType) {
+    const CKeltorTypeData* pTypeData = entry.first;
+    if (std::find(vecLeftovers.begin(), vecLeftovers.end(), pTypeData) == vecLeftovers.end() &&
+        std::find(m_vecBootstrapTypes.begin(), m_vecBootstrapTypes.end(), pTypeData) == m_vecBootstrapTypes.end())
+      vecLeftovers.push_back(pTypeData);
+  }
+  for (auto it = m_vecBootstrapTypes.rbegin(); it != m_vecBootstrapTypes.rend(); ++it)
+    if (m_mapDataToType.count(*it)) vecLeftovers.push_back(*it);
+  for (const CKeltorTypeData* pTypeData : vecLeftovers) UnregisterType(pTypeData, nullptr);
+  m_vecBootstrapTypes.clear();
 }
 
 KeltorPtr<CKVError> CKeltorPool::CreateError(const char* szFormat, ...) {

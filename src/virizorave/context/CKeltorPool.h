@@ -331,6 +331,8 @@ class CKeltorPool : public CMemPool {
   // What the pool services still hold, released while the pool is still in its table slot.
   void ReleasePoolServices();
   void ReleaseHeldValues();
+  // Unregisters every type still registered, as CleanupPool would.
+  void UnregisterLeftoverTypes();
   // InitPool's steps over the table of built-in types (CKeltorPool_BuiltinTypes.cpp).
   bool QueueBuiltinTypes();
   bool RegisterBootstrapTypes();

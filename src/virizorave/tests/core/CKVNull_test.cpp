@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
+#include "virizorave/core/CKVEndOfIter.h"
+#include "virizorave/core/CKVNotImplemented.h"
 #include "virizorave/core/CKVNull.h"
+#include "virizorave/modules/CParseContext.h"
 #include "virizorave/io/CKeltorStream.h"
 #include "virizorave/tests/ValueTestSupport.h"
 
@@ -78,6 +84,63 @@ TEST_F(NullStreamTest, ReadingWithoutAPoolFails) {
   ASSERT_NE(pInterface, nullptr);
   EXPECT_EQ(pInterface->ReadFromStream(reader), nullptr);
   EXPECT_EQ(capture.Texts(), std::vector<std::string>{"pPool is NULL"});
+}
+
+// The three singletons alike: each one's value string is the pool's interned string, and only that
+// very string value parses back, to the very same singleton.
+using SingletonTest = PoolTest;
+
+TEST_F(SingletonTest, EachParsesBackFromItsOwnInternedStringOnly) {
+  const struct {
+    CKeltorValue* lvSingleton;
+    CKVString* lvInterned;
+    const char* szText;
+    const char* szTypeName;
+    bool bStreams;
+  } arrCases[] = {
+      {m_pPool->GetNull(), m_pPool->GetStrNull(), "null", "Null", true},
+      {m_pPool->GetNotImplemented(), m_pPool->GetStrNotImplemented(), "notImplemented", "NotImplemented", false},
+      {m_pPool->GetEndOfIter(), m_pPool->GetStrEndOfIter(), "endOfIter", "EndOfIter", false},
+  };
+  const CParseContext context(m_pPool);
+  for (const auto& c : arrCases) {
+    SCOPED_TRACE(c.szTypeName);
+    ASSERT_NE(c.lvSingleton, nullptr);
+    EXPECT_EQ(std::string(c.lvSingleton->ToDebugString().c_str()), "[" + std::string(c.szTypeName) + "]");
+    EXPECT_EQ(c.lvSingleton->GetType()->Implements<CKeltorAsymmetricStreamingInterface>(), c.bStreams);
+    auto* pKind = c.lvSingleton->GetType()->GetInterface<CKeltorValueStringInterface>();
+    ASSERT_NE(pKind, nullptr);
+
+    KeltorPtr<CKVString> lvText = pKind->ToValueString(c.lvSingleton, context);
+    EXPECT_EQ(lvText.get(), c.lvInterned);
+    EXPECT_STREQ(CKVString::CStr(lvText.get()), c.szText);
+    EXPECT_EQ(lvText.get(), m_pPool->GetString(c.szText).get()) << "the interned value, not a copy";
+    EXPECT_EQ(pKind->FromValueString(context, lvText.get()).get(), c.lvSingleton);
+
+    // The same text in a string value of its own, the type name, another singleton's string and
+    // no string at all are each refused with the type's name.
+    const char* szOther = c.lvInterned == m_pPool->GetStrNull() ? "endOfIter" : "null";
+    const struct {
+      KeltorPtr<CKVString> lvString;
+      std::string strShown;
+    } arrRefused[] = {
+        {CKVString::CreateInternal(c.szText, static_cast<int32_t>(std::strlen(c.szText)), m_pPool), c.szText},
+        {m_pPool->GetString(c.szTypeName), c.szTypeName},
+        {m_pPool->GetString(szOther), szOther},
+        {nullptr, ""},
+    };
+    for (const auto& r : arrRefused) {
+      SCOPED_TRACE(r.strShown);
+      LogCapture capture;
+      EXPECT_EQ(pKind->FromValueString(context, r.lvString.get()), nullptr);
+      EXPECT_EQ(capture.Texts(), std::vector<std::string>{r.strShown + " is not a valid string value for type " +
+                                                          c.szTypeName});
+    }
+
+    LogCapture capture;
+    EXPECT_EQ(pKind->FromValueString(CParseContext(), lvText.get()), nullptr);
+    EXPECT_EQ(capture.Texts(), std::vector<std::string>{"pPool is NULL"});
+  }
 }
 
 }  // namespace

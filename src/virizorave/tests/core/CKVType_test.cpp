@@ -62,6 +62,7 @@ TEST_F(CKVTypeTest, InterfacesWithoutAnIdAreRefusedButOwned) {
 // naming the step, rather than giving a type value that fails later far from the cause.
 TEST_F(CKVTypeTest, TheTypeOfTypesIsNotMadeWithoutOneOfItsKinds) {
   CKeltorInterface::CRegData& rRegData = CKeltorAsymmetricStreamingInterface::GetStaticRegData();
+  const int32_t nOldID = rRegData.m_nID;
   ASSERT_TRUE(CKeltorInterface::CRegistrar::UnregisterInterface(&rRegData));
   struct Reregister {
     CKeltorInterface::CRegData& rRegData;
@@ -80,9 +81,15 @@ TEST_F(CKVTypeTest, TheTypeOfTypesIsNotMadeWithoutOneOfItsKinds) {
     EXPECT_EQ(capture.Records()[1].strFunction, "CKVType::CreateType");
   }
   EXPECT_GT(m_pPool->GetCounters().nNumValuesDestroyed, nTypesBefore);  // the half-made type went
-  // The kind may come back under another freed ID, depending on what earlier tests freed.
+  // Freed IDs are handed out oldest first, so the kind may come back under an ID another test freed;
+  // going round the free IDs gives it its own again, which tests of the kinds' numbering expect.
   ASSERT_TRUE(CKeltorInterface::CRegistrar::RegisterInterface(&rRegData));
   EXPECT_GE(rRegData.m_nID, 0);
+  for (int32_t nTurn = 0; rRegData.m_nID != nOldID && nTurn < 64; ++nTurn) {
+    CKeltorInterface::CRegistrar::UnregisterInterface(&rRegData);
+    CKeltorInterface::CRegistrar::RegisterInterface(&rRegData);
+  }
+  EXPECT_EQ(rRegData.m_nID, nOldID);
   EXPECT_TRUE(CKVType::CreateType(m_pPool, CKVType::GetStaticTypeData()));
 }
 
