@@ -225,26 +225,12 @@ KeltorPtr<CKeltorValue> CKVDateTime::MinusImpl(CKeltorValue* lvOther) {
 }
 
 KeltorPtr<CKeltorValue> CKVDateTime::FromValueStringImpl(const CParseContext& rContext, CKVString* lvString) {
-  if (!ZT_CHECK_HANDED_IN(lvString)) return nullptr;
-  return FromSimpleString(rContext.m_pPool, lvString->GetChars());
+  return ParseValueString(rContext, lvString);
 }
 
-bool CKVDateTime::WriteToStreamImpl(CKeltorStream& rStream) {
-  if (!WritePayload(rStream)) {
-    LogCheck("Call %s failed in %s", "pStream->ApplyStream(n64Microseconds)");
-    return false;
-  }
-  return true;
-}
+bool CKVDateTime::WriteToStreamImpl(CKeltorStream& rStream) { return WritePayload(rStream); }
 
-KeltorPtr<CKeltorValue> CKVDateTime::ReadFromStreamImpl(CKeltorStream& rStream) {
-  int64_t n64Microseconds = 0;
-  if (!ReadPayload(rStream, n64Microseconds)) {
-    zt_LogCallFailed("pStream->ApplyStream(n64Microseconds)");
-    return nullptr;
-  }
-  return Create(rStream.GetPool(), n64Microseconds);
-}
+KeltorPtr<CKeltorValue> CKVDateTime::ReadFromStreamImpl(CKeltorStream& rStream) { return ReadPayload(rStream); }
 
 namespace {
 

@@ -3,12 +3,13 @@
 // hash, its text (T::ToText) as value string, debug text and query literal "Name('text')", and the
 // count as 8 bytes in streams.
 //
-//   class CKVTimeDuration : public CKVInt64PayloadValue<CKVTimeDuration> {
-//     static CZTString ToText(int64_t n64Microseconds);   // the one thing the base asks for
+//   class CKVTimeDuration : public CTmplTypedValue<CKVTimeDuration, CKVInt64PayloadValue<CKVTimeDuration>> {
+//     static CZTString ToText(int64_t n64Microseconds);   // what the base asks for, with Create and
+//     static KeltorPtr<CKVTimeDuration> FromSimpleString(CKeltorPool*, const CZTString&);
 //   };
 //
-// Nothing here logs: the operations that report a failure stay in the classes themselves, so their
-// log lines keep their "Class::Method" and file names.
+// The operations that report a failure take the caller's log site, so each class's lines keep
+// their "Class::Method" and file names.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +17,10 @@
 
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/io/CKeltorStream.h"
+#include "virizorave/modules/CParseContext.h"
 #include "virizorave/values/CKVString.h"
+#include "ztcommon/ZTLog.h"
 
-class CParseContext;
 
 template <typename T>
 class CKVInt64PayloadValue : public CKeltorValue {
@@ -46,12 +48,26 @@ class CKVInt64PayloadValue : public CKeltorValue {
     if (!lvTyped) return GetNotImplementedValue();
     return GetBoolValue(fnCompare(m_n64Value, lvTyped->m_n64Value));
   }
-  // Both false when the stream failed; the caller reports it.
-  bool WritePayload(CKeltorStream& rStream) const {
+  // The count as 8 bytes; a failed stream is reported for the caller.
+  bool WritePayload(CKeltorStream& rStream, const zt::LogSite& site = zt::LogSite()) {
     int64_t n64Value = m_n64Value;
-    return rStream.ApplyStream(n64Value);
+    if (rStream.ApplyStream(n64Value)) return true;
+    LogCheck("Call %s failed in %s", "pStream->ApplyStream(n64Microseconds)", site);
+    return false;
   }
-  static bool ReadPayload(CKeltorStream& rStream, int64_t& rn64Value) { return rStream.ApplyStream(rn64Value); }
+  static KeltorPtr<CKeltorValue> ReadPayload(CKeltorStream& rStream, const zt::LogSite& site = zt::LogSite()) {
+    int64_t n64Value = 0;
+    if (!rStream.ApplyStream(n64Value)) {
+      zt_LogCallFailed("pStream->ApplyStream(n64Microseconds)", site);
+      return nullptr;
+    }
+    return T::Create(rStream.GetPool(), n64Value);
+  }
+  static KeltorPtr<CKeltorValue> ParseValueString(const CParseContext& rContext, CKVString* lvString,
+                                                  const zt::LogSite& site = zt::LogSite()) {
+    if (!zt_Checked(lvString != nullptr, &zt_LogHandedInNull, "lvString", site)) return nullptr;
+    return T::FromSimpleString(rContext.m_pPool, lvString->GetChars());
+  }
 
   int64_t m_n64Value = 0;
 };

@@ -248,26 +248,12 @@ KeltorPtr<CKeltorValue> CKVTimeDuration::GetDefaultValueImpl(CKeltorPool* pPool,
 }
 
 KeltorPtr<CKeltorValue> CKVTimeDuration::FromValueStringImpl(const CParseContext& rContext, CKVString* lvString) {
-  if (!ZT_CHECK_HANDED_IN(lvString)) return nullptr;
-  return FromSimpleString(rContext.m_pPool, lvString->GetChars());
+  return ParseValueString(rContext, lvString);
 }
 
-bool CKVTimeDuration::WriteToStreamImpl(CKeltorStream& rStream) {
-  if (!WritePayload(rStream)) {
-    LogCheck("Call %s failed in %s", "pStream->ApplyStream(n64Microseconds)");
-    return false;
-  }
-  return true;
-}
+bool CKVTimeDuration::WriteToStreamImpl(CKeltorStream& rStream) { return WritePayload(rStream); }
 
-KeltorPtr<CKeltorValue> CKVTimeDuration::ReadFromStreamImpl(CKeltorStream& rStream) {
-  int64_t n64Microseconds = 0;
-  if (!ReadPayload(rStream, n64Microseconds)) {
-    zt_LogCallFailed("pStream->ApplyStream(n64Microseconds)");
-    return nullptr;
-  }
-  return Create(rStream.GetPool(), n64Microseconds);
-}
+KeltorPtr<CKeltorValue> CKVTimeDuration::ReadFromStreamImpl(CKeltorStream& rStream) { return ReadPayload(rStream); }
 
 namespace {
 

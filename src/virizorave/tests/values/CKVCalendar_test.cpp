@@ -291,5 +291,31 @@ TEST_F(CalendarTest, DateTimeFromStreamAtTheLowestCountStillReadsAsText) {
   EXPECT_EQ(Text(lvLowest.get()), "-290308-12-21 19:59:05.224193");
 }
 
+// The two microsecond values share their stream code; its reports still name each class.
+TEST_F(CalendarTest, MicrosecondValuesReportFailuresUnderTheirOwnNames) {
+  struct Case {
+    const char* szClass;
+    CKVType* lvType;
+  };
+  const Case cases[] = {{"CKVDateTime", Type<CKVDateTime>()}, {"CKVTimeDuration", Type<CKVTimeDuration>()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.szClass);
+    auto* pStreaming = c.lvType->GetInterface<CKeltorAsymmetricStreamingInterface>();
+    ASSERT_NE(pStreaming, nullptr);
+    LogCapture capture;
+    CKeltorStream_Read stream(m_pPool, HexBytes({0x01, 0x02, 0x03}));
+    EXPECT_EQ(pStreaming->ReadFromStream(stream), nullptr);
+    bool bRead = false;
+    for (const LogRecord& r : capture.Records()) {
+      if (r.strText == "Call pStream->ApplyStream(n64Microseconds) failed") {
+        bRead = true;
+        EXPECT_EQ(r.strFunction, std::string(c.szClass) + "::ReadFromStreamImpl");
+        EXPECT_EQ(r.strFile, c.szClass);
+      }
+    }
+    EXPECT_TRUE(bRead) << ::testing::PrintToString(capture.Texts());
+  }
+}
+
 }  // namespace
 }  // namespace zt::test
