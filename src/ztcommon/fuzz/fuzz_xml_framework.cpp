@@ -1,8 +1,8 @@
 // XML files that are not module content (content lists, saves, map data) are outside input. Whatever
 // the bytes, the XML framework must answer or refuse without crashing, and the answer must not
-// depend on how the bytes were cut into buffers: the element parsers see the same elements,
-// attributes and text, and a refusal names the same place, for one whole buffer, for pieces of
-// any sizes and for the file reader's 1024-byte reads.
+// depend on how the bytes were cut into buffers: a document accepted whole is accepted in pieces
+// of any sizes and through the file reader's 1024-byte reads, with the same elements, attributes
+// and text reaching the element parsers, and one refused whole is refused however it is cut.
 //
 // Input: two bytes that choose the piece sizes, then the document.
 #include <unistd.h>
@@ -60,9 +60,11 @@ struct Outcome {
   int nColumn = 0;
 
   bool operator==(const Outcome& other) const {
-    // Where a document was accepted, the place expat ended at says nothing about it.
-    return bParsed == other.bParsed && strTrace == other.strTrace &&
-           (bParsed || (nLine == other.nLine && nColumn == other.nColumn));
+    // An accepted document gave the element parsers the same elements, attributes and text. For a
+    // refused one only the refusal must agree: expat names the place of some errors (junk after
+    // the document element, for one) where its buffer happened to end, and what the element
+    // parsers had seen before the error depends on how far that buffer reached.
+    return bParsed == other.bParsed && (!bParsed || strTrace == other.strTrace);
   }
 };
 
