@@ -54,6 +54,8 @@
 #include "virizorave/callables/CKVQueryFromCode.h"
 #include "virizorave/callables/CKVQueryFromFunctionCall.h"
 #include "virizorave/callables/CKVQueryFromMemberFunction.h"
+#include "virizorave/objects/CKVPropList.h"
+#include "virizorave/objects/CKVPropListForDef.h"
 #include "virizorave/query/CKVQueryInst.h"
 #include "virizorave/values/CKVRandomEngine.h"
 #include "virizorave/values/CKVString.h"
@@ -154,12 +156,12 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVIterMapItems),
     KELTOR_CLASS_ROW(CKVIterMapKeys),
     KELTOR_CLASS_ROW(CKVIterMapValues),
-    Reserved("CKVIterPropList", "IterPropList"),
-    Reserved("CKVIterPropListForDef", "IterPropListForDef"),
-    Reserved("CKVIterPropListForDefPropItems", "IterPropListForDefPropItems", "IterPropListForDef"),
-    Reserved("CKVIterPropListForDefPropNames", "IterPropListForDefPropNames", "IterPropListForDef"),
-    Reserved("CKVIterPropListPropItems", "IterPropListPropItems", "IterPropList"),
-    Reserved("CKVIterPropListPropNames", "IterPropListPropNames", "IterPropList"),
+    KELTOR_CLASS_ROW(CKVIterPropList),
+    KELTOR_CLASS_ROW(CKVIterPropListForDef),
+    KELTOR_CLASS_ROW(CKVIterPropListForDefPropItems),
+    KELTOR_CLASS_ROW(CKVIterPropListForDefPropNames),
+    KELTOR_CLASS_ROW(CKVIterPropListPropItems),
+    KELTOR_CLASS_ROW(CKVIterPropListPropNames),
     KELTOR_CLASS_ROW(CKVIterSingleValue),
     Reserved("CKVKOTEntry", "KOTEntry"),
     Reserved("CKVKOTEntryData", "KOTEntryData"),
@@ -171,7 +173,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVLinkedListItem),
     KELTOR_CLASS_ROW(CKVMap),
     Reserved("CKVMapChildData", "MapChildData"),
-    Reserved("CKVModule", "Module", "PropList"),
+    Reserved("CKVModule", "Module", &CKVPropList::GetStaticTypeData),
     Reserved("CKVModuleRef", "ModuleRef"),
     KELTOR_CLASS_ROW(CKVNotImplemented),
     KELTOR_CLASS_ROW(CKVNull),
@@ -180,8 +182,8 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVObjectRef", "ObjectRef"),
     Reserved("CKVObjectRefMap", "ObjectRefMap", &CKVMap::GetStaticTypeData),
     Reserved("CKVPropDef", "PropDef"),
-    Reserved("CKVPropList", "PropList"),
-    Reserved("CKVPropListForDef", "PropListForDef"),
+    KELTOR_CLASS_ROW(CKVPropList),
+    KELTOR_CLASS_ROW(CKVPropListForDef),
     KELTOR_CLASS_ROW(CKVQueryExpr),
     Reserved("CKVQueryExprCache", "QueryExprCache"),
     KELTOR_CLASS_ROW(CKVQueryExprInst),
@@ -259,7 +261,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVScriptSource", "ScriptSource"),
     Reserved("CKVScript_KeltorQuery", "Script_KeltorQuery"),
     Reserved("CKVSortInputData", "SortInputData"),
-    Reserved("CKVStringTable", "StringTable", "PropList"),
+    Reserved("CKVStringTable", "StringTable", &CKVPropList::GetStaticTypeData),
     Reserved("CKVTemplateRef", "TemplateRef"),
     KELTOR_CLASS_ROW(CKVTimeDuration),
     KELTOR_CLASS_ROW(CKVTuple),
