@@ -10,6 +10,7 @@ packages=(
   libutfcpp-dev
   libxml2-dev libexpat1-dev zlib1g-dev
   python3-dev
+  qtbase5-dev  # the Qt dynamic-property comparison of the property-list benchmark
   binutils
   locales  # the sources a test compiles a comma-decimal locale from
 )
