@@ -107,7 +107,6 @@ bool CKVPropList::HandleMessageImpl(CDispatcher* pDispatcher, const CKeltorMessa
 
 // ---- The walks
 
-
 const CKeltorTypeData* CKVIterPropList::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVIterPropList> s_typeData("IterPropList", nullptr);
   return &s_typeData;
@@ -158,8 +157,7 @@ const CKeltorTypeData* CKVIterPropListPropNames::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVIterPropListPropNames::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   return CKVPropListAlgorithms::CreatePlainType(pPool, pTypeData);
 }
-KeltorPtr<CKVIterPropListPropNames> CKVIterPropListPropNames::Create(CKeltorPool* lpObjPool,
-                                                                     CKVPropList* lvPropList) {
+KeltorPtr<CKVIterPropListPropNames> CKVIterPropListPropNames::Create(CKeltorPool* lpObjPool, CKVPropList* lvPropList) {
   return CKVPropListAlgorithms::CreateIterator<CKVIterPropListPropNames>(lpObjPool, lvPropList, "lvPropList");
 }
 KeltorValuePtr CKVIterPropListPropNames::GetValueFromPosition(CKVPropListStorage::const_iterator itPosition) {
@@ -174,8 +172,7 @@ const CKeltorTypeData* CKVIterPropListPropItems::GetStaticTypeData() {
 KeltorPtr<CKVType> CKVIterPropListPropItems::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   return CKVPropListAlgorithms::CreatePlainType(pPool, pTypeData);
 }
-KeltorPtr<CKVIterPropListPropItems> CKVIterPropListPropItems::Create(CKeltorPool* lpObjPool,
-                                                                     CKVPropList* lvPropList) {
+KeltorPtr<CKVIterPropListPropItems> CKVIterPropListPropItems::Create(CKeltorPool* lpObjPool, CKVPropList* lvPropList) {
   return CKVPropListAlgorithms::CreateIterator<CKVIterPropListPropItems>(lpObjPool, lvPropList, "lvPropList");
 }
 KeltorValuePtr CKVIterPropListPropItems::GetValueFromPosition(CKVPropListStorage::const_iterator itPosition) {

@@ -107,15 +107,18 @@ bool CKVPropListForDef::RemovePropValueImpl(CKVString* lvPropName) {
   return CKVPropListAlgorithms::Remove(*this, lvPropName, zt::LogSite());
 }
 
-KeltorValuePtr CKVPropListForDef::IterPropNamesImpl() { return CKVIterPropListForDefPropNames::Create(GetPool(), this); }
-KeltorValuePtr CKVPropListForDef::IterPropItemsImpl() { return CKVIterPropListForDefPropItems::Create(GetPool(), this); }
+KeltorValuePtr CKVPropListForDef::IterPropNamesImpl() {
+  return CKVIterPropListForDefPropNames::Create(GetPool(), this);
+}
+KeltorValuePtr CKVPropListForDef::IterPropItemsImpl() {
+  return CKVIterPropListForDefPropItems::Create(GetPool(), this);
+}
 
 bool CKVPropListForDef::HandleMessageImpl(CDispatcher* pDispatcher, const CKeltorMessage* pMsg) {
   return CKVPropListAlgorithms::HandleMessage(*this, pDispatcher, pMsg, zt::LogSite());
 }
 
 // ---- The walks
-
 
 const CKeltorTypeData* CKVIterPropListForDef::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVIterPropListForDef> s_typeData("IterPropListForDef", nullptr);
@@ -146,8 +149,8 @@ KeltorValuePtr CKVIterPropListForDef::GetNextImpl() {
     if (g_LogSrc_Virizorave.Admits(ZT_LOG_ERROR)) {
       const CZTString strList = SafeToDebugString(m_objWalk.m_lvList.get());
       const CZTString strIter = SafeToDebugString(this);
-      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "PropListForDef %s changed size during iteration of %s", strList.c_str(),
-             strIter.c_str());
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "PropListForDef %s changed size during iteration of %s",
+             strList.c_str(), strIter.c_str());
     }
     return nullptr;
   }
@@ -161,15 +164,16 @@ KeltorValuePtr CKVIterPropListForDef::GetNextImpl() {
 
 const CKeltorTypeData* CKVIterPropListForDefPropNames::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVIterPropListForDefPropNames> s_typeData("IterPropListForDefPropNames",
-                                                                  CKVIterPropListForDef::GetStaticTypeData());
+                                                                        CKVIterPropListForDef::GetStaticTypeData());
   return &s_typeData;
 }
 KeltorPtr<CKVType> CKVIterPropListForDefPropNames::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   return CKVPropListAlgorithms::CreatePlainType(pPool, pTypeData);
 }
 KeltorPtr<CKVIterPropListForDefPropNames> CKVIterPropListForDefPropNames::Create(CKeltorPool* lpObjPool,
-                                                                     CKVPropListForDef* lvPropListForDef) {
-  return CKVPropListAlgorithms::CreateIterator<CKVIterPropListForDefPropNames>(lpObjPool, lvPropListForDef, "lvPropListForDef");
+                                                                                 CKVPropListForDef* lvPropListForDef) {
+  return CKVPropListAlgorithms::CreateIterator<CKVIterPropListForDefPropNames>(lpObjPool, lvPropListForDef,
+                                                                               "lvPropListForDef");
 }
 KeltorValuePtr CKVIterPropListForDefPropNames::GetValueFromPosition(CKVPropListStorage::const_iterator itPosition) {
   return itPosition->first;
@@ -177,15 +181,16 @@ KeltorValuePtr CKVIterPropListForDefPropNames::GetValueFromPosition(CKVPropListS
 
 const CKeltorTypeData* CKVIterPropListForDefPropItems::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVIterPropListForDefPropItems> s_typeData("IterPropListForDefPropItems",
-                                                                  CKVIterPropListForDef::GetStaticTypeData());
+                                                                        CKVIterPropListForDef::GetStaticTypeData());
   return &s_typeData;
 }
 KeltorPtr<CKVType> CKVIterPropListForDefPropItems::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   return CKVPropListAlgorithms::CreatePlainType(pPool, pTypeData);
 }
 KeltorPtr<CKVIterPropListForDefPropItems> CKVIterPropListForDefPropItems::Create(CKeltorPool* lpObjPool,
-                                                                     CKVPropListForDef* lvPropListForDef) {
-  return CKVPropListAlgorithms::CreateIterator<CKVIterPropListForDefPropItems>(lpObjPool, lvPropListForDef, "lvPropListForDef");
+                                                                                 CKVPropListForDef* lvPropListForDef) {
+  return CKVPropListAlgorithms::CreateIterator<CKVIterPropListForDefPropItems>(lpObjPool, lvPropListForDef,
+                                                                               "lvPropListForDef");
 }
 KeltorValuePtr CKVIterPropListForDefPropItems::GetValueFromPosition(CKVPropListStorage::const_iterator itPosition) {
   KeltorPtr<CKVTuple> lvCurTuple = CKVPropListAlgorithms::ItemTuple(*this, m_lvTuple, zt::LogSite());

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "virizorave/containers/KeltorMessages_IndexedContainers.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/context/CKeltorPoolAllocator.h"
 #include "virizorave/core/CKVType.h"
@@ -24,7 +25,6 @@
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/dispatch/CDispatcher.h"
 #include "virizorave/dispatch/KeltorMessages_ObjectsAndTables.h"
-#include "virizorave/containers/KeltorMessages_IndexedContainers.h"
 #include "virizorave/values/CKVString.h"
 #include "virizorave/values/CKVTuple.h"
 #include "ztcommon/ZTLog.h"
@@ -220,8 +220,7 @@ struct CKVPropListAlgorithms {
 
   // Forwards the prototype's change messages for names the list does not hide.
   template <typename T>
-  static bool HandleMessage(T& rList, CDispatcher* pDispatcher, const CKeltorMessage* pMsg,
-                            const zt::LogSite& site) {
+  static bool HandleMessage(T& rList, CDispatcher* pDispatcher, const CKeltorMessage* pMsg, const zt::LogSite& site) {
     if (!pDispatcher) {
       rList.LogCheck("Handed in NULL %s to %s", "pDispatcher", site);
       return false;

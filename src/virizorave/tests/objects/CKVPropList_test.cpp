@@ -291,10 +291,8 @@ TYPED_TEST(PropListSharedTest, WalksSeeOwnEntriesAndStopForGoodAfterAnAddOrRemov
   ASSERT_TRUE(this->Set(this->m_lvProto.get(), "p", 1));
   ASSERT_TRUE(this->Set(this->m_lvList.get(), "a", 1));
   ASSERT_TRUE(this->Set(this->m_lvList.get(), "b", 2));
-  EXPECT_EQ(this->Sorted(this->Walk(keltor::GetIterator(this->m_lvList.get()))),
-            this->Sorted(Lines({"a", "b"})));
-  EXPECT_EQ(this->Sorted(this->Walk(keltor::IterPropItems(this->m_lvList.get()))),
-            this->Sorted(Lines({"a=1", "b=2"})));
+  EXPECT_EQ(this->Sorted(this->Walk(keltor::GetIterator(this->m_lvList.get()))), this->Sorted(Lines({"a", "b"})));
+  EXPECT_EQ(this->Sorted(this->Walk(keltor::IterPropItems(this->m_lvList.get()))), this->Sorted(Lines({"a=1", "b=2"})));
 
   // A new value for a held name keeps the walk going.
   KeltorValuePtr lvIter = keltor::IterPropNames(this->m_lvList.get());
@@ -312,7 +310,8 @@ TYPED_TEST(PropListSharedTest, WalksSeeOwnEntriesAndStopForGoodAfterAnAddOrRemov
       {"add", [&] { this->Set(this->m_lvList.get(), "c", 3); }},
       {"remove", [&] { this->Remove(this->m_lvList.get(), "b"); }},
       // The size is back where it was, yet the walk's position may name the freed entry.
-      {"remove then add", [&] {
+      {"remove then add",
+       [&] {
          this->Remove(this->m_lvList.get(), "b");
          this->Set(this->m_lvList.get(), "d", 4);
        }},
@@ -338,7 +337,8 @@ TYPED_TEST(PropListSharedTest, ItemsWalkReusesItsTupleOnlyWhenTheCallerDroppedIt
   for (const char* sz : {"a", "b", "c"}) ASSERT_TRUE(this->Set(this->m_lvList.get(), sz, 1));
   std::set<CKeltorValue*> setDropped;
   KeltorValuePtr lvIter = keltor::IterPropItems(this->m_lvList.get());
-  for (KeltorValuePtr lv = keltor::GetNext(lvIter.get()); lv && !lv->IsEndOfIter(); lv = keltor::GetNext(lvIter.get())) {
+  for (KeltorValuePtr lv = keltor::GetNext(lvIter.get()); lv && !lv->IsEndOfIter();
+       lv = keltor::GetNext(lvIter.get())) {
     setDropped.insert(lv.get());
     lv = nullptr;
   }
@@ -420,8 +420,8 @@ TEST_F(PropListDifferencesTest, OnlyTheDefSpaceRefusesRemovingANameItLacks) {
   EXPECT_FALSE(lvDefs->RemovePropValueImpl(Name("p")));
   ASSERT_EQ(capture.Records().size(), 1u);
   const LogRecord rRecord = capture.Records()[0];
-  EXPECT_EQ(rRecord.strText, std::string("Property ") + Name("p")->ToSafeDebugCStr() +
-                                 " wasn't in [PropListForDef with 0 values]");
+  EXPECT_EQ(rRecord.strText,
+            std::string("Property ") + Name("p")->ToSafeDebugCStr() + " wasn't in [PropListForDef with 0 values]");
   EXPECT_EQ(rRecord.strSource, "Virizorave");
   EXPECT_EQ(rRecord.strFunction, "CKVPropListForDef::RemovePropValueImpl");
   EXPECT_EQ(Text(keltor::GetPropValue(lvOuter.get(), Name("p")).get()), "1");
@@ -436,8 +436,8 @@ TEST_F(PropListDifferencesTest, NullArgumentTextsDifferAsEachFamilyWritesThem) {
   EXPECT_EQ(CKVIterPropListPropNames::Create(m_pPool, nullptr), nullptr);
   EXPECT_EQ(CKVIterPropListForDefPropItems::Create(m_pPool, nullptr), nullptr);
   EXPECT_EQ(capture.Texts(), Lines({"Handed in NULL lvPropName to [PropList with 0 values]",
-                                    "lvPropName is NULL in [PropListForDef with 0 values]",
-                                    "Handed in NULL lvPropList", "Handed in NULL lvPropListForDef"}));
+                                    "lvPropName is NULL in [PropListForDef with 0 values]", "Handed in NULL lvPropList",
+                                    "Handed in NULL lvPropListForDef"}));
 }
 
 TEST_F(PropListDifferencesTest, TheTypesAreRegisteredUnderTheirNames) {
