@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testsupport/LogCapture.h"
@@ -177,6 +178,23 @@ TEST(CObjectFactory, DiesOnlyAtTheLastOfItsHoldersReleases) {
   items.AddFactory(nullptr);
   EXPECT_TRUE(capture.Contains("Handed in NULL pFactory"));
   EXPECT_TRUE(items.GetFactories().empty());
+}
+
+// Object managers of server and client pools add and remove the same factory on their own threads.
+TEST(CObjectFactory, ManagersOnTwoThreadsCountTheSameFactory) {
+  CModuleClassItems items;
+  auto* pFactory = new TCountedFactory();
+  items.AddFactory(pFactory);
+  auto manager = [pFactory] {
+    for (int n = 0; n < 20000; ++n) zt::IntrusivePtr<CObjectFactory> spHeld(pFactory);
+  };
+  std::thread serverThread(manager);
+  std::thread clientThread(manager);
+  serverThread.join();
+  clientThread.join();
+  EXPECT_EQ(pFactory->GetRefCount(), 1);
+  items.RemoveClassItems();
+  EXPECT_EQ(TCountedFactory::ms_nLive, 0);
 }
 
 TEST(CObjectFactory, MakesRegisteredNativeObjectsOnly) {

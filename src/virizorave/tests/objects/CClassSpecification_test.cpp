@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testsupport/LogCapture.h"
@@ -15,6 +16,7 @@
 #include "virizorave/testing/PoolFixture.h"
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/values/CKVString.h"
+#include "ztcommon/ZTLogSources.h"
 
 namespace zt::test {
 namespace {
@@ -244,6 +246,33 @@ TEST(CClassSpecification, EachPoolBindsItsOwnTypeID) {
                                                        "Handed in NULL pPool to class CThing",
                                                        "pOM is NULL in class CThing"}));
   EXPECT_EQ(spec.GetTypeID(server.Get()), 13);
+}
+
+// Server and client pools process their definitions on their own threads, binding the same
+// shared specification at the same time.
+TEST(CClassSpecification, PoolsOnTwoThreadsBindAtOnce) {
+  PoolFixture server;
+  PoolFixture client;
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(client.Start());
+  CClassSpecification spec(0, "CThing", "Thing");
+  ScopedLogLevel quiet(g_LogSrc_Virizorave, 0);  // every rebind warns
+  auto bind = [&spec](CKeltorPool* pPool, int32_t nBase, bool* pbKept) {
+    for (int32_t n = 0; n < 2000; ++n) {
+      spec.SetTypeID(pPool, nBase + n);
+      if (spec.GetTypeID(pPool) != nBase + n) *pbKept = false;
+    }
+  };
+  bool bServerKept = true;
+  bool bClientKept = true;
+  std::thread serverThread(bind, server.Get(), 0, &bServerKept);
+  std::thread clientThread(bind, client.Get(), 100000, &bClientKept);
+  serverThread.join();
+  clientThread.join();
+  EXPECT_TRUE(bServerKept);
+  EXPECT_TRUE(bClientKept);
+  EXPECT_EQ(spec.GetTypeID(server.Get()), 1999);
+  EXPECT_EQ(spec.GetTypeID(client.Get()), 101999);
 }
 
 }  // namespace
