@@ -10,10 +10,13 @@
 // CObjectFactoryClassSpecification<T> makes the objects of a registered native class T
 // (CClassRegistration.h) under T's class name, and answers with T's class specification.
 //
+// CObjectFactoryTemplate<T> makes the objects of a native class T under any chosen class name.
+//
 // The objects these factories make are engine values until the object base class exists; the
-// default factory and the plain-object factory template come with it.
+// default factory comes with it.
 #pragma once
 
+#include <source_location>
 #include <string>
 
 #include "virizorave/context/CKeltorPool.h"
@@ -22,6 +25,7 @@
 #include "virizorave/objects/CClassRegistration.h"
 #include "ztcommon/CRefObject.h"
 #include "ztcommon/ZTLog.h"
+#include "ztcommon/ZTLogSources.h"
 
 class CKeltorValue;
 class CKVObjectDef;
@@ -52,8 +56,42 @@ class CObjectFactory : public CRefObject {
 namespace zt::classreg {
 // "CObjectFactoryClassSpecification<class CRunnable>::CreateObject".
 const char* MakeFactorySiteName(const std::string& strClassName);
+// "<szTemplate><class <T's name>>::CreateObject", T's name taken from a compiler signature that
+// names it after "T = ".
+const char* MakeTemplateFactorySiteName(const char* szTemplate, const char* szSignature);
 inline constexpr const char* kFactorySiteFile = "CObjectFactory";
+
+// The failures every factory reports the same way: a null pool or a value the pool would not make.
+template <typename T>
+KeltorPtr<CKeltorValue> CreateNativeObject(CKeltorPool* pPool, const zt::LogSite& site) {
+  if (!pPool) {
+    zt_LogHandedInNull("pPool", site);
+    return nullptr;
+  }
+  KeltorPtr<T> lvObject = pPool->CreateValue<T>();
+  if (!lvObject) {
+    zt_LogCreationFailed("lvObject", site);
+    return nullptr;
+  }
+  return lvObject;
+}
 }  // namespace zt::classreg
+
+template <typename T>
+class CObjectFactoryTemplate final : public CObjectFactory {
+ public:
+  explicit CObjectFactoryTemplate(const char* szClassName) : CObjectFactory(szClassName) {
+    ZT_LOG(g_LogSrc_VirizoraveInfo, 8, "CObjectFactoryTemplate: class %s has size %d", GetClassName().c_str(),
+           static_cast<int32_t>(sizeof(T)));
+  }
+
+  KeltorPtr<CKeltorValue> CreateObject(CKeltorPool* pPool, CKVObjectDef* lvObjDef) override {
+    (void)lvObjDef;  // the object manager fills the object from the definition afterwards
+    static const char* const s_szSite = zt::classreg::MakeTemplateFactorySiteName(
+        "CObjectFactoryTemplate", std::source_location::current().function_name());
+    return zt::classreg::CreateNativeObject<T>(pPool, zt::LogSite(s_szSite, zt::classreg::kFactorySiteFile, __LINE__));
+  }
+};
 
 template <RegisteredClass T>
 class CObjectFactoryClassSpecification final : public CObjectFactory {
@@ -63,17 +101,7 @@ class CObjectFactoryClassSpecification final : public CObjectFactory {
   KeltorPtr<CKeltorValue> CreateObject(CKeltorPool* pPool, CKVObjectDef* lvObjDef) override {
     (void)lvObjDef;  // the object manager fills the object from the definition afterwards
     static const char* const s_szSite = zt::classreg::MakeFactorySiteName(T::ms_strClassName);
-    const zt::LogSite site(s_szSite, zt::classreg::kFactorySiteFile, __LINE__);
-    if (!pPool) {
-      zt_LogHandedInNull("pPool", site);
-      return nullptr;
-    }
-    KeltorPtr<T> lvObject = pPool->CreateValue<T>();
-    if (!lvObject) {
-      zt_LogCreationFailed("lvObject", site);
-      return nullptr;
-    }
-    return lvObject;
+    return zt::classreg::CreateNativeObject<T>(pPool, zt::LogSite(s_szSite, zt::classreg::kFactorySiteFile, __LINE__));
   }
 
   // The same specification whatever the type name; null while T is not registered.

@@ -14,6 +14,7 @@
 #include "virizorave/objects/CModuleClassItems.h"
 #include "virizorave/objects/CObjectFactory.h"
 #include "virizorave/testing/PoolFixture.h"
+#include "ztcommon/ZTLogSources.h"
 
 namespace zt::test {
 namespace {
@@ -224,6 +225,41 @@ TEST(CObjectFactory, MakesRegisteredNativeObjectsOnly) {
     EXPECT_EQ(lvObject->GetTypeData(), TNative::GetStaticTypeData());
     EXPECT_EQ(lvObject->GetPool(), pool.Get());
   }
+}
+
+TEST(CObjectFactory, ATemplateFactoryMakesItsClassUnderAnyName) {
+  LogCapture capture;
+  std::vector<LogRecord> records;
+  {
+    ScopedLogLevel verbose(g_LogSrc_VirizoraveInfo, 8);
+    CObjectFactoryTemplate<TNative> factory("CUnstoredNative");
+    records = capture.Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].strSource, "Virizorave Info");
+    EXPECT_EQ(records[0].nLevel, 8);
+    EXPECT_EQ(records[0].strText, "CObjectFactoryTemplate: class CUnstoredNative has size " +
+                                      std::to_string(sizeof(TNative)));
+    EXPECT_EQ(factory.GetClassName(), "CUnstoredNative");
+    EXPECT_EQ(factory.GetClassSpecification(nullptr), nullptr);
+
+    capture.Clear();
+    EXPECT_EQ(factory.CreateObject(nullptr, nullptr), nullptr);
+    records = capture.Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].strText, "Handed in NULL pPool");
+    EXPECT_EQ(records[0].strFunction.rfind("CObjectFactoryTemplate<class ", 0), 0u) << records[0].strFunction;
+    EXPECT_TRUE(records[0].strFunction.ends_with("TNative>::CreateObject")) << records[0].strFunction;
+
+    PoolFixture pool;
+    ASSERT_TRUE(pool.Start<TNative>());
+    KeltorPtr<CKeltorValue> lvObject = factory.CreateObject(pool.Get(), nullptr);
+    ASSERT_NE(lvObject, nullptr);
+    EXPECT_EQ(lvObject->GetTypeData(), TNative::GetStaticTypeData());
+  }
+  // The size line is a debug line: at the default level it is not written.
+  capture.Clear();
+  CObjectFactoryTemplate<TNative> quiet("CQuiet");
+  EXPECT_TRUE(capture.Texts().empty());
 }
 
 }  // namespace
