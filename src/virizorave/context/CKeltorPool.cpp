@@ -16,6 +16,7 @@
 #include "virizorave/modules/CModuleManager.h"
 #include "virizorave/modules/CModuleRepositoryList.h"
 #include "virizorave/modules/CNameSpace.h"
+#include "virizorave/objects/CObjectManager.h"
 #include "virizorave/values/CKVString.h"
 
 static_assert(CKeltorPool::DEBUG_CSTR_SIZE == CKeltorDebugText::DEBUG_CSTR_SIZE);
@@ -151,15 +152,26 @@ bool CKeltorPool::InitManagers(const CZTString& rStrBasePath, const CZTString& r
     DeleteManagers();
     return false;
   }
-  // Seam: the module manager takes the repository list when it learns to load modules, and the
-  // object manager (made here from the pool, the module manager and the four paths, then Init,
-  // which makes the core name space) comes with the object system.
-  (void)rStrBasePath, (void)rStrSystemPath, (void)rStrSchemaPath, (void)rStrBinDir;
+  // Seam: the module manager takes the repository list when it learns to load modules.
+  m_pObjectManager = new (std::nothrow)
+      CObjectManager(this, m_pModuleManager, rStrBasePath, rStrSystemPath, rStrSchemaPath, rStrBinDir);
+  if (!m_pObjectManager) {
+    zt_LogCreationFailed("m_pObjectManager");
+    DeleteManagers();
+    return false;
+  }
+  if (!m_pObjectManager->Init()) {
+    zt_LogCallFailed("m_pObjectManager->Init()");
+    DeleteManagers();
+    return false;
+  }
   return true;
 }
 
 void CKeltorPool::DeleteManagers() {
-  // Seam: the object manager, told to clean up and deleted first, comes with the object system.
+  if (m_pObjectManager) m_pObjectManager->Cleanup();
+  delete m_pObjectManager;
+  m_pObjectManager = nullptr;
   delete m_pModuleManager;
   m_pModuleManager = nullptr;
 }
@@ -220,7 +232,8 @@ bool CKeltorPool::CleanupPool() {
   if (m_spRunnable && !StopRunnable()) zt_LogCallFailed("StopRunnable()");
   m_upScripts->DestroyQueryProfiler();
   m_upScripts->DestroyObjectScriptMap();
-  // Seam: here the object manager cleans up and the module manager lets go of its loaded modules.
+  if (m_pObjectManager) m_pObjectManager->Cleanup();
+  // Seam: here the module manager lets go of its loaded modules.
   m_upPoolData->DestroyPoolData();
   if (!ClearBuiltins()) zt_LogCallFailed("ClearBuiltins()");
   ReleaseCachedValues();

@@ -1,0 +1,113 @@
+#include "virizorave/objects/CObjectManager.h"
+
+#include <cstdarg>
+#include <new>
+#include <utility>
+
+#include "virizorave/context/CKeltorPool.h"
+#include "virizorave/core/CObjectErrorHandler.h"
+#include "virizorave/objects/CEnum.h"
+#include "virizorave/objects/CObjectFactory.h"
+#include "virizorave/values/CKVString.h"
+#include "ztcommon/ZTLog.h"
+#include "ztcommon/ZTLogSources.h"
+
+CObjectManager::CObjectManager(CKeltorPool* pPool, CModuleManager* pModuleManager, const CZTString& rStrBasePath,
+                               const CZTString& rStrSystemPath, const CZTString& rStrSchemaPath,
+                               const CZTString& rStrBinDir)
+    : m_pPool(pPool), m_strBasePath(rStrBasePath), m_strSystemPath(rStrSystemPath), m_strSchemaPath(rStrSchemaPath),
+      m_strBinDir(rStrBinDir), m_pModuleManager(pModuleManager) {
+  m_pOwnedErrorHandler = new CObjectErrorHandler();
+  m_pErrorHandler = m_pOwnedErrorHandler;
+}
+
+CObjectManager::~CObjectManager() {
+  delete m_pOwnedErrorHandler;
+  m_pOwnedErrorHandler = m_pErrorHandler = nullptr;
+  m_objCoreModuleID.Clear();
+  // Factories still entered here are not released: a clean shutdown has emptied the table, and a
+  // factory left over belongs to module items that may already be gone.
+  m_objClassFactories.Clear();
+  m_objDefinitions.Clear();
+  m_objEnums.Clear();
+}
+
+bool CObjectManager::Init() {
+  if (!ZT_CHECK_NOT_NULL(m_pPool)) return false;
+  // Seam: the command factory is made here, and the core module "ztcore" is loaded from "core/"
+  // under the system path with the core module items, once command factories, module
+  // descriptions and module loading exist. Until then a pool runs without a core name space.
+  return true;
+}
+
+void CObjectManager::Cleanup() {
+  m_objCoreModuleID.Clear();
+  // Seam: the command factory made by Init is released here.
+}
+
+bool CObjectManager::IsValidTypeID(int32_t nTypeID) const { return m_objDefinitions.IsValidIndex(nTypeID); }
+
+CKVObjectDef* CObjectManager::GetObjectDef(int32_t nTypeID) const {
+  return m_objDefinitions.IsValidIndex(nTypeID) ? m_objDefinitions.GetAt(nTypeID) : nullptr;
+}
+
+int32_t CObjectManager::AddClass(CObjectFactory* pFactory) {
+  if (!ZT_CHECK_HANDED_IN(pFactory)) return -1;
+  const int32_t nClassID = m_objClassFactories.Add(pFactory);
+  pFactory->AddRef();
+  if (pFactory->IsDefaultFactory()) {
+    if (m_nDefaultClassID == -1)
+      m_nDefaultClassID = nClassID;
+    else
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to add a second default class: %s",
+             pFactory->GetClassName().c_str());
+  }
+  return nClassID;
+}
+
+bool CObjectManager::RemoveClass(int32_t nClassID) {
+  if (!ZT_CHECK_AS(m_objClassFactories.IsValidIndex(nClassID), "m_objClassFactories.IsValid(nClassID)")) return false;
+  CObjectFactory* pFactory = m_objClassFactories.GetAt(nClassID);
+  if (!ZT_CHECK_HANDED_IN(pFactory)) return false;
+  m_objClassFactories.Remove(nClassID);
+  // A stale default ID would be handed out again with the next class added and give classless
+  // definitions that class's factory.
+  if (nClassID == m_nDefaultClassID) m_nDefaultClassID = -1;
+  pFactory->Release();
+  return true;
+}
+
+CObjectFactory* CObjectManager::GetObjectFactory(int32_t nClassID) const {
+  return m_objClassFactories.IsValidIndex(nClassID) ? m_objClassFactories.GetAt(nClassID) : nullptr;
+}
+
+const char* CObjectManager::GetFactoryName(int32_t nClassID) const {
+  const CObjectFactory* pFactory = GetObjectFactory(nClassID);
+  return pFactory ? pFactory->GetClassName().c_str() : "";
+}
+
+int32_t CObjectManager::AddEnum(std::shared_ptr<CEnum> spEnum) { return m_objEnums.Add(std::move(spEnum)); }
+
+void CObjectManager::RemoveEnum(int32_t nEnumID) { m_objEnums.Remove(nEnumID); }
+
+std::shared_ptr<CEnum> CObjectManager::GetEnum(int32_t nEnumID) const {
+  if (!m_objEnums.IsValidIndex(nEnumID)) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Handed in invalid enum ID %d", nEnumID);
+    return nullptr;
+  }
+  return m_objEnums.GetAt(nEnumID);
+}
+
+void CObjectManager::GenerateError(CKVString* lvFile, const char* szFormat, ...) {
+  if (!ZT_CHECK_NOT_NULL(m_pErrorHandler)) return;
+  va_list args;
+  va_start(args, szFormat);
+  KeltorPtr<CKVString> lvStrMessage = CKVString::FormatV(m_pPool, szFormat, args);
+  va_end(args);
+  if (!lvStrMessage) {
+    zt_LogCreationFailed("lvStrMessage");
+    return;
+  }
+  CObjectError error{"Error", KeltorPtr<CKVString>(lvFile), -1, -1, std::move(lvStrMessage)};
+  m_pErrorHandler->ReportError(error);
+}

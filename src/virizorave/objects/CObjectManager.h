@@ -1,0 +1,86 @@
+// CObjectManager: one per pool, the registry of what the pool can instantiate. Class factories,
+// native enumerations and object definitions are held in index tables, so class IDs, enum IDs and
+// type IDs are small integers, stable while their entry lives and reused oldest first after it goes.
+//
+//   int32_t nClassID = pObjectManager->AddClass(pFactory);   // the manager takes one reference
+//   CObjectFactory* pSame = pObjectManager->GetObjectFactory(nClassID);
+//   pObjectManager->RemoveClass(nClassID);                   // and drops it again
+//
+// The pool makes it after the module manager (InitManagers), calls Init, calls Cleanup early in
+// its own clean-up and deletes it before the module manager. Everything runs on the pool's thread;
+// there is no lock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "virizorave/core/CListSet.h"
+#include "virizorave/core/KeltorPtr.h"
+#include "virizorave/modules/CModuleID.h"
+#include "virizorave/objects/CClassSpecification.h"
+#include "ztcommon/CZTString.h"
+
+class CEnum;
+class CKeltorPool;
+class CKVObjectDef;
+class CKVString;
+class CModuleManager;
+class CObjectErrorHandler;
+class CObjectFactory;
+
+class CObjectManager final : public CObjectDefTable {
+ public:
+  CObjectManager(CKeltorPool* pPool, CModuleManager* pModuleManager, const CZTString& rStrBasePath,
+                 const CZTString& rStrSystemPath, const CZTString& rStrSchemaPath, const CZTString& rStrBinDir);
+  ~CObjectManager() override;
+  CObjectManager(const CObjectManager&) = delete;
+  CObjectManager& operator=(const CObjectManager&) = delete;
+
+  bool Init();
+  void Cleanup();
+
+  // Object definitions by type ID; null or false, without a message, for an ID that names none.
+  bool IsValidTypeID(int32_t nTypeID) const override;
+  CKVObjectDef* GetObjectDef(int32_t nTypeID) const override;
+
+  // Class factories by class ID. AddClass answers -1 for a null factory.
+  int32_t AddClass(CObjectFactory* pFactory);
+  bool RemoveClass(int32_t nClassID);
+  CObjectFactory* GetObjectFactory(int32_t nClassID) const;
+  // Empty for an ID that names no factory.
+  const char* GetFactoryName(int32_t nClassID) const;
+  // -1 until a default factory is added, and again once it is removed.
+  int32_t GetDefaultClassID() const { return m_nDefaultClassID; }
+
+  // Native enumerations by enum ID. RemoveEnum trusts its caller to hand a valid ID.
+  int32_t AddEnum(std::shared_ptr<CEnum> spEnum);
+  void RemoveEnum(int32_t nEnumID);
+  std::shared_ptr<CEnum> GetEnum(int32_t nEnumID) const;
+  bool IsValidEnumID(int32_t nEnumID) const { return m_objEnums.IsValidIndex(nEnumID); }
+
+  CObjectErrorHandler* GetErrorHandler() const { return m_pErrorHandler; }
+  // Reports one error, kind "Error", from the file (may be null), without line or column.
+  void GenerateError(CKVString* lvFile, const char* szFormat, ...) __attribute__((format(printf, 3, 4)));
+
+  CKeltorPool* GetPool() const { return m_pPool; }
+  CModuleManager* GetModuleManager() const { return m_pModuleManager; }
+  const CZTString& GetSystemPath() const { return m_strSystemPath; }
+  const CModuleID& GetCoreModuleID() const { return m_objCoreModuleID; }
+
+ private:
+  CKeltorPool* m_pPool;
+  CZTString m_strBasePath;
+  CZTString m_strSystemPath;
+  CZTString m_strSchemaPath;
+  CZTString m_strBinDir;
+  CModuleManager* m_pModuleManager;
+  CListSet<std::shared_ptr<CEnum>> m_objEnums{nullptr, 16};
+  // The table holds one reference per definition once definitions are entered here.
+  CListSet<CKVObjectDef*> m_objDefinitions{nullptr, 128};
+  // One CRefObject reference per entry.
+  CListSet<CObjectFactory*> m_objClassFactories{nullptr, 16};
+  int32_t m_nDefaultClassID = -1;
+  CObjectErrorHandler* m_pErrorHandler = nullptr;
+  CObjectErrorHandler* m_pOwnedErrorHandler = nullptr;
+  CModuleID m_objCoreModuleID;
+};
