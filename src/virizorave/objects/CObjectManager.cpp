@@ -25,6 +25,7 @@ CObjectManager::~CObjectManager() {
   delete m_pOwnedErrorHandler;
   m_pOwnedErrorHandler = m_pErrorHandler = nullptr;
   m_objCoreModuleID.Clear();
+  m_objObjects.Clear();
   // Factories still entered here are not released: a clean shutdown has emptied the table, and a
   // factory left over belongs to module items that may already be gone.
   m_objClassFactories.Clear();
@@ -43,6 +44,11 @@ bool CObjectManager::Init() {
 void CObjectManager::Cleanup() {
   m_objCoreModuleID.Clear();
   // Seam: the command factory made by Init is released here.
+}
+
+CZTObject* CObjectManager::GetObjectA(int32_t nObjectID) const {
+  if (!ZT_CHECK_AS(m_objObjects.IsValidIndex(nObjectID), "m_objObjects.IsValid(nObjectID)")) return nullptr;
+  return m_objObjects.GetAt(nObjectID);
 }
 
 bool CObjectManager::IsValidTypeID(int32_t nTypeID) const { return m_objDefinitions.IsValidIndex(nTypeID); }

@@ -27,6 +27,7 @@ class CKVString;
 class CModuleManager;
 class CObjectErrorHandler;
 class CObjectFactory;
+class CZTObject;
 
 class CObjectManager final : public CObjectDefTable {
  public:
@@ -38,6 +39,11 @@ class CObjectManager final : public CObjectDefTable {
 
   bool Init();
   void Cleanup();
+
+  // Live objects by object ID; the table holds no reference. GetObjectA reports an ID that names
+  // none, IsValidObjectID does not.
+  bool IsValidObjectID(int32_t nObjectID) const { return m_objObjects.IsValidIndex(nObjectID); }
+  CZTObject* GetObjectA(int32_t nObjectID) const;
 
   // Object definitions by type ID; null or false, without a message, for an ID that names none.
   bool IsValidTypeID(int32_t nTypeID) const override;
@@ -80,6 +86,8 @@ class CObjectManager final : public CObjectDefTable {
   // One CRefObject reference per entry.
   CListSet<CObjectFactory*> m_objClassFactories{nullptr, 16};
   int32_t m_nDefaultClassID = -1;
+  // An object leaves the table when its last reference goes, so the table holds none.
+  CListSet<CZTObject*> m_objObjects{nullptr, 256};
   CObjectErrorHandler* m_pErrorHandler = nullptr;
   CObjectErrorHandler* m_pOwnedErrorHandler = nullptr;
   CModuleID m_objCoreModuleID;

@@ -191,6 +191,16 @@ TEST_F(ObjectManagerTest, WithoutDefinitionsNoTypeIDIsValid) {
   EXPECT_TRUE(capture.Texts().empty());
 }
 
+TEST_F(ObjectManagerTest, WithoutObjectsAnObjectLookUpIsReportedAndAValidityTestIsSilent) {
+  LogCapture capture;
+  for (int32_t n : {-1, 0, 256}) EXPECT_FALSE(m_pOM->IsValidObjectID(n)) << n;
+  EXPECT_TRUE(capture.Texts().empty());
+  EXPECT_EQ(m_pOM->GetObjectA(-1), nullptr);
+  EXPECT_EQ(m_pOM->GetObjectA(0), nullptr);
+  EXPECT_EQ(capture.Texts(), (Texts(2, "m_objObjects.IsValid(nObjectID) is false")));
+  EXPECT_EQ(capture.Records()[0].strFunction, "CObjectManager::GetObjectA");
+}
+
 TEST_F(ObjectManagerTest, GenerateErrorCountsAndLogsThroughTheHandler) {
   CObjectErrorHandler* pHandler = m_pOM->GetErrorHandler();
   ASSERT_NE(pHandler, nullptr);
