@@ -178,7 +178,7 @@ class CClassSpecification {
     PFKeltorGetPropValue pfGetPropValue = nullptr;
     PFKeltorCall pfCall = nullptr;
     PFKeltorCreateQuery pfCreateQuery = nullptr;
-    std::shared_ptr<CKeltorMemberFunction> spObjMemberFunction;
+    std::shared_ptr<CKeltorMemberFunction> spObjMemberFunction = {};
     bool bCanCallToOptimizeQuery = false;
     bool bIsCallableOnReplicant = false;
   };
