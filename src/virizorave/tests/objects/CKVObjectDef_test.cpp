@@ -132,7 +132,7 @@ TEST_F(CKVObjectDefTest, DerivedTypeNumbersItsPropertiesAfterItsSuperType) {
 
 TEST_F(CKVObjectDefTest, RedeclaredAncestorPropertyKeepsTheAncestorsIdAndDefinition) {
   CKVObjectDef* lvA = m_upModule->Add(Def("A", {Prop("a"), Prop("b"), Prop("c")}));
-  CKVObjectDef* lvB = m_upModule->Add(Def("B", {Prop("b", "string"), Prop("x")}, "A"));
+  CKVObjectDef* lvB = m_upModule->Add(Def("B", {Prop("b", "String"), Prop("x")}, "A"));
   LogCapture capture;
   m_upModule->ProcessAll();
   EXPECT_EQ(m_upModule->m_vecErrors, Lines{});
@@ -152,7 +152,7 @@ TEST_F(CKVObjectDefTest, DuplicateNamesAreContentErrorsAndKeepTheDefinitionAtSta
   spAlias->optAlias = "x";
   spAlias->optProperty = "y";
   spAliasClash->vecPropertyAliases.push_back(spAlias);
-  const Case cases[] = {{"two properties", Def("T", {Prop("x"), Prop("y"), Prop("x", "string")})},
+  const Case cases[] = {{"two properties", Def("T", {Prop("x"), Prop("y"), Prop("x", "String")})},
                         {"alias named like a property", spAliasClash}};
   for (const Case& c : cases) {
     TModule module(m_pool.Get());
@@ -202,7 +202,10 @@ TEST_F(CKVObjectDefTest, BadSuperTypesAndClassesAreContentErrorsNotCrashes) {
       {"invalid class", {spBadClass}, {"test.xml: Invalid class \"CNothing\" given in definition of object type \"T\"."}},
       {"loop of super types",
        {Def("P", {}, "Q"), Def("Q", {}, "R"), Def("R", {}, "P")},
-       {"test.xml: Super types of object type \"R\" lead back to it."}},
+       // Each definition on the loop is refused when its own turn comes.
+       {"test.xml: Super types of object type \"R\" lead back to it.",
+        "test.xml: Super types of object type \"P\" lead back to it.",
+        "test.xml: Super types of object type \"Q\" lead back to it."}},
   };
   for (const Case& c : cases) {
     TModule module(m_pool.Get());
@@ -363,7 +366,7 @@ TEST_F(CKVObjectDefTest, SecondKeyIndexIsRefused) {
 TEST_F(CKVObjectDefTest, ClassTableReportsEveryMissingOrMismatchedProperty) {
   auto spVar = Prop("list");
   spVar->bVariable = true;
-  CKVObjectDef* lvT = m_upModule->Add(Def("T", {Prop("count"), Prop("label", "string"), spVar}));
+  CKVObjectDef* lvT = m_upModule->Add(Def("T", {Prop("count"), Prop("label", "String"), spVar}));
   m_upModule->ProcessAll();
 
   CClassSpecification spec(6, "CThing", "T");
