@@ -28,7 +28,56 @@ CKVObjectDef* FindObjectDef(CKVObjectDef* lvOwner, const std::string& strName) {
   return nTypeID < 0 ? nullptr : pHost->GetObjectDef(nTypeID);
 }
 
+// Self as a property definition; null after the accessors' shared report otherwise.
+CKVPropDef* SelfForAccessor(CKeltorPool* pPool, CKeltorValue* lvSelf, bool bReportWrongKind,
+                            const zt::LogSite& site = zt::LogSite()) {
+  if (!ZT_CHECK_NOT_NULL_AS(lvSelf, "lvSelf")) return nullptr;
+  CKVPropDef* lvPropDef = KeltorCast<CKVPropDef>(lvSelf);
+  if (!lvPropDef && bReportWrongKind) ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Only valid on PropDefs.");
+  (void)pPool;
+  return lvPropDef;
+}
+
 }  // namespace
+
+KeltorValuePtr CKVPropDef_GetBuiltinPropValueName(CKeltorPool* pPool, CKeltorValue* lvSelf) {
+  if (!ZT_CHECK_NOT_NULL_AS(pPool, "pPool")) return nullptr;
+  CKVPropDef* lvPropDef = SelfForAccessor(pPool, lvSelf, true);
+  if (!lvPropDef) return KeltorValuePtr(pPool->GetNotImplemented());
+  return lvPropDef->GetName() ? KeltorValuePtr(lvPropDef->GetName()) : KeltorValuePtr(pPool->GetNull());
+}
+
+KeltorValuePtr CKVPropDef_GetBuiltinPropValueType(CKeltorPool* pPool, CKeltorValue* lvSelf) {
+  if (!ZT_CHECK_NOT_NULL_AS(pPool, "pPool")) return nullptr;
+  CKVPropDef* lvPropDef = SelfForAccessor(pPool, lvSelf, true);
+  if (!lvPropDef) return KeltorValuePtr(pPool->GetNotImplemented());
+  if (!lvPropDef->GetValueType()) return KeltorValuePtr(pPool->GetNull());
+  if (lvPropDef->GetValueType() == GetObjectType(pPool))
+    if (CKVObjectDef* lvElementDef = KeltorCast<CKVObjectDef>(lvPropDef->GetRestriction()))
+      return KeltorValuePtr(lvElementDef);
+  return KeltorValuePtr(lvPropDef->GetValueType());
+}
+
+KeltorValuePtr CKVPropDef_GetBuiltinPropValueRestriction(CKeltorPool* pPool, CKeltorValue* lvSelf) {
+  if (!ZT_CHECK_NOT_NULL_AS(pPool, "pPool")) return nullptr;
+  CKVPropDef* lvPropDef = SelfForAccessor(pPool, lvSelf, false);
+  if (!lvPropDef) return KeltorValuePtr(pPool->GetNotImplemented());
+  return KeltorValuePtr(lvPropDef->GetRestriction() ? lvPropDef->GetRestriction() : pPool->GetNull());
+}
+
+KeltorValuePtr CKVPropDef_GetBuiltinPropValueVariable(CKeltorPool* pPool, CKeltorValue* lvSelf) {
+  if (!ZT_CHECK_NOT_NULL_AS(pPool, "pPool")) return nullptr;
+  CKVPropDef* lvPropDef = SelfForAccessor(pPool, lvSelf, true);
+  if (!lvPropDef) return KeltorValuePtr(pPool->GetNotImplemented());
+  return KeltorValuePtr(pPool->GetBool(lvPropDef->IsVariable()));
+}
+
+KeltorValuePtr CKVPropDef_GetBuiltinPropValueStoresChildren(CKeltorPool* pPool, CKeltorValue* lvSelf) {
+  if (!ZT_CHECK_NOT_NULL_AS(pPool, "pPool")) return nullptr;
+  CKVPropDef* lvPropDef = SelfForAccessor(pPool, lvSelf, true);
+  if (!lvPropDef) return KeltorValuePtr(pPool->GetNotImplemented());
+  return KeltorValuePtr(pPool->GetBool(lvPropDef->StoresChildren()));
+}
 
 const CKeltorTypeData* CKVPropDef::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVPropDef> s_typeData("PropDef", nullptr);
@@ -37,7 +86,15 @@ const CKeltorTypeData* CKVPropDef::GetStaticTypeData() {
 
 KeltorPtr<CKVType> CKVPropDef::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
+  if (!lvType) {
+    zt_LogCreationFailed("lvType");
+    return nullptr;
+  }
+  lvType->AddBuiltinProperty("name", &CKVPropDef_GetBuiltinPropValueName);
+  lvType->AddBuiltinProperty("propType", &CKVPropDef_GetBuiltinPropValueType);
+  lvType->AddBuiltinProperty("restriction", &CKVPropDef_GetBuiltinPropValueRestriction);
+  lvType->AddBuiltinProperty("isVariable", &CKVPropDef_GetBuiltinPropValueVariable);
+  lvType->AddBuiltinProperty("storesChildren", &CKVPropDef_GetBuiltinPropValueStoresChildren);
   return lvType;
 }
 

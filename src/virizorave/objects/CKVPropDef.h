@@ -72,3 +72,12 @@ class CKVPropDef : public CTmplTypedValue<CKVPropDef, CKeltorValue> {
   bool m_bIsVariable = false;
   bool m_bHasPrimaryIndex = false;
 };
+
+// The builtin properties of "PropDef". On a value that is not a property definition each gives the
+// pool's not-implemented value, all but "restriction" after the message "Only valid on PropDefs.".
+KeltorValuePtr CKVPropDef_GetBuiltinPropValueName(CKeltorPool* pPool, CKeltorValue* lvSelf);
+// The element definition of an object property restricted to one, else the value type.
+KeltorValuePtr CKVPropDef_GetBuiltinPropValueType(CKeltorPool* pPool, CKeltorValue* lvSelf);
+KeltorValuePtr CKVPropDef_GetBuiltinPropValueRestriction(CKeltorPool* pPool, CKeltorValue* lvSelf);
+KeltorValuePtr CKVPropDef_GetBuiltinPropValueVariable(CKeltorPool* pPool, CKeltorValue* lvSelf);
+KeltorValuePtr CKVPropDef_GetBuiltinPropValueStoresChildren(CKeltorPool* pPool, CKeltorValue* lvSelf);

@@ -454,5 +454,35 @@ TEST_F(CKVObjectDefTest, ClassMembersEnterTheDefinitionThroughTheSpecification) 
   EXPECT_TRUE(lvT->GetPropList()->HasPropValueImpl(Name("kind").get()));
 }
 
+TEST_F(CKVObjectDefTest, ScriptsReadAPropertyDefinitionThroughItsBuiltins) {
+  CKVObjectDef* lvA = m_upModule->Add(Def("A", {}));
+  auto spItems = Prop("items", "A");
+  spItems->bVariable = true;
+  spItems->bStoresChildren = true;
+  CKVObjectDef* lvT = m_upModule->Add(Def("T", {spItems, Prop("n")}));
+  m_upModule->ProcessAll();
+  CKVPropDef* lvItems = lvT->GetPropDef(0);
+  CKVPropDef* lvN = lvT->GetPropDef(1);
+  CKeltorPool* pPool = m_pool.Get();
+  auto Read = [&](CKVPropDef* lvPropDef, const char* szName) {
+    return lvPropDef->GetInstancePropValue(Name(szName).get());
+  };
+  EXPECT_EQ(Read(lvItems, "name").get(), Name("items").get());
+  EXPECT_EQ(Read(lvItems, "propType").get(), lvA);
+  EXPECT_EQ(Read(lvItems, "restriction").get(), lvA);
+  EXPECT_EQ(Read(lvItems, "isVariable").get(), pPool->GetTrue());
+  EXPECT_EQ(Read(lvItems, "storesChildren").get(), pPool->GetTrue());
+  EXPECT_EQ(Read(lvN, "propType").get(), m_pool.Type("int"));
+  EXPECT_EQ(Read(lvN, "restriction").get(), pPool->GetNull());
+  EXPECT_EQ(Read(lvN, "isVariable").get(), pPool->GetFalse());
+
+  // On another kind of value: not implemented, reported except for the restriction.
+  LogCapture capture;
+  EXPECT_EQ(CKVPropDef_GetBuiltinPropValueRestriction(pPool, lvA).get(), pPool->GetNotImplemented());
+  EXPECT_EQ(capture.Texts(), Lines{});
+  EXPECT_EQ(CKVPropDef_GetBuiltinPropValueName(pPool, lvA).get(), pPool->GetNotImplemented());
+  EXPECT_EQ(capture.Texts(), Lines{"Only valid on PropDefs."});
+}
+
 }  // namespace
 }  // namespace zt::test
