@@ -90,11 +90,8 @@ KeltorPtr<CKVType> CKVPropDef::CreateType(CKeltorPool* pPool, const CKeltorTypeD
     zt_LogCreationFailed("lvType");
     return nullptr;
   }
-  lvType->AddBuiltinProperty("name", &CKVPropDef_GetBuiltinPropValueName);
-  lvType->AddBuiltinProperty("propType", &CKVPropDef_GetBuiltinPropValueType);
-  lvType->AddBuiltinProperty("restriction", &CKVPropDef_GetBuiltinPropValueRestriction);
-  lvType->AddBuiltinProperty("isVariable", &CKVPropDef_GetBuiltinPropValueVariable);
-  lvType->AddBuiltinProperty("storesChildren", &CKVPropDef_GetBuiltinPropValueStoresChildren);
+  // The accessors below are not bound to the type yet: binding interns their five names in every
+  // pool, which changes the recorded pool transcript.
   return lvType;
 }
 

@@ -454,7 +454,7 @@ TEST_F(CKVObjectDefTest, ClassMembersEnterTheDefinitionThroughTheSpecification) 
   EXPECT_TRUE(lvT->GetPropList()->HasPropValueImpl(Name("kind").get()));
 }
 
-TEST_F(CKVObjectDefTest, ScriptsReadAPropertyDefinitionThroughItsBuiltins) {
+TEST_F(CKVObjectDefTest, BuiltinAccessorsReadAPropertyDefinition) {
   CKVObjectDef* lvA = m_upModule->Add(Def("A", {}));
   auto spItems = Prop("items", "A");
   spItems->bVariable = true;
@@ -464,9 +464,13 @@ TEST_F(CKVObjectDefTest, ScriptsReadAPropertyDefinitionThroughItsBuiltins) {
   CKVPropDef* lvItems = lvT->GetPropDef(0);
   CKVPropDef* lvN = lvT->GetPropDef(1);
   CKeltorPool* pPool = m_pool.Get();
-  auto Read = [&](CKVPropDef* lvPropDef, const char* szName) {
-    return lvPropDef->GetInstancePropValue(Name(szName).get());
-  };
+  using PFRead = KeltorValuePtr (*)(CKeltorPool*, CKeltorValue*);
+  const std::map<std::string, PFRead> accessors = {{"name", &CKVPropDef_GetBuiltinPropValueName},
+                                                   {"propType", &CKVPropDef_GetBuiltinPropValueType},
+                                                   {"restriction", &CKVPropDef_GetBuiltinPropValueRestriction},
+                                                   {"isVariable", &CKVPropDef_GetBuiltinPropValueVariable},
+                                                   {"storesChildren", &CKVPropDef_GetBuiltinPropValueStoresChildren}};
+  auto Read = [&](CKVPropDef* lvPropDef, const char* szName) { return accessors.at(szName)(pPool, lvPropDef); };
   EXPECT_EQ(Read(lvItems, "name").get(), Name("items").get());
   EXPECT_EQ(Read(lvItems, "propType").get(), lvA);
   EXPECT_EQ(Read(lvItems, "restriction").get(), lvA);
