@@ -54,6 +54,8 @@
 #include "virizorave/callables/CKVQueryFromCode.h"
 #include "virizorave/callables/CKVQueryFromFunctionCall.h"
 #include "virizorave/callables/CKVQueryFromMemberFunction.h"
+#include "virizorave/objects/CKVObjectDef.h"
+#include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropList.h"
 #include "virizorave/objects/CKVPropListForDef.h"
 #include "virizorave/query/CKVQueryInst.h"
@@ -177,11 +179,11 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVModuleRef", "ModuleRef"),
     KELTOR_CLASS_ROW(CKVNotImplemented),
     KELTOR_CLASS_ROW(CKVNull),
-    Reserved("CKVObjectDef", "ObjectType"),
+    KELTOR_CLASS_ROW(CKVObjectDef),
     Reserved("CKVObjectDesc", "ObjectDesc", &CKVMap::GetStaticTypeData),
     Reserved("CKVObjectRef", "ObjectRef"),
     Reserved("CKVObjectRefMap", "ObjectRefMap", &CKVMap::GetStaticTypeData),
-    Reserved("CKVPropDef", "PropDef"),
+    KELTOR_CLASS_ROW(CKVPropDef),
     KELTOR_CLASS_ROW(CKVPropList),
     KELTOR_CLASS_ROW(CKVPropListForDef),
     KELTOR_CLASS_ROW(CKVQueryExpr),

@@ -170,7 +170,7 @@ TEST(BuiltinTypeRecords, AReservedTypeReportsAFailedCreationAsItsClass) {
   const Case arrCases[] = {
       {"QueryExpr_And", "CKVQueryExpr_And"},
       {"Enum", "CKVEnumValue"},
-      {"ObjectType", "CKVObjectDef"},
+      {"ObjectDesc", "CKVObjectDesc"},
       {"Object", "CZTObject"},
   };
   for (const Case& rCase : arrCases) {

@@ -1,0 +1,495 @@
+#include "virizorave/objects/CKVObjectDef.h"
+
+#include <cstdarg>
+
+#include "virizorave/context/CKeltorPool.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/core/KeltorNewValue.h"
+#include "virizorave/objects/CKVPropDef.h"
+#include "virizorave/objects/CKVPropList.h"
+#include "virizorave/values/CKVString.h"
+#include "ztcommon/ZTLogSources.h"
+
+namespace {
+
+const char* OptText(const std::optional<std::string>& opt) { return opt ? opt->c_str() : nullptr; }
+
+// Deeper super chains than this can only be a loop through other definitions.
+constexpr int32_t kMaxSuperDepth = 1024;
+
+}  // namespace
+
+const CKeltorTypeData* CKVObjectDef::GetStaticTypeData() {
+  static CTmplKeltorTypeData<CKVObjectDef> s_typeData("ObjectType", nullptr);
+  return &s_typeData;
+}
+
+KeltorPtr<CKVType> CKVObjectDef::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
+  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
+  if (!lvType) zt_LogCreationFailed("lvType");
+  return lvType;
+}
+
+KeltorPtr<CKVObjectDef> CKVObjectDef::Create(CKeltorPool* pPool) {
+  if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
+  KeltorPtr<CKVObjectDef> lvValue = KV_NEW_POOL_VALUE(CKVObjectDef, pPool);
+  if (!lvValue) return nullptr;
+  lvValue->m_lvPropList = CKVPropList::Create(pPool, nullptr);
+  if (!ZT_CHECK_NOT_NULL_AS(lvValue->m_lvPropList, "lvValue->m_lvPropList")) return nullptr;
+  lvValue->m_lvPropListOfPropDefs = CKVPropList::Create(pPool, nullptr);
+  if (!ZT_CHECK_NOT_NULL_AS(lvValue->m_lvPropListOfPropDefs, "lvValue->m_lvPropListOfPropDefs")) return nullptr;
+  return lvValue;
+}
+
+void CKVObjectDef::DestroyValue() {
+  m_spBlueprint.reset();
+  m_lvTypeName = nullptr;
+  m_lvSourceFile = nullptr;
+  for (KeltorPtr<CKVPropDef>& lvPropDef : m_vecPropDefs) lvPropDef->Cleanup();
+  m_vecPropDefs.clear();
+  m_lvPropListOfPropDefs = nullptr;
+  m_lvSuperTypeDef = nullptr;
+  m_lvDesc = nullptr;
+  m_mapBuiltinProperties.clear();
+  m_lvPropList = nullptr;
+}
+
+CZTString CKVObjectDef::ToDebugString() const {
+  return StringPrintf("[%s %d %s]", GetTypeNameCStr(this), m_nTypeID, GetNameCStr());
+}
+
+const char* CKVObjectDef::GetNameCStr() const { return CKVString::CStr(m_lvTypeName.get()); }
+
+void CKVObjectDef::SetBlueprint(std::shared_ptr<const CBlueprintObjectDef> spBlueprint) {
+  m_spBlueprint = std::move(spBlueprint);
+  if (!m_spBlueprint) {
+    m_lvTypeName = nullptr;
+    m_lvSourceFile = nullptr;
+    return;
+  }
+  m_lvTypeName = GetPool()->GetPropName(m_spBlueprint->strTypeName.c_str());
+  m_lvSourceFile = GetPool()->GetString(m_spBlueprint->strSource.c_str());
+}
+
+bool CKVObjectDef::ErrorCountIsZero() const { return m_pHost && m_pHost->GetErrorCount() == 0; }
+
+bool CKVObjectDef::SameModule(const CKVObjectDef* lvOther) const {
+  return lvOther && lvOther->m_nModuleID == m_nModuleID;
+}
+
+void CKVObjectDef::ContentError(const char* szFormat, ...) const {
+  va_list args;
+  va_start(args, szFormat);
+  const CZTString strMessage = StringPrintfV(szFormat, args);
+  va_end(args);
+  if (m_pHost) m_pHost->GenerateError(CKVString::CStr(m_lvSourceFile.get()), strMessage.c_str());
+}
+
+// ---- Basics
+
+bool CKVObjectDef::ProcessBasics() {
+  if (m_nProcessStage > 0) return true;
+  auto fail = [this] {
+    m_lvSuperTypeDef = nullptr;
+    m_nClassID = -1;
+    m_lvDesc = nullptr;
+    return false;
+  };
+  if (!m_spBlueprint) return fail();
+  if (!m_pHost || m_nModuleID < 0) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Had NULL name space for %s", ToDebugString().c_str());
+    return fail();
+  }
+  const CBlueprintObjectDef& rBlueprint = *m_spBlueprint;
+  CKeltorPool* pPool = GetPool();
+  if (rBlueprint.optSuperTypeName) {
+    const int32_t nSuperID =
+        m_pHost->LookupTypeID(m_nModuleID, pPool->GetPropName(rBlueprint.optSuperTypeName->c_str()).get());
+    CKVObjectDef* lvSuper = nSuperID < 0 ? nullptr : m_pHost->GetObjectDef(nSuperID);
+    if (!lvSuper) {
+      ContentError("Unknown type \"%s\" given for super type in definition of object type \"%s\".",
+                   rBlueprint.optSuperTypeName->c_str(), GetNameCStr());
+      return fail();
+    }
+    if (nSuperID == m_nTypeID || lvSuper == this) {
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Object type %s has itself as a super type.", GetNameCStr());
+      return fail();
+    }
+    if (SameModule(lvSuper) && lvSuper->m_nProcessStage == 0) {
+      if (lvSuper->m_bInBasics) {
+        ContentError("Super types of object type \"%s\" lead back to it.", GetNameCStr());
+        return fail();
+      }
+      m_bInBasics = true;
+      lvSuper->ProcessBasics();
+      m_bInBasics = false;
+      // Its failure was reported; inheriting from a definition without class or properties would not hold.
+      if (lvSuper->m_nProcessStage == 0) return fail();
+    }
+    m_lvSuperTypeDef = lvSuper;
+    m_nClassID = lvSuper->m_nClassID;
+  } else {
+    m_nClassID = m_pHost->GetDefaultClassID();
+    if (m_nClassID < 0) {
+      ContentError("Invalid class \"%s\" given in definition of object type \"%s\".", OptText(rBlueprint.optClassName),
+                   GetNameCStr());
+      return fail();
+    }
+  }
+  if (rBlueprint.optClassName) {
+    m_nClassID = m_pHost->GetClassID(m_nModuleID, pPool->GetPropName(rBlueprint.optClassName->c_str()).get());
+    if (m_nClassID < 0) {
+      ContentError("Invalid class \"%s\" given in definition of object type \"%s\".", rBlueprint.optClassName->c_str(),
+                   GetNameCStr());
+      return fail();
+    }
+  }
+  if (m_nClassID < 0) return fail();
+  if (rBlueprint.bTemplateBase) {
+    if (m_lvSuperTypeDef && m_lvSuperTypeDef->GetFirstBaseDef()) {
+      ContentError("Some ancestor of \"%s\" was already a template base.", GetNameCStr());
+      return fail();
+    }
+    m_bTemplateBase = true;
+  }
+  m_lvDesc = rBlueprint.optDesc ? pPool->GetString(rBlueprint.optDesc->c_str()) : nullptr;
+  m_nProcessStage = 1;
+  return true;
+}
+
+CKVObjectDef* CKVObjectDef::GetFirstBaseDef() {
+  int32_t nDepth = 0;
+  for (CKVObjectDef* lvDef = this; lvDef && nDepth < kMaxSuperDepth; lvDef = lvDef->m_lvSuperTypeDef.get(), ++nDepth)
+    if (lvDef->m_bTemplateBase) return lvDef;
+  return nullptr;
+}
+
+// ---- Properties
+
+bool CKVObjectDef::ProcessProperties() { return ProcessPropertiesSteps(0); }
+
+bool CKVObjectDef::ProcessPropertiesSteps(int32_t nDepth) {
+  if (m_nProcessStage > 1) return true;
+  if (m_nProcessStage < 1) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to process properties before processing basics in %s",
+           ToDebugString().c_str());
+    return false;
+  }
+  if (!KV_CHECK_NOT_NULL(m_lvPropListOfPropDefs) || !KV_CHECK_NOT_NULL(m_spBlueprint)) return false;
+  CKeltorPool* pPool = GetPool();
+  m_nFirstPropID = 0;
+  if (m_lvSuperTypeDef) {
+    if (SameModule(m_lvSuperTypeDef.get()) && nDepth < kMaxSuperDepth)
+      m_lvSuperTypeDef->ProcessPropertiesSteps(nDepth + 1);
+    m_nFirstPropID = m_lvSuperTypeDef->m_nNumProps;
+  }
+  for (const std::shared_ptr<CBlueprintPropertyDef>& spPropBlueprint : m_spBlueprint->vecPropertyDefs) {
+    if (!spPropBlueprint) continue;
+    KeltorPtr<CKVString> lvName = pPool->GetPropName(spPropBlueprint->strName.c_str());
+    // A redeclared ancestor property keeps the ancestor's id, so stored objects stay readable.
+    if (m_lvSuperTypeDef && m_lvSuperTypeDef->InternalHasProperty(lvName.get())) continue;
+    if (m_lvPropListOfPropDefs->HasPropValueImpl(lvName.get())) {
+      ContentError("Found two properties named \"%s\" in definition of object type \"%s\".", lvName->GetChars(),
+                   GetNameCStr());
+      continue;
+    }
+    AddPropertyDef(spPropBlueprint);
+  }
+  for (const std::shared_ptr<CBlueprintPropertyAlias>& spAlias : m_spBlueprint->vecPropertyAliases) {
+    if (!spAlias) continue;
+    if (spAlias->optAlias &&
+        m_lvPropListOfPropDefs->HasPropValueImpl(pPool->GetPropName(spAlias->optAlias->c_str()).get())) {
+      ContentError("Found two properties named \"%s\" in definition of object type \"%s\".", spAlias->optAlias->c_str(),
+                   GetNameCStr());
+      continue;
+    }
+    AddPropertyAlias(spAlias);
+  }
+  m_nNumProps = m_nFirstPropID + static_cast<int32_t>(m_vecPropDefs.size());
+  if (ErrorCountIsZero()) m_nProcessStage = 2;
+  if (m_nProcessStage == 1) {
+    ReleasePropertyDefs();
+    return false;
+  }
+  return true;
+}
+
+void CKVObjectDef::ReleasePropertyDefs() {
+  for (KeltorPtr<CKVPropDef>& lvPropDef : m_vecPropDefs) lvPropDef->Cleanup();
+  m_vecPropDefs.clear();
+  m_nFirstPropID = 0;
+  m_nNumProps = 0;
+  if (m_lvPropListOfPropDefs) m_lvPropListOfPropDefs->ClearImpl();
+}
+
+bool CKVObjectDef::AddPropertyDef(std::shared_ptr<const CBlueprintPropertyDef> spBlueprint) {
+  if (!KV_CHECK_HANDED_IN(spBlueprint) || !KV_CHECK_NOT_NULL(m_lvPropListOfPropDefs)) return false;
+  const int32_t nPropID = m_nFirstPropID + static_cast<int32_t>(m_vecPropDefs.size());
+  KeltorPtr<CKVPropDef> lvPropDef = CKVPropDef::Create(GetPool(), this, nPropID, std::move(spBlueprint));
+  if (!lvPropDef) {
+    LogCheck("Creation of %s failed in %s", "lvPropDef");
+    return false;
+  }
+  CKVString* lvPropName = lvPropDef->GetName();
+  if (!KV_CHECK_NOT_NULL(lvPropName)) return false;
+  if (!m_lvPropListOfPropDefs->AddPropValueImpl(lvPropName, lvPropDef.get())) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to add property %s - %s in %s", lvPropName->GetChars(),
+           lvPropDef->ToDebugString().c_str(), ToDebugString().c_str());
+    lvPropDef->Cleanup();
+    return false;
+  }
+  m_vecPropDefs.push_back(std::move(lvPropDef));
+  return true;
+}
+
+bool CKVObjectDef::AddPropertyAlias(std::shared_ptr<const CBlueprintPropertyAlias> spBlueprint) {
+  if (!KV_CHECK_HANDED_IN(spBlueprint) || !KV_CHECK_NOT_NULL(m_lvPropListOfPropDefs)) return false;
+  CKeltorPool* pPool = GetPool();
+  KeltorPtr<CKVString> lvPropName =
+      spBlueprint->optProperty ? pPool->GetPropName(spBlueprint->optProperty->c_str()) : nullptr;
+  if (!KV_CHECK_NOT_NULL(lvPropName)) return false;
+  CKVPropDef* lvPropDef = GetPropDef(lvPropName.get());
+  if (!lvPropDef) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "%s was not the name of a property that could be aliased in %s",
+           lvPropName->GetChars(), ToDebugString().c_str());
+    return false;
+  }
+  KeltorPtr<CKVString> lvAliasName =
+      spBlueprint->optAlias ? pPool->GetPropName(spBlueprint->optAlias->c_str()) : nullptr;
+  if (!KV_CHECK_NOT_NULL(lvAliasName)) return false;
+  if (!m_lvPropListOfPropDefs->AddPropValueImpl(lvAliasName.get(), lvPropDef)) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to add property %s - %s under alias %s in %s",
+           SafeToDebugString(lvPropName.get()).c_str(), lvPropDef->ToDebugString().c_str(),
+           SafeToDebugString(lvAliasName.get()).c_str(), ToDebugString().c_str());
+    return false;
+  }
+  return true;
+}
+
+bool CKVObjectDef::InternalHasProperty(CKVString* lvName) {
+  int32_t nDepth = 0;
+  for (CKVObjectDef* lvDef = this; lvDef && nDepth < kMaxSuperDepth; lvDef = lvDef->m_lvSuperTypeDef.get(), ++nDepth)
+    if (lvDef->m_lvPropListOfPropDefs && lvDef->m_lvPropListOfPropDefs->HasPropValueImpl(lvName)) return true;
+  return false;
+}
+
+CKVPropDef* CKVObjectDef::GetPropDef(int32_t nPropID) const {
+  int32_t nDepth = 0;
+  for (const CKVObjectDef* lvDef = this; lvDef && nDepth < kMaxSuperDepth;
+       lvDef = lvDef->m_lvSuperTypeDef.get(), ++nDepth) {
+    const int32_t nIndex = nPropID - lvDef->m_nFirstPropID;
+    if (nIndex >= 0 && nIndex < static_cast<int32_t>(lvDef->m_vecPropDefs.size()))
+      return lvDef->m_vecPropDefs[static_cast<std::size_t>(nIndex)].get();
+  }
+  return nullptr;
+}
+
+CKVPropDef* CKVObjectDef::GetPropDef(CKVString* lvName) const {
+  if (!lvName) return nullptr;
+  int32_t nDepth = 0;
+  for (const CKVObjectDef* lvDef = this; lvDef && nDepth < kMaxSuperDepth;
+       lvDef = lvDef->m_lvSuperTypeDef.get(), ++nDepth) {
+    if (!lvDef->m_lvPropListOfPropDefs) continue;
+    KeltorValuePtr lvValue = lvDef->m_lvPropListOfPropDefs->GetPropValueImpl(lvName);
+    if (CKVPropDef* lvPropDef = KeltorCast<CKVPropDef>(lvValue.get())) return lvPropDef;
+  }
+  return nullptr;
+}
+
+// ---- Property definitions
+
+bool CKVObjectDef::ProcessPropertyDefinitions() {
+  if (m_nProcessStage > 2) return true;
+  if (m_nProcessStage < 2) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "Tried to process property defs for an object definition before processing properties.");
+    return false;
+  }
+  bool bFailed = false;
+  for (KeltorPtr<CKVPropDef>& lvPropDef : m_vecPropDefs)
+    if (!lvPropDef->Process()) bFailed = true;
+  if (!bFailed && ErrorCountIsZero()) {
+    m_nProcessStage = 3;
+    return true;
+  }
+  for (KeltorPtr<CKVPropDef>& lvPropDef : m_vecPropDefs) lvPropDef->Cleanup();
+  return false;
+}
+
+// ---- Defaults and replication
+
+bool CKVObjectDef::ProcessDefaults() {
+  if (m_nProcessStage > 3) return true;
+  if (m_nProcessStage < 3) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "Tried to process defaults for an object definition before processing properties.");
+    return false;
+  }
+  if (!ProcessReplicationRule()) {
+    LogCheck("Call %s failed in %s", "ProcessReplicationRule()");
+    return false;
+  }
+  if (!ErrorCountIsZero()) return false;
+  m_nProcessStage = 4;
+  return true;
+}
+
+bool CKVObjectDef::ProcessReplicationRule() {
+  if (!m_spBlueprint || !m_spBlueprint->optReplicationRule) return true;
+  const std::string& strRule = *m_spBlueprint->optReplicationRule;
+  // Only the literal rules are known without the query parser; a query rule waits for it.
+  size_t nBegin = strRule.find_first_not_of(" \t\r\n");
+  size_t nEnd = strRule.find_last_not_of(" \t\r\n");
+  const std::string strTrimmed = nBegin == std::string::npos ? std::string() : strRule.substr(nBegin, nEnd - nBegin + 1);
+  if (strTrimmed == "true") {
+    m_nReplicationMode = REPL_ALWAYS;
+    return true;
+  }
+  if (strTrimmed == "false") {
+    m_nReplicationMode = REPL_NEVER;
+    return true;
+  }
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+         "File: %s - \"%s\" was not a valid replication rule.  Must evaluate to a literal bool or query in \"%s\".",
+         CKVString::CStr(m_lvSourceFile.get()), strRule.c_str(), GetNameCStr());
+  return false;
+}
+
+int32_t CKVObjectDef::GetEffectiveReplicationMode() const {
+  int32_t nDepth = 0;
+  for (const CKVObjectDef* lvDef = this; lvDef && nDepth < kMaxSuperDepth;
+       lvDef = lvDef->m_lvSuperTypeDef.get(), ++nDepth)
+    if (lvDef->m_nReplicationMode != REPL_NONE) return lvDef->m_nReplicationMode;
+  return REPL_ALWAYS;
+}
+
+bool CKVObjectDef::FinishProcessing() {
+  m_spBlueprint.reset();
+  return true;
+}
+
+// ---- Clean-up
+
+bool CKVObjectDef::CleanupDefaults() {
+  if (m_nProcessStage != 4) return true;
+  m_nReplicationMode = REPL_NONE;
+  m_nProcessStage = 3;
+  return true;
+}
+
+bool CKVObjectDef::CleanupPropertyDefinitions() {
+  if (m_nProcessStage == 4) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "Tried to cleanup prop defs without cleaning higher level members of definitons.");
+    return false;
+  }
+  if (m_nProcessStage != 3) return true;
+  for (KeltorPtr<CKVPropDef>& lvPropDef : m_vecPropDefs) lvPropDef->Cleanup();
+  m_nProcessStage = 2;
+  return true;
+}
+
+bool CKVObjectDef::CleanupProperties() {
+  if (m_nProcessStage > 2) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "Tried to cleanup properties without cleaning higher level members of definitions in %s",
+           ToDebugString().c_str());
+    return false;
+  }
+  if (m_nProcessStage != 2) return true;
+  ReleasePropertyDefs();
+  m_nProcessStage = 1;
+  return true;
+}
+
+bool CKVObjectDef::CleanupBasics() {
+  m_lvSuperTypeDef = nullptr;
+  m_lvDesc = nullptr;
+  m_nClassID = -1;
+  m_nProcessStage = 0;
+  return true;
+}
+
+void CKVObjectDef::OnRemovedFromObjectManager() {
+  if (m_nProcessStage != 0)
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to remove an object definition before cleaning up everything.");
+  SetBlueprint(nullptr);
+  m_lvPropListOfPropDefs = nullptr;
+  m_lvSuperTypeDef = nullptr;
+  m_lvDesc = nullptr;
+  for (KeltorPtr<CKVPropDef>& lvPropDef : m_vecPropDefs) lvPropDef->Cleanup();
+  m_vecPropDefs.clear();
+  m_lvPropList = nullptr;
+  m_nModuleID = -1;
+  m_mapBuiltinProperties.clear();
+}
+
+// ---- Class expectations
+
+int32_t CKVObjectDef::FindPropertyIDForExpectation(const CExpectedProperty& rExpected) {
+  if (rExpected.m_strName.empty()) return -1;
+  KeltorPtr<CKVString> lvPropName = GetPool()->GetPropName(rExpected.m_strName.c_str());
+  if (!KV_CHECK_NOT_NULL(lvPropName)) return -1;
+  const char* szName = lvPropName->GetChars();
+  CKVPropDef* lvPropDef = GetPropDef(lvPropName.get());
+  if (!lvPropDef) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Program expects a property named \"%s\" in object type \"%s\".", szName,
+           GetNameCStr());
+    return -1;
+  }
+  CKVType* lvExpectedType = rExpected.GetType(GetPool());
+  if (lvExpectedType != lvPropDef->GetValueType()) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "Program expects a property named \"%s\" of type %s in object type \"%s\".  Found one of type \"%s\".", szName,
+           SafeToDebugString(lvExpectedType).c_str(), GetNameCStr(),
+           SafeToDebugString(lvPropDef->GetValueType()).c_str());
+    return -1;
+  }
+  if (rExpected.m_bIsVariable && !lvPropDef->IsVariable()) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "Program expects a property named \"%s\" with variable storage in object type \"%s\".  Found one that was "
+           "not variable storage.",
+           szName, GetNameCStr());
+    return -1;
+  }
+  if (!rExpected.m_bIsVariable && lvPropDef->IsVariable()) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "Program expects a property named \"%s\" that is not variable storage in object type \"%s\".  Found one that "
+           "was variable storage.",
+           szName, GetNameCStr());
+    return -1;
+  }
+  return lvPropDef->GetPropID();
+}
+
+bool CKVObjectDef::BuildClassTable(const CClassSpecification& rSpec, std::vector<int32_t>& rvecPropIDs) {
+  const int32_t nCount = rSpec.GetNumExpectedProperties();
+  rvecPropIDs.assign(static_cast<std::size_t>(nCount > 0 ? nCount : 0), -1);
+  bool bOK = true;
+  for (int32_t i = 0; i < nCount; ++i) {
+    const CExpectedProperty* pExpected = rSpec.GetExpectedProperty(i);
+    if (!pExpected || pExpected->m_bIsInstanceProperty) continue;
+    const int32_t nPropID = FindPropertyIDForExpectation(*pExpected);
+    rvecPropIDs[static_cast<std::size_t>(i)] = nPropID;
+    if (nPropID < 0) bOK = false;
+  }
+  return bOK;
+}
+
+// ---- Members a class adds
+
+bool CKVObjectDef::AddBuiltinProperty(CKVString* lvName, CKeltorValue* lvValue) {
+  if (!KV_CHECK_HANDED_IN(lvName) || !KV_CHECK_HANDED_IN(lvValue)) return false;
+  return m_mapBuiltinProperties.emplace(lvName, CBuiltinEntry{KeltorPtr<CKVString>(lvName), KeltorValuePtr(lvValue)})
+      .second;
+}
+
+bool CKVObjectDef::AddDefProperty(CKVString* lvName, CKeltorValue* lvValue) {
+  if (!KV_CHECK_HANDED_IN(lvName) || !KV_CHECK_HANDED_IN(lvValue) || !KV_CHECK_NOT_NULL(m_lvPropList)) return false;
+  return m_lvPropList->AddPropValueImpl(lvName, lvValue);
+}
+
+CKeltorValue* CKVObjectDef::GetBuiltinProperty(CKVString* lvName) const {
+  auto it = m_mapBuiltinProperties.find(lvName);
+  return it == m_mapBuiltinProperties.end() ? nullptr : it->second.lvValue.get();
+}

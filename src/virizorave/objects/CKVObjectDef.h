@@ -1,0 +1,156 @@
+// CKVObjectDef ("ObjectType"): the definition of one object type of a module: its super type, the
+// native class that makes its objects, its property definitions with ids that run on from the
+// super type's (so an id means the same property in every derived type), and property aliases.
+// The module's loader attaches a blueprint and drives every definition of the module through the
+// stages, one stage for all of them before the next:
+//
+//   lvDef->SetHost(pHost, nModuleID);
+//   lvDef->SetBlueprint(spBlueprint);
+//   lvDef->ProcessBasics();              // 0 -> 1: super type, class, description
+//   lvDef->ProcessProperties();          // 1 -> 2: property ids, property definitions, aliases
+//   lvDef->ProcessPropertyDefinitions(); // 2 -> 3: keys
+//   lvDef->ProcessDefaults();            // 3 -> 4
+//
+// A stage advances only while the host's error count is 0; content errors go to the host with the
+// document as context.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "virizorave/core/CKeltorTypeData.h"
+#include "virizorave/core/CKeltorValue.h"
+#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CKVObjectDefBlueprint.h"
+
+class CKVPropDef;
+class CKVPropList;
+class CKVString;
+class CKVType;
+
+// What a definition asks of the pool's object manager and its module's name space while it is
+// processed: content errors and their count, type and class look-ups by name.
+class CObjectDefHost : public CObjectDefTable {
+ public:
+  // Counts the error and reports it with the document name as context.
+  virtual void GenerateError(const char* szContext, const char* szMessage) = 0;
+  virtual int32_t GetErrorCount() const = 0;
+  // The type ID of that name in the module's name space, imports included; -1 for none.
+  virtual int32_t LookupTypeID(int32_t nModuleID, CKVString* lvTypeName) const = 0;
+  // The module a definition belongs to; -1 for none.
+  virtual int32_t GetModuleOfType(int32_t nTypeID) const = 0;
+  virtual int32_t GetDefaultClassID() const = 0;
+  // -1 for an unknown class.
+  virtual int32_t GetClassID(int32_t nModuleID, CKVString* lvClassName) const = 0;
+};
+
+class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public CClassMemberTarget {
+ public:
+  enum EReplicationMode : int32_t { REPL_NONE = 0, REPL_ALWAYS = 1, REPL_QUERY = 2, REPL_NEVER = 3 };
+
+  static const CKeltorTypeData* GetStaticTypeData();
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+  static KeltorPtr<CKVObjectDef> Create(CKeltorPool* pPool);
+
+  CZTString ToDebugString() const override;
+  void DestroyValue() override;
+
+  // REQUIRES: the host outlives the definition's processing.
+  void SetHost(CObjectDefHost* pHost, int32_t nModuleID) {
+    m_pHost = pHost;
+    m_nModuleID = nModuleID;
+  }
+  void SetTypeID(int32_t nTypeID) { m_nTypeID = nTypeID; }
+  // Null clears the blueprint, the type name and the source.
+  void SetBlueprint(std::shared_ptr<const CBlueprintObjectDef> spBlueprint);
+
+  bool ProcessBasics();
+  bool ProcessProperties();
+  bool ProcessPropertyDefinitions();
+  bool ProcessDefaults();
+  bool ProcessReplicationRule();
+  bool FinishProcessing();
+  bool CleanupDefaults();
+  bool CleanupPropertyDefinitions();
+  bool CleanupProperties();
+  bool CleanupBasics();
+  // Releases everything the definition holds; stage, counts and mode keep their values.
+  void OnRemovedFromObjectManager();
+
+  bool AddPropertyDef(std::shared_ptr<const CBlueprintPropertyDef> spBlueprint);
+  bool AddPropertyAlias(std::shared_ptr<const CBlueprintPropertyAlias> spBlueprint);
+  // This definition or an ancestor has a property or alias of that (interned) name.
+  bool InternalHasProperty(CKVString* lvName);
+  // Not counted: the definition keeps them alive. Null when none has it.
+  CKVPropDef* GetPropDef(int32_t nPropID) const;
+  CKVPropDef* GetPropDef(CKVString* lvName) const;
+  // -1 after a message when the definition has no property that matches.
+  int32_t FindPropertyIDForExpectation(const CExpectedProperty& rExpected);
+  // One property ID per expected index (-1 for methods and queries). Tries every expected
+  // property, so that each miss is reported; false when any misses.
+  bool BuildClassTable(const CClassSpecification& rSpec, std::vector<int32_t>& rvecPropIDs);
+  // The own mode, else the nearest ancestor's, else always.
+  int32_t GetEffectiveReplicationMode() const;
+
+  // CClassMemberTarget.
+  CKeltorPool* GetPool() const override { return CKeltorValue::GetPool(); }
+  bool AddBuiltinProperty(CKVString* lvName, CKeltorValue* lvValue) override;
+  bool AddDefProperty(CKVString* lvName, CKeltorValue* lvValue) override;
+
+  CKVString* GetTypeName() const { return m_lvTypeName.get(); }
+  const char* GetNameCStr() const;
+  int32_t GetTypeID() const { return m_nTypeID; }
+  int32_t GetModuleID() const { return m_nModuleID; }
+  CKVObjectDef* GetSuperTypeDef() const { return m_lvSuperTypeDef.get(); }
+  int32_t GetClassID() const { return m_nClassID; }
+  int32_t GetNumProps() const { return m_nNumProps; }
+  int32_t GetFirstPropID() const { return m_nFirstPropID; }
+  int32_t GetProcessStage() const { return m_nProcessStage; }
+  CKVString* GetDesc() const { return m_lvDesc.get(); }
+  bool IsTemplateBase() const { return m_bTemplateBase; }
+  // The nearest definition, this one included, that is marked as a template base; null for none.
+  CKVObjectDef* GetFirstBaseDef();
+  CKVPropList* GetPropListOfPropDefs() const { return m_lvPropListOfPropDefs.get(); }
+  CKVPropList* GetPropList() const { return m_lvPropList.get(); }
+  CKeltorValue* GetBuiltinProperty(CKVString* lvName) const;
+  CObjectDefHost* GetHost() const { return m_pHost; }
+  const CBlueprintObjectDef* GetBlueprint() const { return m_spBlueprint.get(); }
+
+ private:
+  struct CIdentityHash {
+    std::size_t operator()(const CKVString* p) const { return std::hash<const void*>()(p); }
+  };
+
+  bool ProcessPropertiesSteps(int32_t nDepth);
+  void ReleasePropertyDefs();
+  bool ErrorCountIsZero() const;
+  bool SameModule(const CKVObjectDef* lvOther) const;
+  void ContentError(const char* szFormat, ...) const __attribute__((format(printf, 2, 3)));
+
+  KeltorPtr<CKVPropList> m_lvPropListOfPropDefs;
+  KeltorPtr<CKVString> m_lvTypeName;
+  int32_t m_nTypeID = -1;
+  int32_t m_nModuleID = -1;
+  KeltorPtr<CKVObjectDef> m_lvSuperTypeDef;
+  int32_t m_nClassID = -1;
+  int32_t m_nNumProps = 0;
+  int32_t m_nFirstPropID = 0;
+  int32_t m_nProcessStage = 0;
+  KeltorPtr<CKVString> m_lvDesc;
+  std::vector<KeltorPtr<CKVPropDef>> m_vecPropDefs;
+  KeltorPtr<CKVString> m_lvSourceFile;
+  std::shared_ptr<const CBlueprintObjectDef> m_spBlueprint;
+  int32_t m_nReplicationMode = REPL_NONE;
+  struct CBuiltinEntry {
+    KeltorPtr<CKVString> lvName;  // keeps the key's interned string alive
+    KeltorPtr<CKeltorValue> lvValue;
+  };
+  std::unordered_map<CKVString*, CBuiltinEntry, CIdentityHash> m_mapBuiltinProperties;
+  KeltorPtr<CKVPropList> m_lvPropList;
+  bool m_bTemplateBase = false;
+  // Set while ProcessBasics runs, so that a loop of super types is found instead of followed.
+  bool m_bInBasics = false;
+  CObjectDefHost* m_pHost = nullptr;
+};
