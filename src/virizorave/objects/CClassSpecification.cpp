@@ -9,6 +9,7 @@
 #include "virizorave/callables/CKVQueryFromMemberFunction.h"
 #include "virizorave/callables/CKVBoundMethod.h"
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/objects/CObjectManager.h"
 #include "virizorave/values/CKVBool.h"
 #include "virizorave/values/CKVColor.h"
 #include "virizorave/values/CKVDate.h"
@@ -333,11 +334,12 @@ int32_t CClassSpecification::GetTypeID(const CKeltorPool* pPool) const {
   return m_arrTypeIDs[static_cast<std::size_t>(nSlot)].load(std::memory_order_acquire);
 }
 
-CKVObjectDef* CClassSpecification::GetObjectDef(CKeltorPool* pPool, const CObjectDefTable* pOM) const {
+CKVObjectDef* CClassSpecification::GetObjectDef(CKeltorPool* pPool) const {
   if (!pPool) {
     LogCheck("Handed in NULL %s to class %s", "pPool");
     return nullptr;
   }
+  const CObjectManager* pOM = pPool->GetObjectManager();
   if (!pOM) {
     LogCheck("%s is NULL in class %s", "pOM");
     return nullptr;

@@ -79,8 +79,7 @@ class CExpectedProperty {
   bool m_bIsInstanceProperty = false;  // expected methods and queries
 };
 
-// What GetObjectDef asks of a pool's object manager. Until the object manager exists, the caller
-// hands in whatever keeps the pool's object definitions by type ID.
+// What a pool's object manager answers about the object definitions it keeps by type ID.
 class CObjectDefTable {
  public:
   virtual ~CObjectDefTable() = default;
@@ -145,7 +144,7 @@ class CClassSpecification {
   bool SetTypeID(CKeltorPool* pPool, int32_t nTypeID);
   // -1 when the pool has not bound the class.
   int32_t GetTypeID(const CKeltorPool* pPool) const;
-  CKVObjectDef* GetObjectDef(CKeltorPool* pPool, const CObjectDefTable* pOM) const;
+  CKVObjectDef* GetObjectDef(CKeltorPool* pPool) const;
   bool AddPropertiesToDef(CClassMemberTarget* lvObjDef) const;
 
   const char* GetClassName() const { return m_strClassName.c_str(); }

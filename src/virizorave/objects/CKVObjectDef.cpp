@@ -82,7 +82,7 @@ void CKVObjectDef::ContentError(const char* szFormat, ...) const {
   va_start(args, szFormat);
   const CZTString strMessage = StringPrintfV(szFormat, args);
   va_end(args);
-  if (m_pHost) m_pHost->GenerateError(CKVString::CStr(m_lvSourceFile.get()), strMessage.c_str());
+  if (m_pHost) m_pHost->ReportContentError(CKVString::CStr(m_lvSourceFile.get()), strMessage.c_str());
 }
 
 // ---- Basics

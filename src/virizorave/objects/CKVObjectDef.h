@@ -35,7 +35,7 @@ class CKVType;
 class CObjectDefHost : public CObjectDefTable {
  public:
   // Counts the error and reports it with the document name as context.
-  virtual void GenerateError(const char* szContext, const char* szMessage) = 0;
+  virtual void ReportContentError(const char* szContext, const char* szMessage) = 0;
   virtual int32_t GetErrorCount() const = 0;
   // The type ID of that name in the module's name space, imports included; -1 for none.
   virtual int32_t LookupTypeID(int32_t nModuleID, CKVString* lvTypeName) const = 0;

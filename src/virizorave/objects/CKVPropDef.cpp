@@ -276,5 +276,5 @@ void CKVPropDef::ContentError(const char* szFormat, ...) const {
   va_end(args);
   CObjectDefHost* pHost = m_lvObjDef ? m_lvObjDef->GetHost() : nullptr;
   if (!pHost) return;
-  pHost->GenerateError(m_spBlueprint ? m_spBlueprint->strSource.c_str() : nullptr, strMessage.c_str());
+  pHost->ReportContentError(m_spBlueprint ? m_spBlueprint->strSource.c_str() : nullptr, strMessage.c_str());
 }

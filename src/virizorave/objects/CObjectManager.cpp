@@ -29,6 +29,8 @@ CObjectManager::~CObjectManager() {
   // Factories still entered here are not released: a clean shutdown has emptied the table, and a
   // factory left over belongs to module items that may already be gone.
   m_objClassFactories.Clear();
+  for (int32_t nTypeID = 0; nTypeID < m_objDefinitions.GetSize(); ++nTypeID)
+    if (m_objDefinitions.IsValidIndex(nTypeID)) m_objDefinitions.GetAt(nTypeID)->Release();
   m_objDefinitions.Clear();
   m_objEnums.Clear();
 }
@@ -55,6 +57,31 @@ bool CObjectManager::IsValidTypeID(int32_t nTypeID) const { return m_objDefiniti
 
 CKVObjectDef* CObjectManager::GetObjectDef(int32_t nTypeID) const {
   return m_objDefinitions.IsValidIndex(nTypeID) ? m_objDefinitions.GetAt(nTypeID) : nullptr;
+}
+
+KeltorPtr<CKVObjectDef> CObjectManager::AddObjectDef() {
+  KeltorPtr<CKVObjectDef> lvObjDef = CKVObjectDef::Create(m_pPool);
+  if (!lvObjDef) {
+    zt_LogCreationFailed("lvObjDef");
+    return nullptr;
+  }
+  const int32_t nTypeID = m_objDefinitions.Add(lvObjDef.get());
+  lvObjDef->AddRef();
+  lvObjDef->SetTypeID(nTypeID);
+  lvObjDef->SetHost(this, lvObjDef->GetModuleID());
+  return lvObjDef;
+}
+
+bool CObjectManager::RemoveObjectDef(CKVObjectDef* lvObjDef) {
+  if (!ZT_CHECK_HANDED_IN(lvObjDef)) return false;
+  const int32_t nTypeID = lvObjDef->GetTypeID();
+  if (!ZT_CHECK_AS(m_objDefinitions.IsValidIndex(nTypeID), "m_objDefinitions.IsValid(nTypeID)")) return false;
+  if (!ZT_CHECK_AS(m_objDefinitions.GetAt(nTypeID) == lvObjDef, "m_objDefinitions.GetElement(nTypeID) == lvObjDef"))
+    return false;
+  lvObjDef->OnRemovedFromObjectManager();
+  m_objDefinitions.Remove(nTypeID);
+  lvObjDef->Release();
+  return true;
 }
 
 int32_t CObjectManager::AddClass(CObjectFactory* pFactory) {
@@ -92,6 +119,16 @@ const char* CObjectManager::GetFactoryName(int32_t nClassID) const {
   return pFactory ? pFactory->GetClassName().c_str() : "";
 }
 
+CObjectFactory* CObjectManager::GetObjectFactoryInternal(CKVObjectDef* lvObjDef) const {
+  if (!ZT_CHECK_HANDED_IN(lvObjDef)) return nullptr;
+  const int32_t nClassID = lvObjDef->GetClassID();
+  CObjectFactory* pFactory = GetObjectFactory(nClassID);
+  if (!pFactory)
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Couldn't find object factory for class %d for %s", nClassID,
+           CKeltorValue::ToSafeDebugCStr(lvObjDef));
+  return pFactory;
+}
+
 int32_t CObjectManager::AddEnum(std::shared_ptr<CEnum> spEnum) { return m_objEnums.Add(std::move(spEnum)); }
 
 void CObjectManager::RemoveEnum(int32_t nEnumID) { m_objEnums.Remove(nEnumID); }
@@ -116,4 +153,40 @@ void CObjectManager::GenerateError(CKVString* lvFile, const char* szFormat, ...)
   }
   CObjectError error{"Error", KeltorPtr<CKVString>(lvFile), -1, -1, std::move(lvStrMessage)};
   m_pErrorHandler->ReportError(error);
+}
+
+void CObjectManager::ReportContentError(const char* szContext, const char* szMessage) {
+  KeltorPtr<CKVString> lvFile = szContext ? m_pPool->GetString(szContext) : nullptr;
+  GenerateError(lvFile.get(), "%s", szMessage);
+}
+
+int32_t CObjectManager::GetErrorCount() const { return m_pErrorHandler ? m_pErrorHandler->GetErrorCount() : 0; }
+
+int32_t CObjectManager::LookupTypeID(int32_t nModuleID, CKVString* lvTypeName) const {
+  if (!lvTypeName) return -1;
+  int32_t nFound = -1;
+  for (int32_t nTypeID = 0; nTypeID < m_objDefinitions.GetSize(); ++nTypeID) {
+    if (!m_objDefinitions.IsValidIndex(nTypeID)) continue;
+    const CKVObjectDef* lvObjDef = m_objDefinitions.GetAt(nTypeID);
+    // Type names are interned, so the very same string value is the same name.
+    if (lvObjDef->GetTypeName() != lvTypeName) continue;
+    if (lvObjDef->GetModuleID() == nModuleID) return nTypeID;
+    if (nFound < 0) nFound = nTypeID;
+  }
+  return nFound;
+}
+
+int32_t CObjectManager::GetModuleOfType(int32_t nTypeID) const {
+  const CKVObjectDef* lvObjDef = GetObjectDef(nTypeID);
+  return lvObjDef ? lvObjDef->GetModuleID() : -1;
+}
+
+int32_t CObjectManager::GetClassID(int32_t /*nModuleID*/, CKVString* lvClassName) const {
+  const char* szClassName = CKVString::CStr(lvClassName);
+  if (!szClassName) return -1;
+  for (int32_t nClassID = 0; nClassID < m_objClassFactories.GetSize(); ++nClassID)
+    if (m_objClassFactories.IsValidIndex(nClassID) &&
+        m_objClassFactories.GetAt(nClassID)->GetClassName() == szClassName)
+      return nClassID;
+  return -1;
 }

@@ -17,19 +17,18 @@
 #include "virizorave/core/CListSet.h"
 #include "virizorave/core/KeltorPtr.h"
 #include "virizorave/modules/CModuleID.h"
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CKVObjectDef.h"
 #include "ztcommon/CZTString.h"
 
 class CEnum;
 class CKeltorPool;
-class CKVObjectDef;
 class CKVString;
 class CModuleManager;
 class CObjectErrorHandler;
 class CObjectFactory;
 class CZTObject;
 
-class CObjectManager final : public CObjectDefTable {
+class CObjectManager final : public CObjectDefHost {
  public:
   CObjectManager(CKeltorPool* pPool, CModuleManager* pModuleManager, const CZTString& rStrBasePath,
                  const CZTString& rStrSystemPath, const CZTString& rStrSchemaPath, const CZTString& rStrBinDir);
@@ -48,6 +47,11 @@ class CObjectManager final : public CObjectDefTable {
   // Object definitions by type ID; null or false, without a message, for an ID that names none.
   bool IsValidTypeID(int32_t nTypeID) const override;
   CKVObjectDef* GetObjectDef(int32_t nTypeID) const override;
+  // A new, empty definition entered under a fresh type ID; the table holds one reference and the
+  // definition reports its content errors here.
+  KeltorPtr<CKVObjectDef> AddObjectDef();
+  // Refused unless the definition is the one entered under its type ID.
+  bool RemoveObjectDef(CKVObjectDef* lvObjDef);
 
   // Class factories by class ID. AddClass answers -1 for a null factory.
   int32_t AddClass(CObjectFactory* pFactory);
@@ -56,7 +60,9 @@ class CObjectManager final : public CObjectDefTable {
   // Empty for an ID that names no factory.
   const char* GetFactoryName(int32_t nClassID) const;
   // -1 until a default factory is added, and again once it is removed.
-  int32_t GetDefaultClassID() const { return m_nDefaultClassID; }
+  int32_t GetDefaultClassID() const override { return m_nDefaultClassID; }
+  // The factory of the definition's class; null, with a message, when none is entered under it.
+  CObjectFactory* GetObjectFactoryInternal(CKVObjectDef* lvObjDef) const;
 
   // Native enumerations by enum ID. RemoveEnum trusts its caller to hand a valid ID.
   int32_t AddEnum(std::shared_ptr<CEnum> spEnum);
@@ -67,6 +73,15 @@ class CObjectManager final : public CObjectDefTable {
   CObjectErrorHandler* GetErrorHandler() const { return m_pErrorHandler; }
   // Reports one error, kind "Error", from the file (may be null), without line or column.
   void GenerateError(CKVString* lvFile, const char* szFormat, ...) __attribute__((format(printf, 3, 4)));
+
+  // CObjectDefHost. Until name spaces keep their own name tables, names are looked up in the
+  // manager's tables: a type name among the definitions (the asking module's own first), a class
+  // name among the factories.
+  void ReportContentError(const char* szContext, const char* szMessage) override;
+  int32_t GetErrorCount() const override;
+  int32_t LookupTypeID(int32_t nModuleID, CKVString* lvTypeName) const override;
+  int32_t GetModuleOfType(int32_t nTypeID) const override;
+  int32_t GetClassID(int32_t nModuleID, CKVString* lvClassName) const override;
 
   CKeltorPool* GetPool() const { return m_pPool; }
   CModuleManager* GetModuleManager() const { return m_pModuleManager; }
@@ -81,7 +96,7 @@ class CObjectManager final : public CObjectDefTable {
   CZTString m_strBinDir;
   CModuleManager* m_pModuleManager;
   CListSet<std::shared_ptr<CEnum>> m_objEnums{nullptr, 16};
-  // The table holds one reference per definition once definitions are entered here.
+  // One reference per entry.
   CListSet<CKVObjectDef*> m_objDefinitions{nullptr, 128};
   // One CRefObject reference per entry.
   CListSet<CObjectFactory*> m_objClassFactories{nullptr, 16};

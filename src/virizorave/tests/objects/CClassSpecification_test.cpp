@@ -201,14 +201,6 @@ TEST(CClassSpecification, MembersReplaceByNameAndReachTheDefinition) {
   EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"Handed in NULL lvObjDef to class CThing", "pPool is NULL"}));
 }
 
-// A pool's table of object definitions by type ID, holding only the IDs it was given.
-class FakeDefTable : public CObjectDefTable {
- public:
-  bool IsValidTypeID(int32_t nTypeID) const override { return nTypeID >= 0 && nTypeID < m_nCount; }
-  CKVObjectDef* GetObjectDef(int32_t) const override { return nullptr; }
-  int32_t m_nCount = 50;
-};
-
 TEST(CClassSpecification, EachPoolBindsItsOwnTypeID) {
   PoolFixture server;
   PoolFixture client;
@@ -218,9 +210,8 @@ TEST(CClassSpecification, EachPoolBindsItsOwnTypeID) {
   CClassSpecification spec(0, "CThing", "Thing");
   EXPECT_EQ(spec.GetTypeID(server.Get()), -1);
 
-  FakeDefTable table;
   LogCapture capture;
-  EXPECT_EQ(spec.GetObjectDef(server.Get(), &table), nullptr);
+  EXPECT_EQ(spec.GetObjectDef(server.Get()), nullptr);
   EXPECT_TRUE(capture.Contains("Invalid type ID -1 for class CThing"));
   EXPECT_TRUE(capture.Contains("pOM->IsValidTypeID(nTypeID) is false in class CThing"));
 
@@ -241,10 +232,10 @@ TEST(CClassSpecification, EachPoolBindsItsOwnTypeID) {
   capture.Clear();
   EXPECT_FALSE(spec.SetTypeID(server.Get(), -2));
   EXPECT_FALSE(spec.SetTypeID(nullptr, 1));
-  EXPECT_EQ(spec.GetObjectDef(server.Get(), nullptr), nullptr);
+  EXPECT_EQ(spec.GetObjectDef(nullptr), nullptr);
   EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"nTypeID >= 0 is false in class CThing",
                                                        "Handed in NULL pPool to class CThing",
-                                                       "pOM is NULL in class CThing"}));
+                                                       "Handed in NULL pPool to class CThing"}));
   EXPECT_EQ(spec.GetTypeID(server.Get()), 13);
 }
 

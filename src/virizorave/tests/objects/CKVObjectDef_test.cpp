@@ -47,7 +47,7 @@ class TModule : public CObjectDefHost {
     for (auto& lvDef : m_vecDefs) lvDef->ProcessDefaults();
   }
 
-  void GenerateError(const char* szContext, const char* szMessage) override {
+  void ReportContentError(const char* szContext, const char* szMessage) override {
     m_vecErrors.push_back(std::string(szContext ? szContext : "(null)") + ": " + szMessage);
   }
   int32_t GetErrorCount() const override { return static_cast<int32_t>(m_vecErrors.size()); }

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "testsupport/LogCapture.h"
 #include "virizorave/core/CObjectErrorHandler.h"
 #include "virizorave/modules/CModuleManager.h"
+#include "virizorave/objects/CClassSpecification.h"
 #include "virizorave/objects/CEnum.h"
+#include "virizorave/objects/CKVObjectDef.h"
 #include "virizorave/objects/CObjectFactory.h"
 #include "virizorave/testing/PoolFixture.h"
 #include "virizorave/values/CKVString.h"
@@ -189,6 +192,142 @@ TEST_F(ObjectManagerTest, WithoutDefinitionsNoTypeIDIsValid) {
   const CObjectDefTable* pTable = m_pOM;
   EXPECT_EQ(pTable->GetObjectDef(0), nullptr);
   EXPECT_TRUE(capture.Texts().empty());
+}
+
+// A definition entered in the pool's manager and attached to module 0, as the module's name space does.
+KeltorPtr<CKVObjectDef> EnterDef(CObjectManager* pOM, const char* szType, std::optional<std::string> optClass,
+                                 std::optional<std::string> optSuper = std::nullopt) {
+  KeltorPtr<CKVObjectDef> lvDef = pOM->AddObjectDef();
+  if (!lvDef) return nullptr;
+  auto spBlueprint = std::make_shared<CBlueprintObjectDef>();
+  spBlueprint->strSource = "units.kvx";
+  spBlueprint->strTypeName = szType;
+  spBlueprint->optClassName = std::move(optClass);
+  spBlueprint->optSuperTypeName = std::move(optSuper);
+  lvDef->SetHost(pOM, 0);
+  lvDef->SetBlueprint(spBlueprint);
+  return lvDef;
+}
+
+TEST_F(ObjectManagerTest, DefinitionsAreFoundByTypeIDAndThroughTheClassSpecificationUntilRemoved) {
+  KeltorPtr<CKVObjectDef> lvA = m_pOM->AddObjectDef();
+  KeltorPtr<CKVObjectDef> lvB = m_pOM->AddObjectDef();
+  ASSERT_TRUE(lvA && lvB);
+  EXPECT_EQ(lvA->GetTypeID(), 0);
+  EXPECT_EQ(lvB->GetTypeID(), 1);
+  EXPECT_EQ(m_pOM->GetObjectDef(0), lvA.get());
+  EXPECT_EQ(m_pOM->GetObjectDef(1), lvB.get());
+  EXPECT_EQ(lvB->GetHost(), m_pOM);
+
+  CClassSpecification spec(0, "CThing", "Thing");
+  ASSERT_TRUE(spec.SetTypeID(m_pPool, lvB->GetTypeID()));
+  EXPECT_EQ(spec.GetObjectDef(m_pPool), lvB.get());
+
+  // Removing frees the ID for the next definition; the table's reference goes, the caller's stays.
+  ASSERT_TRUE(m_pOM->RemoveObjectDef(lvA.get()));
+  EXPECT_FALSE(m_pOM->IsValidTypeID(0));
+  EXPECT_EQ(m_pOM->GetObjectDef(0), nullptr);
+  EXPECT_EQ(spec.GetObjectDef(m_pPool), lvB.get());
+  EXPECT_EQ(lvA->GetTypeName(), nullptr);
+  KeltorPtr<CKVObjectDef> lvC = m_pOM->AddObjectDef();
+  ASSERT_TRUE(lvC);
+  EXPECT_EQ(lvC->GetTypeID(), 0);
+
+  ASSERT_TRUE(m_pOM->RemoveObjectDef(lvB.get()));
+  LogCapture capture;
+  EXPECT_EQ(spec.GetObjectDef(m_pPool), nullptr);
+  EXPECT_TRUE(capture.Contains("Invalid type ID 1 for class CThing"));
+  ASSERT_TRUE(m_pOM->RemoveObjectDef(lvC.get()));
+}
+
+TEST_F(ObjectManagerTest, RemoveObjectDefRefusesADefinitionItDoesNotHoldUnderItsTypeID) {
+  KeltorPtr<CKVObjectDef> lvHeld = m_pOM->AddObjectDef();
+  ASSERT_TRUE(lvHeld);
+  KeltorPtr<CKVObjectDef> lvNever = CKVObjectDef::Create(m_pPool);
+  KeltorPtr<CKVObjectDef> lvImpostor = CKVObjectDef::Create(m_pPool);
+  ASSERT_TRUE(lvNever && lvImpostor);
+  lvImpostor->SetTypeID(lvHeld->GetTypeID());
+  struct Case {
+    CKVObjectDef* lvDef;
+    const char* szCheck;
+  };
+  for (const Case& c : {Case{nullptr, "Handed in NULL lvObjDef"},
+                        Case{lvNever.get(), "m_objDefinitions.IsValid(nTypeID) is false"},
+                        Case{lvImpostor.get(), "m_objDefinitions.GetElement(nTypeID) == lvObjDef is false"}}) {
+    LogCapture capture;
+    EXPECT_FALSE(m_pOM->RemoveObjectDef(c.lvDef)) << c.szCheck;
+    EXPECT_EQ(capture.Texts(), (Texts{c.szCheck}));
+    EXPECT_EQ(capture.Records()[0].strFunction, "CObjectManager::RemoveObjectDef");
+  }
+  EXPECT_EQ(m_pOM->GetObjectDef(lvHeld->GetTypeID()), lvHeld.get());
+  ASSERT_TRUE(m_pOM->RemoveObjectDef(lvHeld.get()));
+}
+
+TEST_F(ObjectManagerTest, ClasslessDefinitionsGetTheDefaultFactoryAndNoneOnceTheDefaultClassIsGone) {
+  auto spDefault = Factory("CDefault", true);
+  auto spThing = Factory("CThing");
+  ASSERT_EQ(m_pOM->AddClass(spDefault.get()), 0);
+  ASSERT_EQ(m_pOM->AddClass(spThing.get()), 1);
+
+  // Own class, default class, and the default class inherited from a super type found by name.
+  KeltorPtr<CKVObjectDef> lvThing = EnterDef(m_pOM, "Thing", "CThing");
+  KeltorPtr<CKVObjectDef> lvPlain = EnterDef(m_pOM, "Plain", std::nullopt);
+  KeltorPtr<CKVObjectDef> lvDerived = EnterDef(m_pOM, "Derived", std::nullopt, "Plain");
+  ASSERT_TRUE(lvThing && lvPlain && lvDerived);
+  EXPECT_EQ(m_pOM->LookupTypeID(0, m_pPool->GetPropName("Plain").get()), lvPlain->GetTypeID());
+  for (CKVObjectDef* lvDef : {lvThing.get(), lvPlain.get(), lvDerived.get()}) ASSERT_TRUE(lvDef->ProcessBasics());
+  EXPECT_EQ(lvDerived->GetSuperTypeDef(), lvPlain.get());
+  EXPECT_EQ(m_pOM->GetObjectFactoryInternal(lvThing.get()), spThing.get());
+  EXPECT_EQ(m_pOM->GetObjectFactoryInternal(lvPlain.get()), spDefault.get());
+  EXPECT_EQ(m_pOM->GetObjectFactoryInternal(lvDerived.get()), spDefault.get());
+
+  // The next class takes the freed ID 0; a classless definition must not end up with it.
+  ASSERT_TRUE(m_pOM->RemoveClass(0));
+  auto spOther = Factory("COther");
+  ASSERT_EQ(m_pOM->AddClass(spOther.get()), 0);
+  KeltorPtr<CKVObjectDef> lvLate = EnterDef(m_pOM, "Late", std::nullopt);
+  ASSERT_TRUE(lvLate);
+  LogCapture capture;
+  EXPECT_FALSE(lvLate->ProcessBasics());
+  EXPECT_EQ(m_pOM->GetErrorCount(), 1);
+  EXPECT_EQ(m_pOM->GetObjectFactoryInternal(lvLate.get()), nullptr);
+  EXPECT_EQ(m_pOM->GetObjectFactoryInternal(nullptr), nullptr);
+  const Texts texts = capture.Texts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], "Error in file units.kvx: Invalid class \"(null)\" given in definition of object type \"Late\".");
+  EXPECT_EQ(texts[1].rfind("Couldn't find object factory for class -1 for ", 0), 0u) << texts[1];
+  EXPECT_EQ(texts[2], "Handed in NULL lvObjDef");
+
+  for (CKVObjectDef* lvDef : {lvLate.get(), lvDerived.get(), lvPlain.get(), lvThing.get()})
+    ASSERT_TRUE(m_pOM->RemoveObjectDef(lvDef));
+  ASSERT_TRUE(m_pOM->RemoveClass(0));
+  ASSERT_TRUE(m_pOM->RemoveClass(1));
+}
+
+TEST_F(ObjectManagerTest, ContentErrorsOfADefinitionCountInTheManagerAndStopLaterStages) {
+  auto spDefault = Factory("CDefault", true);
+  ASSERT_EQ(m_pOM->AddClass(spDefault.get()), 0);
+  KeltorPtr<CKVObjectDef> lvBad = EnterDef(m_pOM, "Bad", std::nullopt, "Nowhere");
+  KeltorPtr<CKVObjectDef> lvUnknownClass = EnterDef(m_pOM, "Odd", "CNowhere");
+  KeltorPtr<CKVObjectDef> lvFine = EnterDef(m_pOM, "Fine", std::nullopt);
+  ASSERT_TRUE(lvBad && lvUnknownClass && lvFine);
+  const int32_t nBefore = m_pOM->GetErrorHandler()->GetErrorCount();
+  LogCapture capture;
+  EXPECT_FALSE(lvBad->ProcessBasics());
+  EXPECT_FALSE(lvUnknownClass->ProcessBasics());
+  EXPECT_EQ(m_pOM->GetErrorHandler()->GetErrorCount(), nBefore + 2);
+  EXPECT_EQ(m_pOM->GetErrorCount(), nBefore + 2);
+  EXPECT_EQ(capture.Texts(),
+            (Texts{"Error in file units.kvx: Unknown type \"Nowhere\" given for super type in definition of object "
+                   "type \"Bad\".",
+                   "Error in file units.kvx: Invalid class \"CNowhere\" given in definition of object type \"Odd\"."}));
+  // The pool has errors now, so a sound definition stops short of its properties stage.
+  ASSERT_TRUE(lvFine->ProcessBasics());
+  lvFine->ProcessProperties();
+  EXPECT_EQ(lvFine->GetProcessStage(), 1);
+
+  for (CKVObjectDef* lvDef : {lvBad.get(), lvUnknownClass.get(), lvFine.get()}) ASSERT_TRUE(m_pOM->RemoveObjectDef(lvDef));
+  ASSERT_TRUE(m_pOM->RemoveClass(0));
 }
 
 TEST_F(ObjectManagerTest, WithoutObjectsAnObjectLookUpIsReportedAndAValidityTestIsSilent) {
