@@ -1,6 +1,6 @@
-// Class registrations: when the process-wide class specification of a native class exists. A
+// Class registrations: when the process-wide class spec of a native class exists. A
 // module's items register each of their classes when the module is first referenced and clean
-// them up when the last reference goes; the specification then is built anew on the next load.
+// them up when the last reference goes; the class spec then is built anew on the next load.
 //
 // A registered class T keeps three statics next to its class:
 //
@@ -34,9 +34,9 @@ class CClassRegistration {
   CClassRegistration(const CClassRegistration&) = delete;
   CClassRegistration& operator=(const CClassRegistration&) = delete;
 
-  // Builds the class's specification unless it exists; true when it exists and is complete.
+  // Builds the class's spec unless it exists; true when it exists and is complete.
   virtual bool InitClassSpec() = 0;
-  // Deletes the specification; false when there was none.
+  // Deletes the class spec; false when there was none.
   virtual bool CleanupClassSpec() = 0;
   virtual CClassSpecification* GetClassSpec() = 0;
 };

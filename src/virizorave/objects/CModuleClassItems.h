@@ -1,4 +1,4 @@
-// The class part of a module's items: the module's class registrations, the specifications they
+// The class part of a module's items: the module's class registrations, the class specs they
 // built and the module's object factories, filled when the module is first referenced and
 // emptied when the last reference goes. The module's list of classes reads as a table, in order:
 //
@@ -25,8 +25,8 @@ class CModuleClassItems {
   CModuleClassItems(const CModuleClassItems&) = delete;
   CModuleClassItems& operator=(const CModuleClassItems&) = delete;
 
-  // Builds the class's specification and keeps it with the registration; refused when the class
-  // already has a specification (registered by other items, or twice).
+  // Builds the class's spec and keeps it with the registration; refused when the class
+  // already has a class spec (registered by other items, or twice).
   bool RegisterClassA(std::shared_ptr<CClassRegistration> spClassReg);
   template <RegisteredClass T>
   bool RegisterClassA();

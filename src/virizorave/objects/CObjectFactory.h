@@ -8,7 +8,7 @@
 // the same factory on their own threads.
 //
 // CObjectFactoryClassSpecification<T> makes the objects of a registered native class T
-// (CClassRegistration.h) under T's class name, and answers with T's class specification.
+// (CClassRegistration.h) under T's class name, and answers with T's class spec.
 //
 // CObjectFactoryTemplate<T> makes the objects of a native class T under any chosen class name.
 //
@@ -104,7 +104,7 @@ class CObjectFactoryClassSpecification final : public CObjectFactory {
     return zt::classreg::CreateNativeObject<T>(pPool, zt::LogSite(s_szSite, zt::classreg::kFactorySiteFile, __LINE__));
   }
 
-  // The same specification whatever the type name; null while T is not registered.
+  // The same class spec whatever the type name; null while T is not registered.
   CClassSpecification* GetClassSpecification(CKVString* lvTypeName) override {
     (void)lvTypeName;
     return T::ms_pClassSpec;

@@ -1,4 +1,4 @@
-// Class registrations, a module's class items and object factories: when a class's specification
+// Class registrations, a module's class items and object factories: when a class's spec
 // exists, who holds a factory, and what a factory makes.
 #include "virizorave/objects/CClassRegistration.h"
 
@@ -19,7 +19,7 @@
 namespace zt::test {
 namespace {
 
-// A native class with a complete specification of two expected entries; counts its builds.
+// A native class with a complete class spec of two expected entries; counts its builds.
 class TNative : public CKeltorValue {
  public:
   static const CKeltorTypeData* GetStaticTypeData() {
@@ -72,7 +72,7 @@ TEST(CClassRegistration, LoadUnloadLoadBuildsANewSpecification) {
   CObjectFactory* pFactory = items.GetFactories()[0];
   EXPECT_EQ(pFactory->GetClassName(), "TNative");
   EXPECT_EQ(pFactory->GetClassSpecification(nullptr), pFirst);
-  // Marks the first specification, so that a rebuilt one at the same address still shows as new.
+  // Marks the first class spec, so that a rebuilt one at the same address still shows as new.
   PoolFixture pool;
   ASSERT_TRUE(pool.Start());
   ASSERT_TRUE(pFirst->SetTypeID(pool.Get(), 5));

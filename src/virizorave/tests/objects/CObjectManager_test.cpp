@@ -188,7 +188,7 @@ TEST_F(ObjectManagerTest, WithoutDefinitionsNoTypeIDIsValid) {
     EXPECT_FALSE(m_pOM->IsValidTypeID(n)) << n;
     EXPECT_EQ(m_pOM->GetObjectDef(n), nullptr) << n;
   }
-  // Reached through the class specifications' seam just the same, and silently.
+  // Reached through the class specs' seam just the same, and silently.
   const CObjectDefTable* pTable = m_pOM;
   EXPECT_EQ(pTable->GetObjectDef(0), nullptr);
   EXPECT_TRUE(capture.Texts().empty());
