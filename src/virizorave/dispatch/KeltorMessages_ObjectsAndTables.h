@@ -45,10 +45,10 @@ class CKMsg_PropertyRemoved : public CKeltorMessage {
 };
 
 // ---- Object trees: sent through the parent's dispatcher.
-class CKMsg_ChildObjectAdded : public CKeltorMessage {
+// What a child's arrival and departure both carry.
+class CKVChildObjectMessage : public CKeltorMessage {
  public:
-  KELTOR_MESSAGE_KIND()
-  CKMsg_ChildObjectAdded(CKeltorValue* lvParent, CKeltorValue* lvChild) : m_lvParent(lvParent), m_lvChild(lvChild) {}
+  CKVChildObjectMessage(CKeltorValue* lvParent, CKeltorValue* lvChild) : m_lvParent(lvParent), m_lvChild(lvChild) {}
   CKeltorValue* GetParent() const { return m_lvParent; }
   CKeltorValue* GetChild() const { return m_lvChild; }
 
@@ -57,67 +57,63 @@ class CKMsg_ChildObjectAdded : public CKeltorMessage {
   CKeltorValue* m_lvChild;
 };
 
-class CKMsg_ChildObjectRemoved : public CKeltorMessage {
+class CKMsg_ChildObjectAdded : public CKVChildObjectMessage {
  public:
   KELTOR_MESSAGE_KIND()
-  CKMsg_ChildObjectRemoved(CKeltorValue* lvParent, CKeltorValue* lvChild)
-      : m_lvParent(lvParent), m_lvChild(lvChild) {}
-  CKeltorValue* GetParent() const { return m_lvParent; }
-  CKeltorValue* GetChild() const { return m_lvChild; }
+  using CKVChildObjectMessage::CKVChildObjectMessage;
+};
 
- private:
-  CKeltorValue* m_lvParent;
-  CKeltorValue* m_lvChild;
+class CKMsg_ChildObjectRemoved : public CKVChildObjectMessage {
+ public:
+  KELTOR_MESSAGE_KIND()
+  using CKVChildObjectMessage::CKVChildObjectMessage;
 };
 
 // ---- Keyed object tables. Every index above an entry sends the entry's arrival and departure,
 // and the message does not name the index that sends it.
-class CKMsg_KOTEntryAdded : public CKeltorMessage {
+// What an entry's arrival and departure both carry.
+class CKVKOTEntryMessage : public CKeltorMessage {
  public:
-  KELTOR_MESSAGE_KIND()
-  explicit CKMsg_KOTEntryAdded(CKeltorValue* lvEntry) : m_lvEntry(lvEntry) {}
+  explicit CKVKOTEntryMessage(CKeltorValue* lvEntry) : m_lvEntry(lvEntry) {}
   CKeltorValue* GetEntry() const { return m_lvEntry; }
 
  private:
   CKeltorValue* m_lvEntry;
 };
 
-class CKMsg_KOTEntryRemoved : public CKeltorMessage {
+class CKMsg_KOTEntryAdded : public CKVKOTEntryMessage {
  public:
   KELTOR_MESSAGE_KIND()
-  explicit CKMsg_KOTEntryRemoved(CKeltorValue* lvEntry) : m_lvEntry(lvEntry) {}
-  CKeltorValue* GetEntry() const { return m_lvEntry; }
-
- private:
-  CKeltorValue* m_lvEntry;
+  using CKVKOTEntryMessage::CKVKOTEntryMessage;
 };
 
-class CKMsg_ObjectAddedToKOTEntry : public CKeltorMessage {
+class CKMsg_KOTEntryRemoved : public CKVKOTEntryMessage {
  public:
   KELTOR_MESSAGE_KIND()
-  CKMsg_ObjectAddedToKOTEntry(CKeltorValue* lvEntry, CKVKOTIndex* lvIndex, CKeltorValue* lvObject)
-      : m_lvEntry(lvEntry), m_lvIndex(lvIndex), m_lvObject(lvObject) {}
-  CKeltorValue* GetEntry() const { return m_lvEntry; }
+  using CKVKOTEntryMessage::CKVKOTEntryMessage;
+};
+
+// What an object's arrival at and departure from an entry both carry.
+class CKVKOTEntryObjectMessage : public CKVKOTEntryMessage {
+ public:
+  CKVKOTEntryObjectMessage(CKeltorValue* lvEntry, CKVKOTIndex* lvIndex, CKeltorValue* lvObject)
+      : CKVKOTEntryMessage(lvEntry), m_lvIndex(lvIndex), m_lvObject(lvObject) {}
   CKVKOTIndex* GetIndex() const { return m_lvIndex; }
   CKeltorValue* GetObject() const { return m_lvObject; }
 
  private:
-  CKeltorValue* m_lvEntry;
   CKVKOTIndex* m_lvIndex;
   CKeltorValue* m_lvObject;
 };
 
-class CKMsg_ObjectRemovedFromKOTEntry : public CKeltorMessage {
+class CKMsg_ObjectAddedToKOTEntry : public CKVKOTEntryObjectMessage {
  public:
   KELTOR_MESSAGE_KIND()
-  CKMsg_ObjectRemovedFromKOTEntry(CKeltorValue* lvEntry, CKVKOTIndex* lvIndex, CKeltorValue* lvObject)
-      : m_lvEntry(lvEntry), m_lvIndex(lvIndex), m_lvObject(lvObject) {}
-  CKeltorValue* GetEntry() const { return m_lvEntry; }
-  CKVKOTIndex* GetIndex() const { return m_lvIndex; }
-  CKeltorValue* GetObject() const { return m_lvObject; }
+  using CKVKOTEntryObjectMessage::CKVKOTEntryObjectMessage;
+};
 
- private:
-  CKeltorValue* m_lvEntry;
-  CKVKOTIndex* m_lvIndex;
-  CKeltorValue* m_lvObject;
+class CKMsg_ObjectRemovedFromKOTEntry : public CKVKOTEntryObjectMessage {
+ public:
+  KELTOR_MESSAGE_KIND()
+  using CKVKOTEntryObjectMessage::CKVKOTEntryObjectMessage;
 };
