@@ -43,6 +43,7 @@
 #include "virizorave/containers/CKVIterIndexedContainer.h"
 #include "virizorave/containers/CKVIterSingleValue.h"
 #include "virizorave/query/CKVKOTIndex.h"
+#include "virizorave/query/CKVKOTIndexDef.h"
 #include "virizorave/containers/CKVLinkedList.h"
 #include "virizorave/containers/CKVLinkedListItem.h"
 #include "virizorave/containers/CKVMap.h"
@@ -169,7 +170,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVKOTEntryData", "KOTEntryData"),
     Reserved("CKVKOTEntryRef", "KOTEntryRef"),
     KELTOR_CLASS_ROW(CKVKOTIndex),
-    Reserved("CKVKOTIndexDef", "KOTIndexDef"),
+    KELTOR_CLASS_ROW(CKVKOTIndexDef),
     Reserved("CKVKeyedObjectTable", "KeyedObjectTable", &CKVMap::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVLinkedList),
     KELTOR_CLASS_ROW(CKVLinkedListItem),

@@ -9,6 +9,7 @@
 #include "virizorave/core/KeltorNewValue.h"
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/objects/CKVObjectDef.h"
+#include "virizorave/query/CKVKOTIndexDef.h"
 #include "virizorave/values/CKVString.h"
 #include "virizorave/values/CKVTuple.h"
 #include "ztcommon/ZTLogSources.h"
@@ -90,8 +91,16 @@ KeltorPtr<CKVType> CKVPropDef::CreateType(CKeltorPool* pPool, const CKeltorTypeD
     zt_LogCreationFailed("lvType");
     return nullptr;
   }
-  // The accessors below are not bound to the type yet: binding interns their five names in every
-  // pool, which changes the recorded pool transcript.
+  const bool bBound =
+      lvType->AddBuiltinProperty("name", &CKVPropDef_GetBuiltinPropValueName) &&
+      lvType->AddBuiltinProperty("propType", &CKVPropDef_GetBuiltinPropValueType) &&
+      lvType->AddBuiltinProperty("restriction", &CKVPropDef_GetBuiltinPropValueRestriction) &&
+      lvType->AddBuiltinProperty("isVariable", &CKVPropDef_GetBuiltinPropValueVariable) &&
+      lvType->AddBuiltinProperty("storesChildren", &CKVPropDef_GetBuiltinPropValueStoresChildren);
+  if (!bBound) {
+    zt_LogCallFailed("AddBuiltinProperty");
+    return nullptr;
+  }
   return lvType;
 }
 
@@ -239,8 +248,11 @@ bool CKVPropDef::AddKOTIndexDef(CKeltorValue* lvKeys) {
   }
   if (!m_lvKOTIndexDefs) m_lvKOTIndexDefs = CKVIndexedList::Create(GetPool());
   if (!KV_CHECK_NOT_NULL(m_lvKOTIndexDefs)) return false;
-  // The key tuple stands for its index definition until key-index definitions are values of their own.
-  KeltorValuePtr lvIndexDef(lvKeys);
+  KeltorPtr<CKVKOTIndexDef> lvIndexDef = CKVKOTIndexDef::Create(GetPool(), lvKeys);
+  if (!lvIndexDef) {
+    LogCheck("Creation of %s failed in %s", "lvIndexDef");
+    return false;
+  }
   m_bHasPrimaryIndex = true;
   return m_lvKOTIndexDefs->AppendListItemImpl(lvIndexDef.get());
 }

@@ -14,8 +14,10 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropList.h"
+#include "virizorave/query/CKVKOTIndexDef.h"
 #include "virizorave/testing/PoolFixture.h"
 #include "virizorave/values/CKVString.h"
+#include "virizorave/values/CKVTuple.h"
 
 namespace zt::test {
 namespace {
@@ -334,6 +336,14 @@ TEST_F(CKVObjectDefTest, KeysBecomeThePrimaryIndexOfVariableObjectProperties) {
       ASSERT_NE(lvItems->GetKOTIndexDefs(), nullptr) << c.szLabel;
       EXPECT_EQ(lvItems->GetKOTIndexDefs()->GetSizeImpl(), 1) << c.szLabel;
       EXPECT_TRUE(lvItems->HasPrimaryIndex()) << c.szLabel;
+      // The primary index is keyed by the element type's key property alone.
+      auto* lvIndexDef = KeltorCast<CKVKOTIndexDef>(lvItems->GetKOTIndexDefs()->GetIndexedValueImpl(0).get());
+      ASSERT_NE(lvIndexDef, nullptr) << c.szLabel;
+      EXPECT_TRUE(lvIndexDef->IsPrimary()) << c.szLabel;
+      auto* lvKeys = KeltorCast<CKVTuple>(lvIndexDef->GetKeys().get());
+      ASSERT_NE(lvKeys, nullptr) << c.szLabel;
+      EXPECT_EQ(lvKeys->GetSizeImpl(), 1) << c.szLabel;
+      EXPECT_TRUE(lvKeys->ContainsImpl(lvItem->GetPropDef(Name("id").get()))) << c.szLabel;
       EXPECT_EQ(lvItem->GetProcessStage(), 4) << c.szLabel;
     } else {
       EXPECT_EQ(module.m_vecErrors, Lines{"test.xml: " + c.strError}) << c.szLabel;
@@ -464,13 +474,10 @@ TEST_F(CKVObjectDefTest, BuiltinAccessorsReadAPropertyDefinition) {
   CKVPropDef* lvItems = lvT->GetPropDef(0);
   CKVPropDef* lvN = lvT->GetPropDef(1);
   CKeltorPool* pPool = m_pool.Get();
-  using PFRead = KeltorValuePtr (*)(CKeltorPool*, CKeltorValue*);
-  const std::map<std::string, PFRead> accessors = {{"name", &CKVPropDef_GetBuiltinPropValueName},
-                                                   {"propType", &CKVPropDef_GetBuiltinPropValueType},
-                                                   {"restriction", &CKVPropDef_GetBuiltinPropValueRestriction},
-                                                   {"isVariable", &CKVPropDef_GetBuiltinPropValueVariable},
-                                                   {"storesChildren", &CKVPropDef_GetBuiltinPropValueStoresChildren}};
-  auto Read = [&](CKVPropDef* lvPropDef, const char* szName) { return accessors.at(szName)(pPool, lvPropDef); };
+  // Through the "PropDef" type's own property look-up, as a script reads them.
+  auto Read = [&](CKVPropDef* lvPropDef, const char* szName) {
+    return KeltorValuePtr(lvPropDef->GetInstancePropValue(pPool->GetPropName(szName).get()));
+  };
   EXPECT_EQ(Read(lvItems, "name").get(), Name("items").get());
   EXPECT_EQ(Read(lvItems, "propType").get(), lvA);
   EXPECT_EQ(Read(lvItems, "restriction").get(), lvA);
