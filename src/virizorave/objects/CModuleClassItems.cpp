@@ -60,4 +60,5 @@ void CModuleClassItems::RemoveClassItems() {
   for (const std::shared_ptr<CClassRegistration>& spClassReg : m_vecClassRegs) UnregisterClassA(spClassReg);
   m_vecClassSpecs.clear();
   m_vecClassRegs.clear();
+  m_vecCommands.clear();
 }

@@ -127,6 +127,39 @@ TEST(CClassRegistration, ASecondRegistrationOfAClassIsRefused) {
   EXPECT_EQ(records[0].strText, "Class specification for class TNative doesn't exist.");
 }
 
+// A command class without a registration of its own.
+struct TPlainCommand {};
+
+TEST(CClassRegistration, CommandsKeepTableOrderAndCarryTheirClassSpecOnlyWhenRegistered) {
+  CModuleClassItems items;
+  items.AddCommand<TNative>("CmdNative", "do native", "do native <name>", nullptr);
+  items.AddCommand<TPlainCommand>("CmdPlain", "Do Plain", "do plain", nullptr);
+  ASSERT_NE(TNative::ms_pClassSpec, nullptr);
+  EXPECT_EQ(items.GetClassSpecs(), (std::vector<CClassSpecification*>{TNative::ms_pClassSpec}));
+  const std::vector<CModuleClassItems::CommandEntry>& commands = items.GetCommands();
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0].strTypeName, "CmdNative");
+  EXPECT_EQ(commands[0].strCommand, "do native");
+  EXPECT_EQ(commands[0].strHelp, "do native <name>");
+  EXPECT_EQ(commands[0].pClassSpec, TNative::ms_pClassSpec);
+  EXPECT_EQ(commands[1].strCommand, "Do Plain");  // case kept; the command factory matches without it
+  EXPECT_EQ(commands[1].pClassSpec, nullptr);
+
+  // A command whose class is already registered by other items keeps the existing class spec.
+  CModuleClassItems other;
+  LogCapture capture;
+  other.AddCommand<TNative>("CmdNative2", "do native again", "", nullptr);
+  EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"Already registered class spec TNative",
+                                                       "Call RegisterClassA(spClassReg) failed"}));
+  ASSERT_EQ(other.GetCommands().size(), 1u);
+  EXPECT_EQ(other.GetCommands()[0].pClassSpec, TNative::ms_pClassSpec);
+  other.RemoveClassItems();
+
+  items.RemoveClassItems();
+  EXPECT_TRUE(items.GetCommands().empty());
+  EXPECT_EQ(TNative::ms_pClassSpec, nullptr);
+}
+
 TEST(CClassRegistration, FailedBuildsLeaveNoSpecification) {
   CModuleClassItems items;
   LogCapture capture;
