@@ -68,6 +68,8 @@ class CKeltorIterator {
 
   // A current value that is not the end of the iteration.
   bool IsValid() const;
+  // The value could be iterated: its iterator exists and answered a first value (possibly the end).
+  bool IsStarted() const { return m_lvIterator != nullptr; }
   CKeltorValue* GetValue() const { return m_lvValue.get(); }
   // Moves to the next value; on a finished or invalid iterator only logs.
   void Advance();

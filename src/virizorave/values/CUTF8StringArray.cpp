@@ -1,0 +1,55 @@
+#include "virizorave/values/CUTF8StringArray.h"
+
+#include "virizorave/core/CKeltorArray.h"
+#include "virizorave/values/CKVString.h"
+#include "ztcommon/ZTLog.h"
+
+bool CUTF8StringArray::AddValue(CKVString* lvStrValue) {
+  if (m_arrStrings) {
+    zt_LogIsFalse("m_arrStrings == 0");
+    return false;
+  }
+  if (!lvStrValue) {
+    zt_LogHandedInNull("lvStrValue");
+    return false;
+  }
+  m_vecValues.emplace_back(lvStrValue);
+  return true;
+}
+
+bool CUTF8StringArray::AddValues(CKeltorValue* lvIterValues) {
+  if (!ZT_CHECK_HANDED_IN(lvIterValues)) return false;
+  CKeltorIterator itValue(lvIterValues);
+  // An empty container adds nothing and succeeds; only a value that cannot be iterated fails.
+  if (!itValue.IsStarted()) {
+    zt_LogIsFalse("itValue.IsValid()");
+    return false;
+  }
+  for (; itValue.IsValid(); itValue.Advance()) {
+    CKVString* lvStrValue = KeltorCast<CKVString>(itValue.GetValue());
+    if (!ZT_CHECK_NOT_NULL_AS(lvStrValue, "lvStrValue")) return false;
+    if (!AddValue(lvStrValue)) {
+      zt_LogCallFailed("AddValue(lvStrValue)");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CUTF8StringArray::AddValues(const std::vector<KeltorPtr<CKVString>>& vecValues) {
+  for (const KeltorPtr<CKVString>& lvStrValue : vecValues) {
+    if (!AddValue(lvStrValue.get())) {
+      zt_LogCallFailed("AddValue(itValue->get())");
+      return false;
+    }
+  }
+  return true;
+}
+
+std::pair<int32_t, const char* const*> CUTF8StringArray::GetStrings() {
+  if (!m_arrStrings) {
+    m_arrStrings = std::make_unique<const char*[]>(m_vecValues.size());
+    for (std::size_t i = 0; i < m_vecValues.size(); ++i) m_arrStrings[i] = CKVString::CStr(m_vecValues[i].get());
+  }
+  return {static_cast<int32_t>(m_vecValues.size()), m_arrStrings.get()};
+}
