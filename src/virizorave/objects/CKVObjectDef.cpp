@@ -505,25 +505,25 @@ bool CKVObjectDef::ProcessClassExpectations() {
   return true;
 }
 
-bool CKVObjectDef::BindClassSpecification(CClassSpecification* pSpec) {
+bool CKVObjectDef::BindClassSpecification(CClassSpecification* pSpec, const zt::LogSite& site) {
   const char* szClassName = pSpec->GetClassName();
   const char* szExpectedType = pSpec->GetTypeName();
   const char* szTypeName = GetNameCStr();
   if (!szTypeName || std::strcmp(szExpectedType, szTypeName) != 0) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site,
            "Class %s expects to be implemented by type %s, but instead, it was implemented by type %s.", szClassName,
            szExpectedType, szTypeName);
     return false;
   }
   if (const CClassSpecification* pSuperSpec = pSpec->GetSuperType()) {
     if (!m_lvSuperTypeDef) {
-      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+      ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site,
              "Class %s expects to be implemented by type %s with super type %s, but type %s had no supertype.",
              szClassName, szExpectedType, pSuperSpec->GetTypeName(), szExpectedType);
       return false;
     }
     if (!m_lvSuperTypeDef->m_mapClassSpecTables.contains(pSuperSpec)) {
-      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+      ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site,
              "Class %s expects to be implemented by type %s with super type %s, but type %s had super type %s which "
              "doesn't implement %s.",
              szClassName, szExpectedType, pSuperSpec->GetTypeName(), szExpectedType, m_lvSuperTypeDef->GetNameCStr(),
@@ -532,14 +532,14 @@ bool CKVObjectDef::BindClassSpecification(CClassSpecification* pSpec) {
     }
   }
   if (m_spLocalClassSpecTable) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO,
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_INFO, site,
            "Already had local class specification table for type %s.  Deleting existing one and creating a new one.",
            szTypeName);
   }
   // Kept even when its build fails: it is not in the map, so nothing reads it.
   m_spLocalClassSpecTable = std::make_shared<CClassSpecTable>();
   if (!m_spLocalClassSpecTable->BuildTable(pSpec, this)) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Error building class specification table for class %s for type %s.",
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Error building class specification table for class %s for type %s.",
            szClassName, szTypeName);
     return false;
   }

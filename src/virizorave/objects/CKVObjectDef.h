@@ -131,8 +131,9 @@ class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public 
   };
 
   bool ProcessPropertiesSteps(int32_t nDepth);
-  // This type as the expected implementation of the class: checks it and builds its table.
-  bool BindClassSpecification(CClassSpecification* pSpec);
+  // This type as the expected implementation of the class: checks it and builds its table. Reports
+  // under the caller's site: the checks are steps of ProcessClassExpectations.
+  bool BindClassSpecification(CClassSpecification* pSpec, const zt::LogSite& site = zt::LogSite());
   void ReleasePropertyDefs();
   bool ErrorCountIsZero() const;
   bool SameModule(const CKVObjectDef* lvOther) const;
