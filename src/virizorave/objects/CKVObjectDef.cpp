@@ -1,18 +1,26 @@
 #include "virizorave/objects/CKVObjectDef.h"
 
 #include <cstdarg>
+#include <cstring>
 
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/KeltorNewValue.h"
+#include "virizorave/objects/CClassSpecTable.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropList.h"
+#include "virizorave/objects/CObjectFactory.h"
+#include "virizorave/objects/CObjectManager.h"
 #include "virizorave/values/CKVString.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace {
 
-const char* OptText(const std::optional<std::string>& opt) { return opt ? opt->c_str() : nullptr; }
+// Names are compared by identity: whatever string value the parser handed in, use the pool's
+// interned one.
+KeltorPtr<CKVString> Interned(CKeltorPool* pPool, const CKVString* lvName) {
+  return lvName ? pPool->GetPropName(lvName->GetChars()) : nullptr;
+}
 
 // Deeper super chains than this can only be a loop through other definitions.
 constexpr int32_t kMaxSuperDepth = 1024;
@@ -50,6 +58,8 @@ void CKVObjectDef::DestroyValue() {
   m_lvPropListOfPropDefs = nullptr;
   m_lvSuperTypeDef = nullptr;
   m_lvDesc = nullptr;
+  m_mapClassSpecTables.clear();
+  m_spLocalClassSpecTable.reset();
   m_mapBuiltinProperties.clear();
   m_lvPropList = nullptr;
 }
@@ -67,8 +77,8 @@ void CKVObjectDef::SetBlueprint(std::shared_ptr<const CBlueprintObjectDef> spBlu
     m_lvSourceFile = nullptr;
     return;
   }
-  m_lvTypeName = GetPool()->GetPropName(m_spBlueprint->strTypeName.c_str());
-  m_lvSourceFile = GetPool()->GetString(m_spBlueprint->strSource.c_str());
+  m_lvTypeName = Interned(GetPool(), m_spBlueprint->GetTypeName());
+  m_lvSourceFile = m_spBlueprint->GetResourceName();
 }
 
 bool CKVObjectDef::ErrorCountIsZero() const { return m_pHost && m_pHost->GetErrorCount() == 0; }
@@ -102,13 +112,12 @@ bool CKVObjectDef::ProcessBasics() {
   }
   const CBlueprintObjectDef& rBlueprint = *m_spBlueprint;
   CKeltorPool* pPool = GetPool();
-  if (rBlueprint.optSuperTypeName) {
-    const int32_t nSuperID =
-        m_pHost->LookupTypeID(m_nModuleID, pPool->GetPropName(rBlueprint.optSuperTypeName->c_str()).get());
+  if (CKVString* lvSuperTypeName = rBlueprint.GetSuperTypeName()) {
+    const int32_t nSuperID = m_pHost->LookupTypeID(m_nModuleID, Interned(pPool, lvSuperTypeName).get());
     CKVObjectDef* lvSuper = nSuperID < 0 ? nullptr : m_pHost->GetObjectDef(nSuperID);
     if (!lvSuper) {
       ContentError("Unknown type \"%s\" given for super type in definition of object type \"%s\".",
-                   rBlueprint.optSuperTypeName->c_str(), GetNameCStr());
+                   lvSuperTypeName->GetChars(), GetNameCStr());
       return fail();
     }
     if (nSuperID == m_nTypeID || lvSuper == this) {
@@ -131,28 +140,28 @@ bool CKVObjectDef::ProcessBasics() {
   } else {
     m_nClassID = m_pHost->GetDefaultClassID();
     if (m_nClassID < 0) {
-      ContentError("Invalid class \"%s\" given in definition of object type \"%s\".", OptText(rBlueprint.optClassName),
-                   GetNameCStr());
+      ContentError("Invalid class \"%s\" given in definition of object type \"%s\".",
+                   CKVString::CStr(rBlueprint.GetClassName()), GetNameCStr());
       return fail();
     }
   }
-  if (rBlueprint.optClassName) {
-    m_nClassID = m_pHost->GetClassID(m_nModuleID, pPool->GetPropName(rBlueprint.optClassName->c_str()).get());
+  if (CKVString* lvClassName = rBlueprint.GetClassName()) {
+    m_nClassID = m_pHost->GetClassID(m_nModuleID, Interned(pPool, lvClassName).get());
     if (m_nClassID < 0) {
-      ContentError("Invalid class \"%s\" given in definition of object type \"%s\".", rBlueprint.optClassName->c_str(),
+      ContentError("Invalid class \"%s\" given in definition of object type \"%s\".", lvClassName->GetChars(),
                    GetNameCStr());
       return fail();
     }
   }
   if (m_nClassID < 0) return fail();
-  if (rBlueprint.bTemplateBase) {
+  if (rBlueprint.IsTemplateBase()) {
     if (m_lvSuperTypeDef && m_lvSuperTypeDef->GetFirstBaseDef()) {
       ContentError("Some ancestor of \"%s\" was already a template base.", GetNameCStr());
       return fail();
     }
     m_bTemplateBase = true;
   }
-  m_lvDesc = rBlueprint.optDesc ? pPool->GetString(rBlueprint.optDesc->c_str()) : nullptr;
+  m_lvDesc = rBlueprint.GetDesc();
   m_nProcessStage = 1;
   return true;
 }
@@ -183,9 +192,14 @@ bool CKVObjectDef::ProcessPropertiesSteps(int32_t nDepth) {
       m_lvSuperTypeDef->ProcessPropertiesSteps(nDepth + 1);
     m_nFirstPropID = m_lvSuperTypeDef->m_nNumProps;
   }
-  for (const std::shared_ptr<CBlueprintPropertyDef>& spPropBlueprint : m_spBlueprint->vecPropertyDefs) {
-    if (!spPropBlueprint) continue;
-    KeltorPtr<CKVString> lvName = pPool->GetPropName(spPropBlueprint->strName.c_str());
+  for (int32_t nIndex = 0; nIndex < m_spBlueprint->GetNumPropertyDefs(); ++nIndex) {
+    std::shared_ptr<CBlueprintPropertyDef> spPropBlueprint = m_spBlueprint->GetPropertyDef(nIndex);
+    KeltorPtr<CKVString> lvName = Interned(pPool, spPropBlueprint->GetPropertyName());
+    // A nameless declaration is refused by AddPropertyDef.
+    if (!lvName) {
+      AddPropertyDef(spPropBlueprint);
+      continue;
+    }
     // A redeclared ancestor property keeps the ancestor's id, so stored objects stay readable.
     if (m_lvSuperTypeDef && m_lvSuperTypeDef->InternalHasProperty(lvName.get())) continue;
     if (m_lvPropListOfPropDefs->HasPropValueImpl(lvName.get())) {
@@ -195,11 +209,11 @@ bool CKVObjectDef::ProcessPropertiesSteps(int32_t nDepth) {
     }
     AddPropertyDef(spPropBlueprint);
   }
-  for (const std::shared_ptr<CBlueprintPropertyAlias>& spAlias : m_spBlueprint->vecPropertyAliases) {
-    if (!spAlias) continue;
-    if (spAlias->optAlias &&
-        m_lvPropListOfPropDefs->HasPropValueImpl(pPool->GetPropName(spAlias->optAlias->c_str()).get())) {
-      ContentError("Found two properties named \"%s\" in definition of object type \"%s\".", spAlias->optAlias->c_str(),
+  for (int32_t nIndex = 0; nIndex < m_spBlueprint->GetNumPropertyAliases(); ++nIndex) {
+    std::shared_ptr<CBlueprintPropertyAlias> spAlias = m_spBlueprint->GetPropertyAlias(nIndex);
+    KeltorPtr<CKVString> lvAliasName = Interned(pPool, spAlias->GetAliasName());
+    if (lvAliasName && m_lvPropListOfPropDefs->HasPropValueImpl(lvAliasName.get())) {
+      ContentError("Found two properties named \"%s\" in definition of object type \"%s\".", lvAliasName->GetChars(),
                    GetNameCStr());
       continue;
     }
@@ -245,8 +259,7 @@ bool CKVObjectDef::AddPropertyDef(std::shared_ptr<const CBlueprintPropertyDef> s
 bool CKVObjectDef::AddPropertyAlias(std::shared_ptr<const CBlueprintPropertyAlias> spBlueprint) {
   if (!KV_CHECK_HANDED_IN(spBlueprint) || !KV_CHECK_NOT_NULL(m_lvPropListOfPropDefs)) return false;
   CKeltorPool* pPool = GetPool();
-  KeltorPtr<CKVString> lvPropName =
-      spBlueprint->optProperty ? pPool->GetPropName(spBlueprint->optProperty->c_str()) : nullptr;
+  KeltorPtr<CKVString> lvPropName = Interned(pPool, spBlueprint->GetPropertyName());
   if (!KV_CHECK_NOT_NULL(lvPropName)) return false;
   CKVPropDef* lvPropDef = GetPropDef(lvPropName.get());
   if (!lvPropDef) {
@@ -254,8 +267,7 @@ bool CKVObjectDef::AddPropertyAlias(std::shared_ptr<const CBlueprintPropertyAlia
            lvPropName->GetChars(), ToDebugString().c_str());
     return false;
   }
-  KeltorPtr<CKVString> lvAliasName =
-      spBlueprint->optAlias ? pPool->GetPropName(spBlueprint->optAlias->c_str()) : nullptr;
+  KeltorPtr<CKVString> lvAliasName = Interned(pPool, spBlueprint->GetAliasName());
   if (!KV_CHECK_NOT_NULL(lvAliasName)) return false;
   if (!m_lvPropListOfPropDefs->AddPropValueImpl(lvAliasName.get(), lvPropDef)) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to add property %s - %s under alias %s in %s",
@@ -335,8 +347,8 @@ bool CKVObjectDef::ProcessDefaults() {
 }
 
 bool CKVObjectDef::ProcessReplicationRule() {
-  if (!m_spBlueprint || !m_spBlueprint->optReplicationRule) return true;
-  const std::string& strRule = *m_spBlueprint->optReplicationRule;
+  if (!m_spBlueprint || !m_spBlueprint->GetReplicationRule()) return true;
+  const std::string strRule = m_spBlueprint->GetReplicationRule()->GetChars();
   // Only the literal rules are known without the query parser; a query rule waits for it.
   size_t nBegin = strRule.find_first_not_of(" \t\r\n");
   size_t nEnd = strRule.find_last_not_of(" \t\r\n");
@@ -417,11 +429,13 @@ void CKVObjectDef::OnRemovedFromObjectManager() {
   m_lvPropListOfPropDefs = nullptr;
   m_lvSuperTypeDef = nullptr;
   m_lvDesc = nullptr;
+  m_spLocalClassSpecTable.reset();
   for (KeltorPtr<CKVPropDef>& lvPropDef : m_vecPropDefs) lvPropDef->Cleanup();
   m_vecPropDefs.clear();
   m_lvPropList = nullptr;
   m_nModuleID = -1;
   m_mapBuiltinProperties.clear();
+  m_mapClassSpecTables.clear();
 }
 
 // ---- Class expectations
@@ -462,18 +476,100 @@ int32_t CKVObjectDef::FindPropertyIDForExpectation(const CExpectedProperty& rExp
   return lvPropDef->GetPropID();
 }
 
-bool CKVObjectDef::BuildClassTable(const CClassSpecification& rSpec, std::vector<int32_t>& rvecPropIDs) {
-  const int32_t nCount = rSpec.GetNumExpectedProperties();
-  rvecPropIDs.assign(static_cast<std::size_t>(nCount > 0 ? nCount : 0), -1);
-  bool bOK = true;
-  for (int32_t i = 0; i < nCount; ++i) {
-    const CExpectedProperty* pExpected = rSpec.GetExpectedProperty(i);
-    if (!pExpected || pExpected->m_bIsInstanceProperty) continue;
-    const int32_t nPropID = FindPropertyIDForExpectation(*pExpected);
-    rvecPropIDs[static_cast<std::size_t>(i)] = nPropID;
-    if (nPropID < 0) bOK = false;
+bool CKVObjectDef::ProcessClassExpectations() {
+  if (m_bClassExpectationsProcessed) return true;
+  CObjectManager* pOM = GetObjectManager();
+  if (!KV_CHECK_NOT_NULL(pOM) || !KV_CHECK_AS(m_nClassID >= 0, "nClassID >= 0")) return false;
+  CObjectFactory* pFactory = pOM->GetObjectFactory(m_nClassID);
+  if (!KV_CHECK_NOT_NULL(pFactory)) return false;
+
+  m_mapClassSpecTables.clear();
+  if (m_lvSuperTypeDef) {
+    if (!m_lvSuperTypeDef->ProcessClassExpectations()) {
+      LogCheck("Call %s failed in %s", "m_lvSuperTypeDef->ProcessClassExpectations()");
+      return false;
+    }
+    m_mapClassSpecTables = m_lvSuperTypeDef->m_mapClassSpecTables;
   }
-  return bOK;
+
+  CClassSpecification* pSpec = pFactory->GetClassSpecification(m_lvTypeName.get());
+  if (pSpec) {
+    if (!pSpec->AddPropertiesToDef(this)) {
+      LogCheck("Call %s failed in %s", "pSpec->AddPropertiesToDef(this)");
+      return false;
+    }
+    // Inherited: a type derived from the class's expected implementation shares its table.
+    if (!m_mapClassSpecTables.contains(pSpec) && !BindClassSpecification(pSpec)) return false;
+  }
+  m_bClassExpectationsProcessed = true;
+  return true;
+}
+
+bool CKVObjectDef::BindClassSpecification(CClassSpecification* pSpec, const zt::LogSite& site) {
+  const char* szClassName = pSpec->GetClassName();
+  const char* szExpectedType = pSpec->GetTypeName();
+  const char* szTypeName = GetNameCStr();
+  if (!szTypeName || std::strcmp(szExpectedType, szTypeName) != 0) {
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site,
+           "Class %s expects to be implemented by type %s, but instead, it was implemented by type %s.", szClassName,
+           szExpectedType, szTypeName);
+    return false;
+  }
+  if (const CClassSpecification* pSuperSpec = pSpec->GetSuperType()) {
+    if (!m_lvSuperTypeDef) {
+      ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site,
+             "Class %s expects to be implemented by type %s with super type %s, but type %s had no supertype.",
+             szClassName, szExpectedType, pSuperSpec->GetTypeName(), szExpectedType);
+      return false;
+    }
+    if (!m_lvSuperTypeDef->m_mapClassSpecTables.contains(pSuperSpec)) {
+      ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site,
+             "Class %s expects to be implemented by type %s with super type %s, but type %s had super type %s which "
+             "doesn't implement %s.",
+             szClassName, szExpectedType, pSuperSpec->GetTypeName(), szExpectedType, m_lvSuperTypeDef->GetNameCStr(),
+             pSuperSpec->GetClassName());
+      return false;
+    }
+  }
+  if (m_spLocalClassSpecTable) {
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_INFO, site,
+           "Already had local class specification table for type %s.  Deleting existing one and creating a new one.",
+           szTypeName);
+  }
+  // Kept even when its build fails: it is not in the map, so nothing reads it.
+  m_spLocalClassSpecTable = std::make_shared<CClassSpecTable>();
+  if (!m_spLocalClassSpecTable->BuildTable(pSpec, this)) {
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Error building class specification table for class %s for type %s.",
+           szClassName, szTypeName);
+    return false;
+  }
+  m_mapClassSpecTables[pSpec] = m_spLocalClassSpecTable;
+  pSpec->SetTypeID(GetPool(), m_nTypeID);
+  return true;
+}
+
+const CClassSpecTable* CKVObjectDef::GetClassSpecTable(const CClassSpecification* pSpec) const {
+  auto it = m_mapClassSpecTables.find(pSpec);
+  return it == m_mapClassSpecTables.end() ? nullptr : it->second.get();
+}
+
+int32_t CKVObjectDef::GetPropertyID(const CClassSpecification* pSpec, int32_t nExpectedIndex) const {
+  if (!KV_CHECK_HANDED_IN(pSpec)) return -1;
+  auto it = m_mapClassSpecTables.find(pSpec);
+  if (it == m_mapClassSpecTables.end()) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Object def %s didn't implement class %s", ToDebugString().c_str(),
+           pSpec->GetClassName());
+    return -1;
+  }
+  const CClassSpecTable* pTable = it->second.get();
+  if (!KV_CHECK_NOT_NULL(pTable)) return -1;
+  const int32_t nPropID = pTable->GetPropertyID(nExpectedIndex);
+  if (nPropID < 0) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Couldn't find expected property %d for class %s in object def %s",
+           nExpectedIndex, pSpec->GetClassName(), ToDebugString().c_str());
+    return -1;
+  }
+  return nPropID;
 }
 
 // ---- Members a class adds

@@ -8,6 +8,7 @@
 //   lvDef->SetBlueprint(spBlueprint);
 //   lvDef->ProcessBasics();              // 0 -> 1: super type, class, description
 //   lvDef->ProcessProperties();          // 1 -> 2: property ids, property definitions, aliases
+//   lvDef->ProcessClassExpectations();   // class tables of the native classes it implements
 //   lvDef->ProcessPropertyDefinitions(); // 2 -> 3: keys
 //   lvDef->ProcessDefaults();            // 3 -> 4
 //
@@ -23,8 +24,9 @@
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/objects/CClassSpecification.h"
-#include "virizorave/objects/CKVObjectDefBlueprint.h"
+#include "virizorave/objects/CBlueprintObjectDef.h"
 
+class CClassSpecTable;
 class CKVPropDef;
 class CKVPropList;
 class CKVString;
@@ -68,6 +70,9 @@ class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public 
 
   bool ProcessBasics();
   bool ProcessProperties();
+  // Builds, once, the tables of the native classes the definition implements: its class's, when
+  // this type is that class's expected implementation, and those it shares with its super type.
+  bool ProcessClassExpectations();
   bool ProcessPropertyDefinitions();
   bool ProcessDefaults();
   bool ProcessReplicationRule();
@@ -88,9 +93,11 @@ class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public 
   CKVPropDef* GetPropDef(CKVString* lvName) const;
   // -1 after a message when the definition has no property that matches.
   int32_t FindPropertyIDForExpectation(const CExpectedProperty& rExpected);
-  // One property ID per expected index (-1 for methods and queries). Tries every expected
-  // property, so that each miss is reported; false when any misses.
-  bool BuildClassTable(const CClassSpecification& rSpec, std::vector<int32_t>& rvecPropIDs);
+  // The table of a native class the definition implements; null for any other class. Valid while
+  // the definition is in the object manager.
+  const CClassSpecTable* GetClassSpecTable(const CClassSpecification* pSpec) const;
+  // The property ID for an expected index of a class the definition implements; -1 after a message.
+  int32_t GetPropertyID(const CClassSpecification* pSpec, int32_t nExpectedIndex) const;
   // The own mode, else the nearest ancestor's, else always.
   int32_t GetEffectiveReplicationMode() const;
 
@@ -124,6 +131,9 @@ class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public 
   };
 
   bool ProcessPropertiesSteps(int32_t nDepth);
+  // This type as the expected implementation of the class: checks it and builds its table. Reports
+  // under the caller's site: the checks are steps of ProcessClassExpectations.
+  bool BindClassSpecification(CClassSpecification* pSpec, const zt::LogSite& site = zt::LogSite());
   void ReleasePropertyDefs();
   bool ErrorCountIsZero() const;
   bool SameModule(const CKVObjectDef* lvOther) const;
@@ -142,6 +152,11 @@ class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public 
   std::vector<KeltorPtr<CKVPropDef>> m_vecPropDefs;
   KeltorPtr<CKVString> m_lvSourceFile;
   std::shared_ptr<const CBlueprintObjectDef> m_spBlueprint;
+  // The table of the class this type is the expected implementation of.
+  std::shared_ptr<CClassSpecTable> m_spLocalClassSpecTable;
+  // Every class the type implements: the local table and the super type's entries. Shared, so a
+  // derived definition's entries stay valid whatever order the definitions are removed in.
+  std::unordered_map<const CClassSpecification*, std::shared_ptr<CClassSpecTable>> m_mapClassSpecTables;
   int32_t m_nReplicationMode = REPL_NONE;
   struct CBuiltinEntry {
     KeltorPtr<CKVString> lvName;  // keeps the key's interned string alive
@@ -150,6 +165,7 @@ class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public 
   std::unordered_map<CKVString*, CBuiltinEntry, CIdentityHash> m_mapBuiltinProperties;
   KeltorPtr<CKVPropList> m_lvPropList;
   bool m_bTemplateBase = false;
+  bool m_bClassExpectationsProcessed = false;
   // Set while ProcessBasics runs, so that a loop of super types is found instead of followed.
   bool m_bInBasics = false;
   CObjectDefHost* m_pHost = nullptr;

@@ -1,6 +1,7 @@
 #include "virizorave/objects/CKVPropDef.h"
 
 #include <cstdarg>
+#include <cstring>
 
 #include "virizorave/containers/CKVIndexedList.h"
 #include "virizorave/context/CKeltorPool.h"
@@ -16,15 +17,14 @@
 
 namespace {
 
-const char* OptText(const std::optional<std::string>& opt) { return opt ? opt->c_str() : nullptr; }
 
 CKVType* GetObjectType(CKeltorPool* pPool) { return pPool->GetType(pPool->GetPropName("Object").get()); }
 
 // The definition of that name in the owner's module, imports included; null for none.
-CKVObjectDef* FindObjectDef(CKVObjectDef* lvOwner, const std::string& strName) {
+CKVObjectDef* FindObjectDef(CKVObjectDef* lvOwner, const CKVString* lvTypeName) {
   CObjectDefHost* pHost = lvOwner->GetHost();
   if (!pHost) return nullptr;
-  KeltorPtr<CKVString> lvName = lvOwner->GetPool()->GetPropName(strName.c_str());
+  KeltorPtr<CKVString> lvName = lvOwner->GetPool()->GetPropName(lvTypeName->GetChars());
   const int32_t nTypeID = pHost->LookupTypeID(lvOwner->GetModuleID(), lvName.get());
   return nTypeID < 0 ? nullptr : pHost->GetObjectDef(nTypeID);
 }
@@ -130,17 +130,18 @@ bool CKVPropDef::Configure(CKVObjectDef* lvObjDef, int32_t nPropID,
   const CBlueprintPropertyDef& rBlueprint = *spBlueprint;
   m_lvObjDef = lvObjDef;
   m_nPropID = nPropID;
-  m_lvName = pPool->GetPropName(rBlueprint.strName.c_str());
+  // Names are compared by identity: the pool's interned value, whatever string the parser made.
+  if (CKVString* lvName = rBlueprint.GetPropertyName()) m_lvName = pPool->GetPropName(lvName->GetChars());
   m_spBlueprint = std::move(spBlueprint);
 
   KeltorPtr<CKVType> lvValueType;
-  if (rBlueprint.optType) {
-    lvValueType = pPool->GetType(pPool->GetPropName(rBlueprint.optType->c_str()).get());
+  if (CKVString* lvTypeName = rBlueprint.GetTypeName()) {
+    lvValueType = pPool->GetType(pPool->GetPropName(lvTypeName->GetChars()).get());
     if (!lvValueType) {
-      CKVObjectDef* lvTypeDef = FindObjectDef(lvObjDef, *rBlueprint.optType);
+      CKVObjectDef* lvTypeDef = FindObjectDef(lvObjDef, lvTypeName);
       if (!lvTypeDef) {
         ContentError("Unknown property type \"%s\" in definition of property \"%s\" in definition of object type \"%s\".",
-                     rBlueprint.optType->c_str(), rBlueprint.strName.c_str(), lvObjDef->GetNameCStr());
+                     lvTypeName->GetChars(), CKVString::CStr(rBlueprint.GetPropertyName()), lvObjDef->GetNameCStr());
         return false;
       }
       lvValueType = GetObjectType(pPool);
@@ -149,16 +150,17 @@ bool CKVPropDef::Configure(CKVObjectDef* lvObjDef, int32_t nPropID,
     }
   }
   m_lvValueType = lvValueType;
-  m_bIsVariable = rBlueprint.bVariable;
-  m_bStoresChildren = rBlueprint.bStoresChildren;
-  if (rBlueprint.optDesc) m_lvDesc = pPool->GetString(rBlueprint.optDesc->c_str());
-  return !rBlueprint.optRestriction || ConfigureRestriction(rBlueprint);
+  m_bIsVariable = rBlueprint.IsVariable();
+  m_bStoresChildren = rBlueprint.StoresChildren();
+  m_lvDesc = rBlueprint.GetDesc();
+  return !rBlueprint.GetRestriction() || ConfigureRestriction(rBlueprint);
 }
 
 bool CKVPropDef::ConfigureRestriction(const CBlueprintPropertyDef& rBlueprint) {
   CKeltorPool* pPool = GetPool();
-  const char* szRestriction = rBlueprint.optRestriction->c_str();
-  const char* szType = OptText(rBlueprint.optType);
+  const char* szRestriction = rBlueprint.GetRestriction()->GetChars();
+  const char* szType = CKVString::CStr(rBlueprint.GetTypeName());
+  const char* szName = CKVString::CStr(rBlueprint.GetPropertyName());
   if (!m_lvValueType) {
     ContentError("Cannot set a restriction when the value type is NULL.");
     return false;
@@ -176,21 +178,21 @@ bool CKVPropDef::ConfigureRestriction(const CBlueprintPropertyDef& rBlueprint) {
            SafeToDebugString(m_lvValueType.get()).c_str());
     ContentError("Sub type \"%s\" given for type \"%s\" that doesn't support sub types in definition of property \"%s\" in "
                  "definition of object type \"%s\".",
-                 szRestriction, szType, rBlueprint.strName.c_str(), m_lvObjDef->GetNameCStr());
+                 szRestriction, szType, szName, m_lvObjDef->GetNameCStr());
     return false;
   }
   KeltorValuePtr lvRestriction;
   if (lvRestrictionTypeValue->GetTypeData() == CKVObjectDef::GetStaticTypeData() ||
       lvRestrictionTypeValue == pPool->GetType(pPool->GetPropName("ObjectType").get())) {
-    if (rBlueprint.optRestriction == "Object") return true;  // any object
-    lvRestriction = FindObjectDef(m_lvObjDef, *rBlueprint.optRestriction);
+    if (std::strcmp(szRestriction, "Object") == 0) return true;  // any object
+    lvRestriction = FindObjectDef(m_lvObjDef, rBlueprint.GetRestriction());
   } else {
     lvRestriction = lvRestrictionTypeValue->FromValueString(CParseContext(pPool), pPool->GetString(szRestriction).get());
   }
   if (!lvRestriction || KeltorIsFailure(lvRestriction)) {
     ContentError("Sub type \"%s\" is invalid for a property of type \"%s\" in definition of property \"%s\" in definition "
                  "of object type \"%s\".",
-                 szRestriction, szType, rBlueprint.strName.c_str(), m_lvObjDef->GetNameCStr());
+                 szRestriction, szType, szName, m_lvObjDef->GetNameCStr());
     return false;
   }
   m_lvRestriction = lvRestriction;
@@ -202,10 +204,10 @@ bool CKVPropDef::Process() {
       !KV_CHECK_NOT_NULL(m_spBlueprint) || !KV_CHECK_NOT_NULL(m_lvObjDef))
     return false;
   const CBlueprintPropertyDef& rBlueprint = *m_spBlueprint;
-  if (!rBlueprint.optKey) return true;
+  if (!rBlueprint.GetKey()) return true;
   CKeltorPool* pPool = GetPool();
-  const char* szType = OptText(rBlueprint.optType);
-  const char* szName = rBlueprint.strName.c_str();
+  const char* szType = CKVString::CStr(rBlueprint.GetTypeName());
+  const char* szName = CKVString::CStr(rBlueprint.GetPropertyName());
   const char* szOwner = m_lvObjDef->GetNameCStr();
   if (!m_lvValueType || m_lvValueType.get() != GetObjectType(pPool) || !m_bIsVariable) {
     ContentError("Property of type \"%s\" in definition of property \"%s\" cannot have a key.  Must be a variable storage "
@@ -220,7 +222,7 @@ bool CKVPropDef::Process() {
                  szType, szName, szOwner);
     return false;
   }
-  const char* szKey = rBlueprint.optKey->c_str();
+  const char* szKey = rBlueprint.GetKey()->GetChars();
   CKVPropDef* lvKeyDef = lvElementDef->GetPropDef(pPool->GetPropName(szKey).get());
   if (!lvKeyDef) {
     ContentError("Key property \"%s\" is not a property in definition of object type \"%s\". Error in definition of "
@@ -288,5 +290,6 @@ void CKVPropDef::ContentError(const char* szFormat, ...) const {
   va_end(args);
   CObjectDefHost* pHost = m_lvObjDef ? m_lvObjDef->GetHost() : nullptr;
   if (!pHost) return;
-  pHost->ReportContentError(m_spBlueprint ? m_spBlueprint->strSource.c_str() : nullptr, strMessage.c_str());
+  pHost->ReportContentError(m_spBlueprint ? CKVString::CStr(m_spBlueprint->GetResourceName()) : nullptr,
+                            strMessage.c_str());
 }

@@ -16,7 +16,7 @@
 
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
-#include "virizorave/objects/CKVObjectDefBlueprint.h"
+#include "virizorave/objects/CBlueprintPropertyDef.h"
 
 class CKVIndexedList;
 class CKVObjectDef;

@@ -12,6 +12,7 @@
 #include "testsupport/LogCapture.h"
 #include "virizorave/containers/CKVIndexedList.h"
 #include "virizorave/core/CKVType.h"
+#include "virizorave/objects/CClassSpecTable.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropList.h"
 #include "virizorave/query/CKVKOTIndexDef.h"
@@ -23,6 +24,60 @@ namespace zt::test {
 namespace {
 
 using Lines = std::vector<std::string>;
+using OptText = std::optional<std::string>;
+
+// Declarations as the document parser states them, made into blueprints of a pool by Build.
+struct TProp {
+  std::string strName;
+  OptText optType = "int";
+  OptText optRestriction = std::nullopt;
+  bool bVariable = false;
+  bool bStoresChildren = false;
+  OptText optKey = std::nullopt;
+};
+
+struct TAlias {
+  OptText optAlias;
+  OptText optProperty;
+};
+
+struct TDef {
+  std::string strType;
+  std::vector<TProp> vecProps;
+  OptText optSuper = std::nullopt;
+  OptText optClass = std::nullopt;
+  OptText optReplicationRule = std::nullopt;
+  std::vector<TAlias> vecAliases = {};
+};
+
+TProp Prop(const char* szName, OptText optType = "int") { return TProp{szName, std::move(optType)}; }
+
+TDef Def(const char* szType, std::vector<TProp> vecProps, OptText optSuper = std::nullopt) {
+  return TDef{szType, std::move(vecProps), std::move(optSuper)};
+}
+
+KeltorPtr<CKVString> Text(CKeltorPool* pPool, const OptText& opt) {
+  return opt ? pPool->GetString(opt->c_str()) : nullptr;
+}
+
+std::shared_ptr<CBlueprintObjectDef> Build(CKeltorPool* pPool, const TDef& def) {
+  KeltorPtr<CKVString> lvSource = pPool->GetString("test.xml");
+  auto spBlueprint = CBlueprintObjectDef::Create(lvSource.get(), Text(pPool, def.strType).get(),
+                                                 Text(pPool, def.optSuper).get(), Text(pPool, def.optClass).get(),
+                                                 false, nullptr);
+  for (const TProp& prop : def.vecProps) {
+    spBlueprint->AddPropertyDef(CBlueprintPropertyDef::Create(
+        lvSource.get(), Text(pPool, prop.strName).get(), Text(pPool, prop.optType).get(),
+        Text(pPool, prop.optRestriction).get(), prop.bVariable, prop.bStoresChildren, Text(pPool, prop.optKey).get(),
+        nullptr));
+  }
+  for (const TAlias& alias : def.vecAliases) {
+    spBlueprint->AddPropertyAlias(std::make_shared<CBlueprintPropertyAlias>(
+        lvSource.get(), Text(pPool, alias.optAlias).get(), Text(pPool, alias.optProperty).get()));
+  }
+  if (def.optReplicationRule) spBlueprint->SetReplicationRule(Text(pPool, def.optReplicationRule).get(), 3, 5);
+  return spBlueprint;
+}
 
 // One module: definitions by type name, with their type IDs in declaration order, and the
 // content errors it was handed.
@@ -33,11 +88,11 @@ class TModule : public CObjectDefHost {
     for (auto& lvDef : m_vecDefs) lvDef->OnRemovedFromObjectManager();
   }
 
-  CKVObjectDef* Add(std::shared_ptr<CBlueprintObjectDef> spBlueprint) {
+  CKVObjectDef* Add(const TDef& def) {
     KeltorPtr<CKVObjectDef> lvDef = CKVObjectDef::Create(m_pPool);
     lvDef->SetTypeID(static_cast<int32_t>(m_vecDefs.size()) + 100);
     lvDef->SetHost(this, 1);
-    lvDef->SetBlueprint(std::move(spBlueprint));
+    lvDef->SetBlueprint(Build(m_pPool, def));
     m_vecDefs.push_back(lvDef);
     return lvDef.get();
   }
@@ -76,24 +131,6 @@ class TModule : public CObjectDefHost {
   CKeltorPool* m_pPool;
   std::vector<KeltorPtr<CKVObjectDef>> m_vecDefs;
 };
-
-std::shared_ptr<CBlueprintPropertyDef> Prop(const char* szName, std::optional<std::string> optType = "int") {
-  auto sp = std::make_shared<CBlueprintPropertyDef>();
-  sp->strSource = "test.xml";
-  sp->strName = szName;
-  sp->optType = std::move(optType);
-  return sp;
-}
-
-std::shared_ptr<CBlueprintObjectDef> Def(const char* szType, std::vector<std::shared_ptr<CBlueprintPropertyDef>> vecProps,
-                                         std::optional<std::string> optSuper = std::nullopt) {
-  auto sp = std::make_shared<CBlueprintObjectDef>();
-  sp->strSource = "test.xml";
-  sp->strTypeName = szType;
-  sp->optSuperTypeName = std::move(optSuper);
-  sp->vecPropertyDefs = std::move(vecProps);
-  return sp;
-}
 
 class CKVObjectDefTest : public ::testing::Test {
  protected:
@@ -147,18 +184,15 @@ TEST_F(CKVObjectDefTest, RedeclaredAncestorPropertyKeepsTheAncestorsIdAndDefinit
 TEST_F(CKVObjectDefTest, DuplicateNamesAreContentErrorsAndKeepTheDefinitionAtStageOne) {
   struct Case {
     const char* szLabel;
-    std::shared_ptr<CBlueprintObjectDef> spBlueprint;
+    TDef def;
   };
-  auto spAliasClash = Def("T", {Prop("x"), Prop("y")});
-  auto spAlias = std::make_shared<CBlueprintPropertyAlias>();
-  spAlias->optAlias = "x";
-  spAlias->optProperty = "y";
-  spAliasClash->vecPropertyAliases.push_back(spAlias);
+  TDef aliasClash = Def("T", {Prop("x"), Prop("y")});
+  aliasClash.vecAliases = {{"x", "y"}};
   const Case cases[] = {{"two properties", Def("T", {Prop("x"), Prop("y"), Prop("x", "String")})},
-                        {"alias named like a property", spAliasClash}};
+                        {"alias named like a property", aliasClash}};
   for (const Case& c : cases) {
     TModule module(m_pool.Get());
-    CKVObjectDef* lvDef = module.Add(c.spBlueprint);
+    CKVObjectDef* lvDef = module.Add(c.def);
     module.ProcessAll();
     EXPECT_EQ(module.m_vecErrors,
               Lines{"test.xml: Found two properties named \"x\" in definition of object type \"T\"."})
@@ -171,16 +205,9 @@ TEST_F(CKVObjectDefTest, DuplicateNamesAreContentErrorsAndKeepTheDefinitionAtSta
 }
 
 TEST_F(CKVObjectDefTest, AliasNamesAnExistingPropertyWithoutAnIdOfItsOwn) {
-  auto spBlueprint = Def("T", {Prop("x")});
-  auto spAlias = std::make_shared<CBlueprintPropertyAlias>();
-  spAlias->optAlias = "ex";
-  spAlias->optProperty = "x";
-  spBlueprint->vecPropertyAliases.push_back(spAlias);
-  auto spBadAlias = std::make_shared<CBlueprintPropertyAlias>();
-  spBadAlias->optAlias = "why";
-  spBadAlias->optProperty = "y";
-  spBlueprint->vecPropertyAliases.push_back(spBadAlias);
-  CKVObjectDef* lvDef = m_upModule->Add(spBlueprint);
+  TDef def = Def("T", {Prop("x")});
+  def.vecAliases = {{"ex", "x"}, {"why", "y"}};
+  CKVObjectDef* lvDef = m_upModule->Add(def);
   LogCapture capture;
   m_upModule->ProcessAll();
   EXPECT_EQ(lvDef->GetProcessStage(), 4);
@@ -192,16 +219,16 @@ TEST_F(CKVObjectDefTest, AliasNamesAnExistingPropertyWithoutAnIdOfItsOwn) {
 TEST_F(CKVObjectDefTest, BadSuperTypesAndClassesAreContentErrorsNotCrashes) {
   struct Case {
     const char* szLabel;
-    std::vector<std::shared_ptr<CBlueprintObjectDef>> vecDefs;
+    std::vector<TDef> vecDefs;
     Lines vecErrors;
   };
-  auto spBadClass = Def("T", {});
-  spBadClass->optClassName = "CNothing";
+  TDef badClass = Def("T", {});
+  badClass.optClass = "CNothing";
   const Case cases[] = {
       {"unknown super type",
        {Def("T", {}, "Missing")},
        {"test.xml: Unknown type \"Missing\" given for super type in definition of object type \"T\"."}},
-      {"invalid class", {spBadClass}, {"test.xml: Invalid class \"CNothing\" given in definition of object type \"T\"."}},
+      {"invalid class", {badClass}, {"test.xml: Invalid class \"CNothing\" given in definition of object type \"T\"."}},
       {"loop of super types",
        {Def("P", {}, "Q"), Def("Q", {}, "R"), Def("R", {}, "P")},
        // Each definition on the loop is refused when its own turn comes.
@@ -212,7 +239,7 @@ TEST_F(CKVObjectDefTest, BadSuperTypesAndClassesAreContentErrorsNotCrashes) {
   for (const Case& c : cases) {
     TModule module(m_pool.Get());
     std::vector<CKVObjectDef*> vecDefs;
-    for (const auto& sp : c.vecDefs) vecDefs.push_back(module.Add(sp));
+    for (const TDef& def : c.vecDefs) vecDefs.push_back(module.Add(def));
     module.ProcessAll();
     EXPECT_EQ(module.m_vecErrors, c.vecErrors) << c.szLabel;
     for (CKVObjectDef* lvDef : vecDefs) {
@@ -231,20 +258,20 @@ TEST_F(CKVObjectDefTest, BadSuperTypesAndClassesAreContentErrorsNotCrashes) {
 }
 
 TEST_F(CKVObjectDefTest, ClassAttributeWinsOverTheInheritedClass) {
-  auto spB = Def("B", {}, "A");
-  spB->optClassName = "CThing";
+  TDef b = Def("B", {}, "A");
+  b.optClass = "CThing";
   m_upModule->Add(Def("A", {}));
-  CKVObjectDef* lvB = m_upModule->Add(spB);
+  CKVObjectDef* lvB = m_upModule->Add(b);
   m_upModule->ProcessAll();
   EXPECT_EQ(lvB->GetClassID(), 9);
 }
 
 TEST_F(CKVObjectDefTest, PropertyTypesAndRestrictions) {
   CKVObjectDef* lvA = m_upModule->Add(Def("A", {Prop("k")}));
-  auto Restricted = [](const char* szName, std::optional<std::string> optType, const char* szRestriction) {
-    auto sp = Prop(szName, std::move(optType));
-    sp->optRestriction = szRestriction;
-    return sp;
+  auto Restricted = [](const char* szName, OptText optType, const char* szRestriction) {
+    TProp prop = Prop(szName, std::move(optType));
+    prop.optRestriction = szRestriction;
+    return prop;
   };
   CKVObjectDef* lvT = m_upModule->Add(
       Def("T", {Prop("byDef", "A"), Restricted("anyObject", "Object", "Object"), Restricted("ofA", "Object", "A"),
@@ -287,9 +314,9 @@ TEST_F(CKVObjectDefTest, BadPropertyTypesAndRestrictionsAreContentErrors) {
   for (const Case& c : cases) {
     TModule module(m_pool.Get());
     module.Add(Def("A", {}));
-    auto spProp = Prop("p", c.optType);
-    spProp->optRestriction = c.optRestriction;
-    CKVObjectDef* lvT = module.Add(Def("T", {Prop("before"), spProp, Prop("after")}));
+    TProp prop = Prop("p", c.optType);
+    prop.optRestriction = c.optRestriction;
+    CKVObjectDef* lvT = module.Add(Def("T", {Prop("before"), prop, Prop("after")}));
     module.ProcessAll();
     EXPECT_EQ(module.m_vecErrors, Lines{"test.xml: " + c.strError}) << c.szLabel;
     EXPECT_EQ(lvT->GetProcessStage(), 1) << c.szLabel;
@@ -298,15 +325,15 @@ TEST_F(CKVObjectDefTest, BadPropertyTypesAndRestrictionsAreContentErrors) {
 }
 
 TEST_F(CKVObjectDefTest, KeysBecomeThePrimaryIndexOfVariableObjectProperties) {
-  auto Keyed = [](const char* szName, std::optional<std::string> optType, bool bVariable, const char* szKey) {
-    auto sp = Prop(szName, std::move(optType));
-    sp->bVariable = bVariable;
-    sp->optKey = szKey;
-    return sp;
+  auto Keyed = [](const char* szName, OptText optType, bool bVariable, const char* szKey) {
+    TProp prop = Prop(szName, std::move(optType));
+    prop.bVariable = bVariable;
+    prop.optKey = szKey;
+    return prop;
   };
   struct Case {
     const char* szLabel;
-    std::shared_ptr<CBlueprintPropertyDef> spProp;
+    TProp prop;
     std::string strError;  // empty: accepted
   };
   const Case cases[] = {
@@ -327,7 +354,7 @@ TEST_F(CKVObjectDefTest, KeysBecomeThePrimaryIndexOfVariableObjectProperties) {
   for (const Case& c : cases) {
     TModule module(m_pool.Get());
     CKVObjectDef* lvItem = module.Add(Def("Item", {Prop("id")}));
-    CKVObjectDef* lvT = module.Add(Def("T", {c.spProp}));
+    CKVObjectDef* lvT = module.Add(Def("T", {c.prop}));
     module.ProcessAll();
     CKVPropDef* lvItems = lvT->GetPropDef(Name("items").get());
     if (c.strError.empty()) {
@@ -356,10 +383,10 @@ TEST_F(CKVObjectDefTest, KeysBecomeThePrimaryIndexOfVariableObjectProperties) {
 
 TEST_F(CKVObjectDefTest, SecondKeyIndexIsRefused) {
   m_upModule->Add(Def("Item", {Prop("id")}));
-  auto spItems = Prop("items", "Item");
-  spItems->bVariable = true;
-  spItems->optKey = "id";
-  CKVObjectDef* lvT = m_upModule->Add(Def("T", {spItems}));
+  TProp items = Prop("items", "Item");
+  items.bVariable = true;
+  items.optKey = "id";
+  CKVObjectDef* lvT = m_upModule->Add(Def("T", {items}));
   m_upModule->ProcessAll();
   CKVPropDef* lvItems = lvT->GetPropDef(0);
   ASSERT_TRUE(lvItems->HasPrimaryIndex());
@@ -374,9 +401,9 @@ TEST_F(CKVObjectDefTest, SecondKeyIndexIsRefused) {
 }
 
 TEST_F(CKVObjectDefTest, ClassTableReportsEveryMissingOrMismatchedProperty) {
-  auto spVar = Prop("list");
-  spVar->bVariable = true;
-  CKVObjectDef* lvT = m_upModule->Add(Def("T", {Prop("count"), Prop("label", "String"), spVar}));
+  TProp list = Prop("list");
+  list.bVariable = true;
+  CKVObjectDef* lvT = m_upModule->Add(Def("T", {Prop("count"), Prop("label", "String"), list}));
   m_upModule->ProcessAll();
 
   CClassSpecification spec(6, "CThing", "T");
@@ -386,22 +413,28 @@ TEST_F(CKVObjectDefTest, ClassTableReportsEveryMissingOrMismatchedProperty) {
   ASSERT_TRUE(spec.AddExpectedProperty(3, "missingTwo", PT_STRING));
   ASSERT_TRUE(spec.AddExpectedProperty(4, "label", PT_STRING));
   ASSERT_TRUE(spec.AddExpectedProperty(5, "list", PT_INT));
-  std::vector<int32_t> vecIDs;
+  CClassSpecTable table;
   LogCapture capture;
-  EXPECT_FALSE(lvT->BuildClassTable(spec, vecIDs));
+  EXPECT_FALSE(table.BuildTable(&spec, lvT));
   EXPECT_EQ(capture.Texts(),
             (Lines{"Program expects a property named \"missingOne\" in object type \"T\".",
                    "Program expects a property named \"missingTwo\" in object type \"T\".",
                    "Program expects a property named \"list\" that is not variable storage in object type \"T\".  "
                    "Found one that was variable storage."}));
-  EXPECT_EQ(vecIDs, (std::vector<int32_t>{0, -1, -1, -1, 1, -1}));
+  // A failed build keeps nothing: the table can be built again.
+  EXPECT_EQ(table.GetNumEntries(), 0);
+  EXPECT_EQ(table.GetClassSpecification(), nullptr);
 
-  CClassSpecification good(2, "CThing", "T");
+  CClassSpecification good(3, "CThing", "T");
   ASSERT_TRUE(good.AddExpectedProperty(0, "label", PT_STRING));
-  ASSERT_TRUE(good.AddExpectedProperty(1, "list", PT_INT, STORAGE_VARIABLE));
+  ASSERT_TRUE(good.AddExpectedQuery(1, "IsReady"));
+  ASSERT_TRUE(good.AddExpectedProperty(2, "list", PT_INT, STORAGE_VARIABLE));
   capture.Clear();
-  EXPECT_TRUE(lvT->BuildClassTable(good, vecIDs));
-  EXPECT_EQ(vecIDs, (std::vector<int32_t>{1, 2}));
+  EXPECT_TRUE(table.BuildTable(&good, lvT));
+  EXPECT_EQ(table.GetClassSpecification(), &good);
+  std::vector<int32_t> vecIDs;
+  for (int32_t n = 0; n < table.GetNumEntries(); ++n) vecIDs.push_back(table.GetPropertyID(n));
+  EXPECT_EQ(vecIDs, (std::vector<int32_t>{1, -1, 2}));
   EXPECT_EQ(capture.Texts(), Lines{});
 }
 
@@ -414,9 +447,9 @@ TEST_F(CKVObjectDefTest, ReplicationRulesOfLiteralsAndTheirInheritance) {
   const Case cases[] = {{std::nullopt, 4, 1}, {"true", 4, 1}, {" false ", 4, 3}, {"17", 3, 1}};
   for (const Case& c : cases) {
     TModule module(m_pool.Get());
-    auto spBase = Def("Base", {});
-    spBase->optReplicationRule = c.optRule;
-    module.Add(spBase);
+    TDef base = Def("Base", {});
+    base.optReplicationRule = c.optRule;
+    module.Add(base);
     CKVObjectDef* lvDerived = module.Add(Def("Derived", {}, "Base"));
     LogCapture capture;
     module.ProcessAll();
@@ -466,10 +499,10 @@ TEST_F(CKVObjectDefTest, ClassMembersEnterTheDefinitionThroughTheSpecification) 
 
 TEST_F(CKVObjectDefTest, BuiltinAccessorsReadAPropertyDefinition) {
   CKVObjectDef* lvA = m_upModule->Add(Def("A", {}));
-  auto spItems = Prop("items", "A");
-  spItems->bVariable = true;
-  spItems->bStoresChildren = true;
-  CKVObjectDef* lvT = m_upModule->Add(Def("T", {spItems, Prop("n")}));
+  TProp items = Prop("items", "A");
+  items.bVariable = true;
+  items.bStoresChildren = true;
+  CKVObjectDef* lvT = m_upModule->Add(Def("T", {items, Prop("n")}));
   m_upModule->ProcessAll();
   CKVPropDef* lvItems = lvT->GetPropDef(0);
   CKVPropDef* lvN = lvT->GetPropDef(1);

@@ -199,11 +199,12 @@ KeltorPtr<CKVObjectDef> EnterDef(CObjectManager* pOM, const char* szType, std::o
                                  std::optional<std::string> optSuper = std::nullopt) {
   KeltorPtr<CKVObjectDef> lvDef = pOM->AddObjectDef();
   if (!lvDef) return nullptr;
-  auto spBlueprint = std::make_shared<CBlueprintObjectDef>();
-  spBlueprint->strSource = "units.kvx";
-  spBlueprint->strTypeName = szType;
-  spBlueprint->optClassName = std::move(optClass);
-  spBlueprint->optSuperTypeName = std::move(optSuper);
+  CKeltorPool* pPool = pOM->GetPool();
+  auto Text = [pPool](const std::optional<std::string>& opt) {
+    return opt ? pPool->GetString(opt->c_str()) : nullptr;
+  };
+  auto spBlueprint = CBlueprintObjectDef::Create(pPool->GetString("units.kvx").get(), pPool->GetString(szType).get(),
+                                                 Text(optSuper).get(), Text(optClass).get(), false, nullptr);
   lvDef->SetHost(pOM, 0);
   lvDef->SetBlueprint(spBlueprint);
   return lvDef;
