@@ -42,10 +42,12 @@ KeltorValuePtr MakeSource(CKeltorPool* pPool, const uint8_t* pStart, std::size_t
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t nSize) {
   if (nSize > 4096) return 0;
-  // A fresh pool per input, so that one input cannot hand state to the next.
-  zt::test::PoolFixture pool(zt::test::PoolFixture::OnFailure::Abort);
-  pool.Start<TBlueprint>();
-  CKeltorPool* pPool = pool.Get();
+  // One pool for every input: lexing leaves nothing in it but interned strings that go again with
+  // their tokens, and starting a pool per input would cost most of the fuzzing time. It is cleaned
+  // up at exit, before the leak check.
+  static zt::test::PoolFixture s_pool(zt::test::PoolFixture::OnFailure::Abort);
+  if (!s_pool.Get()) s_pool.Start<TBlueprint>();
+  CKeltorPool* pPool = s_pool.Get();
   {
     KeltorPtr<CKVIndexedList> lvSources = CKVIndexedList::Create(pPool);
     if (!lvSources) __builtin_trap();
