@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t nSize) {
         __builtin_trap();
       const CParseContext& rAt = rToken.GetParseContext();
       if (pPrevious) {
-        if (rAt.m_nFlag < pPrevious->m_nFlag || rAt.m_nLine < pPrevious->m_nLine) __builtin_trap();
+        if (rAt.m_nCharOffset < pPrevious->m_nCharOffset || rAt.m_nLine < pPrevious->m_nLine) __builtin_trap();
         if (rAt.m_nLine == pPrevious->m_nLine && rAt.m_nColumn < pPrevious->m_nColumn) __builtin_trap();
       }
       pPrevious = &rAt;

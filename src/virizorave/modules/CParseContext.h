@@ -25,5 +25,5 @@ class CParseContext {
   KeltorPtr<CKVString> m_lvResourceName;
   int32_t m_nLine = 1;
   int32_t m_nColumn = 1;
-  int32_t m_nFlag = 0;
+  int32_t m_nCharOffset = 0;
 };

@@ -120,7 +120,7 @@ CQueryLexer::CQueryLexer(CKeltorValue* kvIterSources, const CParseContext& rCont
 char CQueryLexer::ReadChar() {
   if (!m_szRead || *m_szRead == '\0') return '\0';
   ++m_objContext.m_nColumn;
-  ++m_objContext.m_nFlag;
+  ++m_objContext.m_nCharOffset;
   return *m_szRead++;
 }
 
@@ -128,7 +128,7 @@ void CQueryLexer::GiveBackChar() {
   if (!m_szRead || m_szRead == m_szSourceStart) return;
   --m_szRead;
   --m_objContext.m_nColumn;
-  --m_objContext.m_nFlag;
+  --m_objContext.m_nCharOffset;
 }
 
 void CQueryLexer::StartToken() {

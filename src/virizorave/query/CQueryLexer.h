@@ -26,7 +26,7 @@ class CKeltorTypeData;
 class CQueryLexer {
  public:
   // Keeps a reference to the iterator (may be null: the input is empty) and copies the context,
-  // whose line, column and character offset (m_nFlag) then advance with the text.
+  // whose line, column and character offset then advance with the text.
   CQueryLexer(CKeltorValue* kvIterSources, const CParseContext& rContext);
 
   // The next token; errors come back as ERROR tokens, the end as END_OF_INPUT for ever after.

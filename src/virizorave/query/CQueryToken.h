@@ -72,7 +72,7 @@ class CQueryToken {
 
   int32_t GetType() const { return m_eType; }
   const KeltorValuePtr& GetValue() const { return m_lvValue; }
-  // Where the lexer began looking for the token; its m_nFlag is the character offset.
+  // Where the lexer began looking for the token.
   const CParseContext& GetParseContext() const { return m_objPosition; }
   const char* GetTypeName() const { return GetTypeName(m_eType); }
   // "<unknown>" for a number outside the table.

@@ -259,7 +259,7 @@ TEST_F(CQueryLexerTest, TokensArePositionedWhereTheLexerBeganLooking) {
     EXPECT_EQ(listTokens[i].GetType(), s_arrExpected[i].eType) << i;
     EXPECT_EQ(rAt.m_nLine, s_arrExpected[i].nLine) << i;
     EXPECT_EQ(rAt.m_nColumn, s_arrExpected[i].nColumn) << i;
-    EXPECT_EQ(rAt.m_nFlag, s_arrExpected[i].nOffset) << i;
+    EXPECT_EQ(rAt.m_nCharOffset, s_arrExpected[i].nOffset) << i;
     EXPECT_EQ(rAt.m_lvResourceName.get(), objContext.m_lvResourceName.get()) << i;
     EXPECT_EQ(rAt.m_pPool, m_pPool) << i;
   }
@@ -270,7 +270,7 @@ TEST_F(CQueryLexerTest, TokensArePositionedWhereTheLexerBeganLooking) {
   EXPECT_EQ(objDefault.GetParseContext().m_pPool, nullptr);
   EXPECT_EQ(objDefault.GetParseContext().m_nLine, 1);
   EXPECT_EQ(objDefault.GetParseContext().m_nColumn, 1);
-  EXPECT_EQ(objDefault.GetParseContext().m_nFlag, 0);
+  EXPECT_EQ(objDefault.GetParseContext().m_nCharOffset, 0);
 }
 
 // Each string source is lexed on its own: no token runs on into the next source.
