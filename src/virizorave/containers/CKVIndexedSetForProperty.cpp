@@ -93,8 +93,8 @@ bool CKVIndexedSetForProperty::AttachChild(CZTObject* lvChild, int32_t nIndex) {
   if (!KV_CHECK_HANDED_IN(lvChild)) return false;
   if (lvChild->HasParent() || lvChild->IsRoot()) return true;
   CZTObjectParent objParentInfo{GetOwnerObject(), KeltorPtr<CKVPropDef>(GetPropDef()), nIndex};
-  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Attaching %s as a child under %s at index %d",
-         lvChild->ToSafeDebugCStr(), ToSafeDebugCStr(), nIndex);
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Attaching %s as a child under %s at index %d", lvChild->ToSafeDebugCStr(),
+         ToSafeDebugCStr(), nIndex);
   if (!lvChild->SetParent(objParentInfo)) {
     LogCheck("Call %s failed in %s", "lvChild->SetParent(objParentInfo)");
     return false;
@@ -108,8 +108,8 @@ bool CKVIndexedSetForProperty::DetachChild(CZTObject* lvChild, int32_t nIndex) {
   if (!m_pPropData || rLink.lvParent != GetOwnerObject() || rLink.lvPropDef.get() != GetPropDef() ||
       rLink.nIndex != nIndex)
     return true;
-  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Detaching %s as a child under %s at index %d",
-         lvChild->ToSafeDebugCStr(), ToSafeDebugCStr(), nIndex);
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Detaching %s as a child under %s at index %d", lvChild->ToSafeDebugCStr(),
+         ToSafeDebugCStr(), nIndex);
   if (!lvChild->ClearParent()) {
     LogCheck("Call %s failed in %s", "lvChild->ClearParent()");
     return false;

@@ -67,7 +67,8 @@ void CObjectManager::OnObjectDestroy(CZTObject* lvObject) {
   // objects drops, once replication and name-space counts exist.
   CKVObjectDef* lvObjDef = lvObject->GetObjDef();
   if (lvObjDef && !GetObjectFactory(lvObjDef->GetClassID()))
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Couldn't find object factory for class %d in module %d while releasing object %d.",
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "Couldn't find object factory for class %d in module %d while releasing object %d.",
            lvObjDef->GetClassID(), lvObjDef->GetModuleID(), nObjectID);
   // The slots go and the entry leaves the table even without a factory: the object's memory is
   // freed right after this, and neither its slots' references nor a table entry may outlive it.

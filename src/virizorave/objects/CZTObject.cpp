@@ -378,8 +378,7 @@ bool CZTObject::SetParent(const CZTObjectParent& objParentInfo) {
 
 bool CZTObject::ClearParent() {
   if (!HasParent()) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Didn't have parent to clear in %d %s", m_nObjectID,
-           GetTypeNameCStr());
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Didn't have parent to clear in %d %s", m_nObjectID, GetTypeNameCStr());
     return false;
   }
   CZTObject* lvParent = m_objParentInfo.lvParent;

@@ -18,8 +18,8 @@
 
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
-#include "virizorave/dispatch/CDispatcher.h"
 #include "virizorave/dispatch/CDispatchTargetLinkedList.h"
+#include "virizorave/dispatch/CDispatcher.h"
 #include "virizorave/modules/CModuleID.h"
 #include "virizorave/objects/CKVObjectDef.h"
 #include "virizorave/objects/CKVPropDef.h"

@@ -88,9 +88,7 @@ bool PropData::Init(CZTObject* pOwner, CKVPropDef* lvPropDef) {
 
 CKeltorPool* PropData::GetPool() const { return m_lvOwner ? m_lvOwner->GetPool() : nullptr; }
 
-const CModuleID& PropData::GetModuleID() const {
-  return m_lvOwner ? m_lvOwner->GetFromModuleID() : EmptyModuleID();
-}
+const CModuleID& PropData::GetModuleID() const { return m_lvOwner ? m_lvOwner->GetFromModuleID() : EmptyModuleID(); }
 
 CNameSpace* PropData::GetNameSpace() const { return m_lvOwner ? m_lvOwner->GetFromModuleID().GetNameSpace() : nullptr; }
 
@@ -220,8 +218,8 @@ bool PropData::SetValue(CKeltorValue* lvInputValue) {
   if (IsVariable()) {
     CZTString strSlot;
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
-           "Tried to set value to %s in property %s that only holds variable storages.", lvInputValue->ToSafeDebugCStr(),
-           GetDebugString(strSlot).c_str());
+           "Tried to set value to %s in property %s that only holds variable storages.",
+           lvInputValue->ToSafeDebugCStr(), GetDebugString(strSlot).c_str());
     return false;
   }
   KeltorPtr<CKeltorValue> lvValue = RestrictValue(lvInputValue);
@@ -560,9 +558,7 @@ void PropData::ReleaseOwner() {
   if (m_lvOwner) m_lvOwner->Release();
 }
 
-bool PropData::HasMsgTargets() {
-  return !GetTargetList().IsEmpty() || (m_lvOwner && m_lvOwner->HasMsgTargets());
-}
+bool PropData::HasMsgTargets() { return !GetTargetList().IsEmpty() || (m_lvOwner && m_lvOwner->HasMsgTargets()); }
 
 bool PropData::DispatchMessageA(const CKeltorMessage* pMsg) {
   if (!ZT_CHECK_NOT_NULL(m_lvOwner)) return false;

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "virizorave/tests/objects/ObjectTestSupport.h"
 #include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/tests/objects/ObjectTestSupport.h"
 
 namespace zt::test {
 namespace {
@@ -46,8 +46,8 @@ TEST_F(CZTObjectTest, SetupWithoutDefinitionChangesNothing) {
   EXPECT_FALSE(lvThing->IsReplicant());
   ASSERT_EQ(capture.Records().size(), 1u);
   EXPECT_EQ(capture.Records()[0].strSource, "Keltor Verification");
-  EXPECT_EQ(capture.Records()[0].strText, "Handed in NULL lvObjDef to [(null) id=-1 pool=" +
-                                              std::to_string(Pool()->GetPoolIndex()) + "]");
+  EXPECT_EQ(capture.Records()[0].strText,
+            "Handed in NULL lvObjDef to [(null) id=-1 pool=" + std::to_string(Pool()->GetPoolIndex()) + "]");
 }
 
 TEST_F(CZTObjectTest, ObjectIDsAreReusedOldestFirstAndRestartAtZero) {
@@ -71,8 +71,7 @@ TEST_F(CZTObjectTest, ObjectIDsAreReusedOldestFirstAndRestartAtZero) {
 }
 
 TEST_F(CZTObjectTest, TreeStartsBottomUpCleansUpTopDownAndRestarts) {
-  CKVObjectDef* lvDef =
-      Def("Node", {{"one", "Object", false, true}, {"many", "Object", true, true}, {"q"}});
+  CKVObjectDef* lvDef = Def("Node", {{"one", "Object", false, true}, {"many", "Object", true, true}, {"q"}});
   KeltorPtr<TThing> lvRoot = Make(lvDef);    // #0
   KeltorPtr<TThing> lvSingle = Make(lvDef);  // #1
   KeltorPtr<TThing> lvFirst = Make(lvDef);   // #2
@@ -112,8 +111,8 @@ TEST_F(CZTObjectTest, StartingAnUpdatingObjectFailsAndChangesNothing) {
   EXPECT_FALSE(lvThing->TopLevelInit());
   EXPECT_EQ(lvThing->GetFlags(), CZTObject::FLAG_UPDATING);
   EXPECT_EQ(m_journal, Journal{});
-  EXPECT_TRUE(capture.Contains("!IsUpdating() is false in [Thing id=0 pool=" + std::to_string(Pool()->GetPoolIndex()) +
-                               "]"));
+  EXPECT_TRUE(
+      capture.Contains("!IsUpdating() is false in [Thing id=0 pool=" + std::to_string(Pool()->GetPoolIndex()) + "]"));
   EXPECT_TRUE(capture.Contains("Call RecursiveStartUpdatingQueries() failed in [Thing id=0 pool=" +
                                std::to_string(Pool()->GetPoolIndex()) + "]"));
 }
@@ -149,7 +148,8 @@ TEST_F(CZTObjectTest, AFailingChildQueryStopsTheStartAtThatChild) {
   EXPECT_FALSE(lvLater->IsUpdating());
   EXPECT_FALSE(lvRoot->IsUpdating());
   EXPECT_EQ(m_journal, Journal{"start query"});
-  EXPECT_TRUE(capture.Contains("Failed to start updating query for [PropData for Node#2, property 'q'] property 1 in 2 Node"));
+  EXPECT_TRUE(
+      capture.Contains("Failed to start updating query for [PropData for Node#2, property 'q'] property 1 in 2 Node"));
   EXPECT_TRUE(capture.Contains("Failed to start updating child object 2 Node in 0 Node"));
   // Nothing is rolled back: the reached objects are stopped one by one.
   lvTarget->m_bStartAnswer = true;
@@ -167,8 +167,8 @@ TEST_F(CZTObjectTest, AZombieIsAnnouncedOnceAndOnlyToObservers) {
   lvThing->SetIsZombie();
   EXPECT_TRUE(lvThing->IsZombie());
   EXPECT_EQ(m_journal, Journal{"obj: isZombie null->true"});
-  EXPECT_TRUE(capture.Contains("!IsZombie() is false in [Thing id=0 pool=" + std::to_string(Pool()->GetPoolIndex()) +
-                               "]"));
+  EXPECT_TRUE(
+      capture.Contains("!IsZombie() is false in [Thing id=0 pool=" + std::to_string(Pool()->GetPoolIndex()) + "]"));
   lvQuiet->SetIsZombie();
   EXPECT_EQ(lvQuiet->GetFlags(), CZTObject::FLAG_ZOMBIE);
 }
@@ -204,7 +204,8 @@ TEST_F(CZTObjectTest, ALiveParentStartsItsNewChildBeforeObserversHearOfIt) {
   m_journal.clear();
   ASSERT_TRUE(lvRoot->GetPropData(0)->Clear());
   // The leaving child is announced while still live, then cleaned up.
-  EXPECT_EQ(m_journal, (Journal{"root: one #1->null", "root: child removed #1", "cleanup #1", "child: parent #0->null"}));
+  EXPECT_EQ(m_journal,
+            (Journal{"root: one #1->null", "root: child removed #1", "cleanup #1", "child: parent #0->null"}));
   ASSERT_TRUE(lvRoot->TopLevelCleanup());
 }
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,7 +81,8 @@ class TRecorder : public CKeltorValue {
 
   static std::string Describe(const CKeltorMessage& rMsg) {
     if (auto* p = KeltorMessageCast<CKMsg_PropValueChanged>(&rMsg))
-      return std::string(p->GetPropName()->GetChars()) + " " + ObjText(p->GetOldValue()) + "->" + ObjText(p->GetNewValue());
+      return std::string(p->GetPropName()->GetChars()) + " " + ObjText(p->GetOldValue()) + "->" +
+             ObjText(p->GetNewValue());
     if (auto* p = KeltorMessageCast<CKMsg_ChildObjectAdded>(&rMsg)) return "child added " + ObjText(p->GetChild());
     if (auto* p = KeltorMessageCast<CKMsg_ChildObjectRemoved>(&rMsg)) return "child removed " + ObjText(p->GetChild());
     if (auto* p = KeltorMessageCast<CKMsg_IndexedValueAdded>(&rMsg))

@@ -54,8 +54,9 @@ TEST_F(PropDataTest, InitGivesEachKindOfPropertyItsStart) {
   EXPECT_EQ(Slot(lvThing.get(), "i")->GetSize(), 1);
   LogCapture capture;
   EXPECT_FALSE(pKids->SetValue(Int(1).get()));
-  EXPECT_TRUE(capture.Contains("Tried to set value to [int 1] in property [PropData for Thing#0, property 'kids'] "
-                               "that only holds variable storages."));
+  EXPECT_TRUE(
+      capture.Contains("Tried to set value to [int 1] in property [PropData for Thing#0, property 'kids'] "
+                       "that only holds variable storages."));
   EXPECT_FALSE(pKids->MarkFromDef());
 }
 
@@ -306,8 +307,8 @@ TEST_F(PropDataTest, StatisticsCountLiveSlotsAndStorages) {
   EXPECT_EQ(vecTexts[0], "property stats:");
   const int32_t nSlots = PropData::GetNumLiveSlots();
   const int32_t nSize = static_cast<int32_t>(sizeof(PropData));
-  EXPECT_EQ(vecTexts[1], "PropData: " + std::to_string(nSlots) + " x " + std::to_string(nSize) + " bytes = " +
-                             std::to_string(nSlots * nSize));
+  EXPECT_EQ(vecTexts[1], "PropData: " + std::to_string(nSlots) + " x " + std::to_string(nSize) +
+                             " bytes = " + std::to_string(nSlots * nSize));
   EXPECT_GE(nSlots, 7);
   EXPECT_EQ(vecTexts[2].rfind("VarExtras: ", 0), 0u);
 }
