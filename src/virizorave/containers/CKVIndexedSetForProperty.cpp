@@ -2,12 +2,14 @@
 
 #include <atomic>
 
+#include "virizorave/containers/KeltorMessages_IndexedContainers.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/KeltorNewValue.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CZTObject.h"
 #include "virizorave/objects/PropData.h"
+#include "virizorave/values/CKVInt.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -65,7 +67,7 @@ CKVIndexedSetForProperty::~CKVIndexedSetForProperty() {
 
 CZTString CKVIndexedSetForProperty::ToDebugString() const { return CKVIndexedSet::ToDebugString(); }
 
-CDispatcher* CKVIndexedSetForProperty::GetDispatcher() const { return m_pPropData; }
+CDispatcher* CKVIndexedSetForProperty::GetDispatcher() const { return m_bQuiet ? nullptr : m_pPropData; }
 
 CDispatcher* CKVIndexedSetForProperty::GetPropDispatcherImpl(CKVString* /*lvPropName*/, void* /*pvArg*/) {
   return m_pPropData;
@@ -174,7 +176,32 @@ bool CKVIndexedSetForProperty::DetachFromOwner() {
   return true;
 }
 
-// ---- Indexed-set operations.
+// ---- Indexed-set operations. Each runs the base's storing without its reports and then reports
+// itself, naming the owner and the property, so that receivers can tell which property changed.
+
+bool CKVIndexedSetForProperty::IsObservedThroughSlot() const { return m_pPropData && m_pPropData->HasMsgTargets(); }
+
+bool CKVIndexedSetForProperty::SendThroughSlot(const CKeltorMessage& rMsg) {
+  return m_pPropData && m_pPropData->DispatchMessageA(&rMsg);
+}
+
+bool CKVIndexedSetForProperty::ReportSizeAndLength(int32_t nOldSize, int32_t nOldUpperBound, bool bLength) {
+  const int32_t nSize = GetSizeImpl();
+  if (nSize != nOldSize && !DispatchPropValueChanged(kPropID_size, WrapInt(nOldSize), WrapInt(nSize))) {
+    LogCheck("Call %s failed in %s",
+             nSize > nOldSize ? "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize - 1), WrapInt(nSize))"
+                              : "DispatchPropValueChanged(PROP_NAME_SIZE, WrapInt(nSize + 1), WrapInt(nSize))");
+    return false;
+  }
+  const int32_t nUpperBound = GetIndexUpperBoundImpl();
+  if (bLength && nUpperBound != nOldUpperBound &&
+      !DispatchPropValueChanged(kPropID_length, WrapInt(nOldUpperBound), WrapInt(nUpperBound))) {
+    LogCheck("Call %s failed in %s",
+             "DispatchPropValueChanged(PROP_NAME_LENGTH, WrapInt(nOldIndexUpperBound), WrapInt(nNewIndexUpperBound))");
+    return false;
+  }
+  return true;
+}
 
 int32_t CKVIndexedSetForProperty::AddIndexedValueImpl(CKeltorValue* lvValue) {
   if (!KV_CHECK_HANDED_IN(lvValue)) return -1;
@@ -183,15 +210,29 @@ int32_t CKVIndexedSetForProperty::AddIndexedValueImpl(CKeltorValue* lvValue) {
     LogErrorIn("lvRestrictedValue", CKeltorValue::ToSafeDebugCStr(lvRestrictedValue.get()));
     return -1;
   }
-  const int32_t nIndex = CKVIndexedSet::AddIndexedValueImpl(lvRestrictedValue.get());
-  if (nIndex < 0) return -1;
+  const int32_t nOldSize = GetSizeImpl();
+  const int32_t nOldUpperBound = GetIndexUpperBoundImpl();
+  const int32_t nIndex = Quietly([&] { return CKVIndexedSet::AddIndexedValueImpl(lvRestrictedValue.get()); });
+  if (!KV_CHECK(nIndex >= 0)) return -1;
+  if (!KV_CHECK_NOT_NULL(m_pPropData)) return -1;
   if (StoresChildren())
     if (CZTObject* lvNewObject = KeltorCast<CZTObject>(lvRestrictedValue.get()))
       if (!AttachChild(lvNewObject, nIndex)) {
         LogCheck("Call %s failed in %s", "AttachChild(lvNewObject, nIndex)");
         return -1;
       }
-  return nIndex;
+  if (!IsObservedThroughSlot()) return nIndex;
+  CKVPropDef* lvPropDef = GetPropDef();
+  if (!KV_CHECK_NOT_NULL(lvPropDef)) return -1;
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%s added at %d to %s", lvRestrictedValue->ToSafeDebugCStr(), nIndex,
+         ToSafeDebugCStr());
+  CKMsg_IndexedValueAdded msg(GetOwnerObject(), lvPropDef->GetName(), nIndex, lvRestrictedValue.get());
+  if (!SendThroughSlot(msg)) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to send message for value %s being added at index %d to %s",
+           lvRestrictedValue->ToSafeDebugCStr(), nIndex, ToSafeDebugCStr());
+    return -1;
+  }
+  return ReportSizeAndLength(nOldSize, nOldUpperBound, true) ? nIndex : -1;
 }
 
 bool CKVIndexedSetForProperty::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* lvValue) {
@@ -202,16 +243,44 @@ bool CKVIndexedSetForProperty::SetIndexedValueImpl(int32_t nIndex, CKeltorValue*
     return false;
   }
   KeltorPtr<CKeltorValue> lvOld = IsValidIndexImpl(nIndex) ? GetIndexedValueImpl(nIndex) : nullptr;
+  if (lvOld && lvOld->IsInstanceOfTypeData(lvRestrictedValue->GetTypeData()) &&
+      lvRestrictedValue->IsInstanceOfTypeData(lvOld->GetTypeData()) && lvOld->Equals(lvRestrictedValue.get()))
+    return true;
   CZTObject* lvOldObject = KeltorCast<CZTObject>(lvOld.get());
   CZTObject* lvNewObject = KeltorCast<CZTObject>(lvRestrictedValue.get());
-  if (lvOld && lvOld.get() == lvRestrictedValue.get()) return true;
   if (StoresChildren() && lvNewObject && !AttachChild(lvNewObject, nIndex)) {
     LogCheck("Call %s failed in %s", "AttachChild(lvNewObject, nIndex)");
     return false;
   }
-  if (!CKVIndexedSet::SetIndexedValueImpl(nIndex, lvRestrictedValue.get())) return false;
-  if (IsValidIndexImpl(nIndex) && !MarkNotFromDef(nIndex)) return false;
-  if (lvOldObject && lvOldObject != lvNewObject && !DetachChild(lvOldObject, nIndex)) {
+  const int32_t nOldSize = GetSizeImpl();
+  const int32_t nOldUpperBound = GetIndexUpperBoundImpl();
+  if (!Quietly([&] { return CKVIndexedSet::SetIndexedValueImpl(nIndex, lvRestrictedValue.get()); })) return false;
+  if (!MarkNotFromDef(nIndex)) {
+    LogCheck("Call %s failed in %s", "MarkNotFromDef(nIndex)");
+    return false;
+  }
+  if (IsObservedThroughSlot()) {
+    CKVPropDef* lvPropDef = GetPropDef();
+    if (!KV_CHECK_NOT_NULL(lvPropDef)) return false;
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%d changed from %s to %s in %s", nIndex,
+           CKeltorValue::ToSafeDebugCStr(lvOld.get()), lvRestrictedValue->ToSafeDebugCStr(), ToSafeDebugCStr());
+    bool bSent;
+    if (lvOld) {
+      CKMsg_IndexedValueSet msg(GetOwnerObject(), lvPropDef->GetName(), nIndex, lvOld.get(), lvRestrictedValue.get());
+      bSent = SendThroughSlot(msg);
+    } else {
+      CKMsg_IndexedValueAdded msg(GetOwnerObject(), lvPropDef->GetName(), nIndex, lvRestrictedValue.get());
+      bSent = SendThroughSlot(msg) && ReportSizeAndLength(nOldSize, nOldUpperBound, true);
+    }
+    if (!bSent) {
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+             "Failed to send message for property index %d changing from %s to %s in %s", nIndex,
+             CKeltorValue::ToSafeDebugCStr(lvOld ? lvOld.get() : GetNullValue()), lvRestrictedValue->ToSafeDebugCStr(),
+             ToSafeDebugCStr());
+      return false;
+    }
+  }
+  if (lvOldObject && !DetachChild(lvOldObject, nIndex)) {
     LogCheck("Call %s failed in %s", "DetachChild(lvOldObject, nIndex)");
     return false;
   }
@@ -219,9 +288,32 @@ bool CKVIndexedSetForProperty::SetIndexedValueImpl(int32_t nIndex, CKeltorValue*
 }
 
 bool CKVIndexedSetForProperty::RemoveIndexedValueImpl(int32_t nIndex, bool bDispatchSizeChange) {
-  if (IsValidIndexImpl(nIndex) && !MarkNotFromDef(nIndex)) return false;
-  KeltorPtr<CKeltorValue> lvOld = IsValidIndexImpl(nIndex) ? GetIndexedValueImpl(nIndex) : nullptr;
-  if (!CKVIndexedSet::RemoveIndexedValueImpl(nIndex, bDispatchSizeChange)) return false;
+  if (!IsValidIndexImpl(nIndex)) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Handed in invalid index %d to %s", nIndex, ToSafeDebugCStr());
+    return false;
+  }
+  if (!MarkNotFromDef(nIndex)) {
+    LogCheck("Call %s failed in %s", "MarkNotFromDef(nIndex)");
+    return false;
+  }
+  const int32_t nOldSize = GetSizeImpl();
+  const int32_t nOldUpperBound = GetIndexUpperBoundImpl();
+  KeltorPtr<CKeltorValue> lvOld = GetIndexedValueImpl(nIndex);
+  if (!Quietly([&] { return CKVIndexedSet::RemoveIndexedValueImpl(nIndex, bDispatchSizeChange); })) return false;
+  if (IsObservedThroughSlot()) {
+    CKVPropDef* lvPropDef = GetPropDef();
+    if (!KV_CHECK_NOT_NULL(lvPropDef)) return false;
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%s at %d removed from %s", lvOld->ToSafeDebugCStr(), nIndex,
+           ToSafeDebugCStr());
+    CKMsg_IndexedValueRemoved msg(GetOwnerObject(), lvPropDef->GetName(), nIndex, lvOld.get());
+    if (!SendThroughSlot(msg)) {
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+             "Failed to send message for property index %d with value %s being removed in %s", nIndex,
+             lvOld->ToSafeDebugCStr(), ToSafeDebugCStr());
+      return false;
+    }
+    if (bDispatchSizeChange && !ReportSizeAndLength(nOldSize, nOldUpperBound, true)) return false;
+  }
   if (CZTObject* lvOldObject = KeltorCast<CZTObject>(lvOld.get()); lvOldObject && !DetachChild(lvOldObject, nIndex)) {
     LogCheck("Call %s failed in %s", "DetachChild(lvOldObject, nIndex)");
     return false;
@@ -230,6 +322,10 @@ bool CKVIndexedSetForProperty::RemoveIndexedValueImpl(int32_t nIndex, bool bDisp
 }
 
 bool CKVIndexedSetForProperty::FillReservedIndexImpl(int32_t nIndex, CKeltorValue* lvValue) {
+  if (!KV_CHECK_AS((nIndex >= 0) && (nIndex < GetIndexUpperBoundImpl()),
+                   "(nIndex >= 0) && (nIndex < m_nUpperBoundElement)"))
+    return false;
+  if (!KV_CHECK_AS(!IsValidIndexImpl(nIndex), "m_arrElements[nIndex] == 0")) return false;
   if (!KV_CHECK_HANDED_IN(lvValue)) return false;
   KeltorPtr<CKeltorValue> lvRestrictedValue = RestrictValue(lvValue);
   if (KeltorIsFailure(lvRestrictedValue)) {
@@ -237,21 +333,51 @@ bool CKVIndexedSetForProperty::FillReservedIndexImpl(int32_t nIndex, CKeltorValu
     return false;
   }
   if (!KV_CHECK_NOT_NULL(m_pPropData)) return false;
-  if (!CKVIndexedSet::FillReservedIndexImpl(nIndex, lvRestrictedValue.get())) return false;
-  if (StoresChildren())
-    if (CZTObject* lvNewObject = KeltorCast<CZTObject>(lvRestrictedValue.get()))
-      if (!AttachChild(lvNewObject, nIndex)) {
-        LogCheck("Call %s failed in %s", "AttachChild(lvNewObject, nIndex)");
-        return false;
-      }
-  return true;
+  CZTObject* lvNewObject = KeltorCast<CZTObject>(lvRestrictedValue.get());
+  if (StoresChildren() && lvNewObject && !AttachChild(lvNewObject, nIndex)) {
+    LogCheck("Call %s failed in %s", "AttachChild(lvNewObject, nIndex)");
+    return false;
+  }
+  const int32_t nOldSize = GetSizeImpl();
+  if (!Quietly([&] { return CKVIndexedSet::FillReservedIndexImpl(nIndex, lvRestrictedValue.get()); })) return false;
+  if (!IsObservedThroughSlot()) return true;
+  CKVPropDef* lvPropDef = GetPropDef();
+  if (!KV_CHECK_NOT_NULL(lvPropDef)) return false;
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%d filled with %s in %s", nIndex, lvRestrictedValue->ToSafeDebugCStr(),
+         ToSafeDebugCStr());
+  CKMsg_IndexedValueAdded msg(GetOwnerObject(), lvPropDef->GetName(), nIndex, lvRestrictedValue.get());
+  if (!SendThroughSlot(msg)) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "Failed to send message for property having value %s added at index %d in %s",
+           lvRestrictedValue->ToSafeDebugCStr(), nIndex, ToSafeDebugCStr());
+    return false;
+  }
+  return ReportSizeAndLength(nOldSize, GetIndexUpperBoundImpl(), false);
 }
 
 bool CKVIndexedSetForProperty::UnfillReservedIndexImpl(int32_t nIndex) {
-  if (!KV_CHECK(IsValidIndexImpl(nIndex))) return false;
-  if (!MarkNotFromDef(nIndex)) return false;
+  if (!KV_CHECK_AS(IsValidIndexImpl(nIndex), "IsValidIndexImpl(nIndex)")) return false;
+  if (!MarkNotFromDef(nIndex)) {
+    LogCheck("Call %s failed in %s", "MarkNotFromDef(nIndex)");
+    return false;
+  }
+  const int32_t nOldSize = GetSizeImpl();
   KeltorPtr<CKeltorValue> lvOld = GetIndexedValueImpl(nIndex);
-  if (!CKVIndexedSet::UnfillReservedIndexImpl(nIndex)) return false;
+  if (!Quietly([&] { return CKVIndexedSet::UnfillReservedIndexImpl(nIndex); })) return false;
+  if (IsObservedThroughSlot()) {
+    CKVPropDef* lvPropDef = GetPropDef();
+    if (!KV_CHECK_NOT_NULL(lvPropDef)) return false;
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%s at %d removed from %s", lvOld->ToSafeDebugCStr(), nIndex,
+           ToSafeDebugCStr());
+    CKMsg_IndexedValueRemoved msg(GetOwnerObject(), lvPropDef->GetName(), nIndex, lvOld.get());
+    if (!SendThroughSlot(msg)) {
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+             "Failed to send message for property index %d with value %s being removed in %s", nIndex,
+             lvOld->ToSafeDebugCStr(), ToSafeDebugCStr());
+      return false;
+    }
+    if (!ReportSizeAndLength(nOldSize, GetIndexUpperBoundImpl(), false)) return false;
+  }
   if (CZTObject* lvOldObject = KeltorCast<CZTObject>(lvOld.get()); lvOldObject && !DetachChild(lvOldObject, nIndex)) {
     LogCheck("Call %s failed in %s", "DetachChild(lvOldObject, nIndex)");
     return false;

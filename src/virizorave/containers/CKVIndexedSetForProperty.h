@@ -10,8 +10,9 @@
 // leave), remembers which indices came from the definition, and reports through the property
 // slot, so that observers of the slot and of its owner hear of every change.
 //
-// This is the set's first form: its reports still name the set as their sender; keyed object
-// tables, the lookups by key and the type's own script methods come later.
+// Its indexed-value reports name the owner object as sender and carry the property's name. This
+// is the set's first form: keyed object tables, the lookups by key and the type's own script
+// methods come later.
 #pragma once
 
 #include <cstdint>
@@ -65,8 +66,22 @@ class CKVIndexedSetForProperty : public CTmplTypedValue<CKVIndexedSetForProperty
   bool AttachChild(CZTObject* lvChild, int32_t nIndex);
   bool DetachChild(CZTObject* lvChild, int32_t nIndex);
   bool StoresChildren() const;
+  bool IsObservedThroughSlot() const;
+  bool SendThroughSlot(const CKeltorMessage& rMsg);
+  // The size report when the size changed, and with bLength the length report when it changed.
+  bool ReportSizeAndLength(int32_t nOldSize, int32_t nOldUpperBound, bool bLength);
+  // Runs one of the base's operations without its reports.
+  template <typename F>
+  auto Quietly(F fnOperation) {
+    m_bQuiet = true;
+    auto result = fnOperation();
+    m_bQuiet = false;
+    return result;
+  }
 
   PropData* m_pPropData = nullptr;
   // Bit i: the value at index i came from the definition. Bits past the end count as clear.
   std::vector<bool> m_vecFromDef;
+  // Set while a base operation runs whose reports this class sends itself.
+  bool m_bQuiet = false;
 };

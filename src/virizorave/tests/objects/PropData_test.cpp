@@ -7,6 +7,7 @@
 
 #include "virizorave/containers/CKVIndexedSetForProperty.h"
 #include "virizorave/containers/CKVMap.h"
+#include "virizorave/objects/CClassSpecification.h"
 #include "virizorave/tests/objects/ObjectTestSupport.h"
 
 namespace zt::test {
@@ -282,6 +283,31 @@ TEST_F(PropDataTest, VariableStorageKeepsChildrenAtTheirIndices) {
   ASSERT_FALSE(m_journal.empty());
   EXPECT_EQ(m_journal[0], "owner: child added #1");
   EXPECT_TRUE(lvA->IsChildAt(pKids, 0));
+}
+
+TEST_F(PropDataTest, VariableStorageReportsNameTheOwnerAndComeAfterTheChildIsAttached) {
+  KeltorPtr<TThing> lvThing = Make(m_lvDef);
+  KeltorPtr<TThing> lvA = Make(m_lvDef);
+  PropData* pKids = Slot(lvThing.get(), "kids");
+  CClassSpecification spec(1, "CThing", "Thing");
+  ASSERT_TRUE(spec.AddExpectedProperty(0, "kids", PT_OBJECT_CHILD, STORAGE_VARIABLE));
+  KeltorPtr<TRecorder> lvOwnerRecorder = Recorder("owner");
+  std::vector<bool> vecFromKids;
+  lvOwnerRecorder->m_fnOnMessage = [&](const CKeltorMessage& rMsg) {
+    if (KeltorMessageCast<CKMsg_IndexedValueAdded>(&rMsg) || KeltorMessageCast<CKMsg_IndexedValueRemoved>(&rMsg))
+      vecFromKids.push_back(rMsg.IsFromProperty(lvThing.get(), &spec, 0) && rMsg.GetProperty() == pKids);
+  };
+  lvThing->StartSendingMessagesTo(lvOwnerRecorder.get());
+  pKids->StartSendingMessagesTo(Recorder("kids").get());
+  ASSERT_EQ(pKids->AddIndexedValue(lvA.get()), 0);
+  EXPECT_EQ(m_journal, (Journal{"owner: child added #1", "owner: added 0 #1", "kids: added 0 #1", "owner: size 0->1",
+                                "kids: size 0->1", "owner: length 0->1", "kids: length 0->1"}));
+  m_journal.clear();
+  ASSERT_TRUE(pKids->RemoveIndexedValue(0));
+  EXPECT_EQ(m_journal, (Journal{"owner: removed 0 #1", "kids: removed 0 #1", "owner: size 1->0", "kids: size 1->0",
+                                "owner: length 1->0", "kids: length 1->0", "owner: child removed #1"}));
+  EXPECT_EQ(vecFromKids, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(lvA->HasParent());
 }
 
 TEST_F(PropDataTest, DetachingTheSlotsOfAReleasedOwnerFreesTheirChildren) {
