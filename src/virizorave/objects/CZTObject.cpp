@@ -62,7 +62,8 @@ bool CZTObject::IsGO() { return GetGODef() != nullptr; }
 bool CZTObject::HandleMessage(CDispatcher* /*pDispatcher*/, const CKeltorMessage* /*pMsg*/) { return true; }
 
 void CZTObject::OutputPropDebugInfo(CKVPropDef* /*lvPropDef*/) {
-  // Seam: the object's debug output prints the property here.
+  // Seam: the property's line, its query and its entries are printed here once objects print
+  // themselves.
 }
 
 // ---- Set-up and tear-down.

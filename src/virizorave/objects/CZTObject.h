@@ -67,13 +67,16 @@ class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispa
   virtual bool IsGO();
   // A message from a dispatcher this object listens to; the base takes it and does nothing.
   virtual bool HandleMessage(CDispatcher* pDispatcher, const CKeltorMessage* pMsg);
+  // The full dump and the summary line; derived classes call the base's from their own.
+  virtual void OutputDebugInfo() {}
+  virtual void OutputSlimDebugInfo() {}
   // Each called once as the object becomes, and stops being, initialised; empty in the base.
   virtual void Init() {}
   virtual void Cleanup() {}
   // Called once for every object of a tree that is being cleaned up; empty in the base.
   virtual void OnTreeCleanup() {}
-  // Debug output of one property; a class that prints its properties overrides it.
-  virtual void OutputPropDebugInfo(CKVPropDef* lvPropDef);
+  // The line of one property with its query and entries.
+  void OutputPropDebugInfo(CKVPropDef* lvPropDef);
 
   // ---- CDispatcher.
   CKeltorValue* GetOwner() const override { return const_cast<CZTObject*>(this); }
