@@ -83,7 +83,8 @@ std::shared_ptr<CBlueprintPropertyDef> Prop(const char* szName, std::optional<st
   return sp;
 }
 
-std::shared_ptr<CBlueprintObjectDef> Def(const char* szType, std::vector<std::shared_ptr<CBlueprintPropertyDef>> vecProps,
+std::shared_ptr<CBlueprintObjectDef> Def(const char* szType,
+                                         std::vector<std::shared_ptr<CBlueprintPropertyDef>> vecProps,
                                          std::optional<std::string> optSuper = std::nullopt) {
   auto sp = std::make_shared<CBlueprintObjectDef>();
   sp->strSource = "test.xml";
@@ -199,7 +200,9 @@ TEST_F(CKVObjectDefTest, BadSuperTypesAndClassesAreContentErrorsNotCrashes) {
       {"unknown super type",
        {Def("T", {}, "Missing")},
        {"test.xml: Unknown type \"Missing\" given for super type in definition of object type \"T\"."}},
-      {"invalid class", {spBadClass}, {"test.xml: Invalid class \"CNothing\" given in definition of object type \"T\"."}},
+      {"invalid class",
+       {spBadClass},
+       {"test.xml: Invalid class \"CNothing\" given in definition of object type \"T\"."}},
       {"loop of super types",
        {Def("P", {}, "Q"), Def("Q", {}, "R"), Def("R", {}, "P")},
        // Each definition on the loop is refused when its own turn comes.
@@ -279,7 +282,8 @@ TEST_F(CKVObjectDefTest, BadPropertyTypesAndRestrictionsAreContentErrors) {
        "Unknown property type \"Nothing\" in definition of property \"p\" in definition of object type \"T\"."},
       {"restriction without type", std::nullopt, "A", "Cannot set a restriction when the value type is NULL."},
       {"restriction naming no definition", "Object", "Nothing",
-       "Sub type \"Nothing\" is invalid for a property of type \"Object\" in definition of property \"p\" in definition "
+       "Sub type \"Nothing\" is invalid for a property of type \"Object\" in definition of property \"p\" in "
+       "definition "
        "of object type \"T\"."},
   };
   for (const Case& c : cases) {
@@ -310,7 +314,8 @@ TEST_F(CKVObjectDefTest, KeysBecomeThePrimaryIndexOfVariableObjectProperties) {
   const Case cases[] = {
       {"variable objects of a definition", Keyed("items", "Item", true, "id"), ""},
       {"single property", Keyed("items", "Item", false, "id"),
-       "Property of type \"Item\" in definition of property \"items\" cannot have a key.  Must be a variable storage of "
+       "Property of type \"Item\" in definition of property \"items\" cannot have a key.  Must be a variable storage "
+       "of "
        "objects.  Error in definition of object type \"T\"."},
       {"variable non-objects", Keyed("items", "int", true, "id"),
        "Property of type \"int\" in definition of property \"items\" cannot have a key.  Must be a variable storage of "
@@ -413,8 +418,9 @@ TEST_F(CKVObjectDefTest, ReplicationRulesOfLiteralsAndTheirInheritance) {
     EXPECT_EQ(lvDerived->GetSuperTypeDef()->GetProcessStage(), c.nStage) << c.optRule.value_or("none");
     EXPECT_EQ(lvDerived->GetEffectiveReplicationMode(), c.nMode) << c.optRule.value_or("none");
     if (c.nStage == 3)
-      EXPECT_TRUE(capture.Contains("File: test.xml - \"17\" was not a valid replication rule.  Must evaluate to a "
-                                   "literal bool or query in \"Base\"."));
+      EXPECT_TRUE(
+          capture.Contains("File: test.xml - \"17\" was not a valid replication rule.  Must evaluate to a "
+                           "literal bool or query in \"Base\"."));
   }
 }
 
@@ -443,12 +449,10 @@ TEST_F(CKVObjectDefTest, CleanupStepsUndoTheStagesInReverse) {
 TEST_F(CKVObjectDefTest, ClassMembersEnterTheDefinitionThroughTheSpecification) {
   CKVObjectDef* lvT = m_upModule->Add(Def("T", {}));
   CClassSpecification spec(0, "CThing", "T");
-  ASSERT_TRUE(spec.AddBuiltinProperty("state", [](CKeltorPool* pPool, CKeltorValue*) {
-    return KeltorPtr<CKeltorValue>(pPool->GetNull());
-  }));
-  ASSERT_TRUE(spec.AddDefProperty("kind", [](CKeltorPool* pPool, CKeltorValue*) {
-    return KeltorPtr<CKeltorValue>(pPool->GetNull());
-  }));
+  ASSERT_TRUE(spec.AddBuiltinProperty(
+      "state", [](CKeltorPool* pPool, CKeltorValue*) { return KeltorPtr<CKeltorValue>(pPool->GetNull()); }));
+  ASSERT_TRUE(spec.AddDefProperty(
+      "kind", [](CKeltorPool* pPool, CKeltorValue*) { return KeltorPtr<CKeltorValue>(pPool->GetNull()); }));
   EXPECT_TRUE(spec.AddPropertiesToDef(lvT));
   EXPECT_NE(lvT->GetBuiltinProperty(Name("state").get()), nullptr);
   EXPECT_TRUE(lvT->GetPropList()->HasPropValueImpl(Name("kind").get()));

@@ -50,6 +50,26 @@ TEST_F(CZTObjectTest, SetupWithoutDefinitionChangesNothing) {
             "Handed in NULL lvObjDef to [(null) id=-1 pool=" + std::to_string(Pool()->GetPoolIndex()) + "]");
 }
 
+TEST_F(CZTObjectTest, ASetupFailingHalfwayGivesBackTheSlotsAlreadyMade) {
+  CKVObjectDef* lvDef = Def("Thing", {{"a"}, {"b", "testRanged"}, {"c"}});
+  const int32_t nSlotsBefore = PropData::GetNumLiveSlots();
+  KeltorPtr<TThing> lvThing = Pool()->CreateValue<TThing>();
+  const int32_t nID = m_pOM->AddObject(lvThing.get());
+  TRanged::s_bRefuseDefault = true;
+  LogCapture capture;
+  const bool bSetUp = lvThing->SetupInternals(nID, lvDef, CModuleID(), nullptr, false);
+  TRanged::s_bRefuseDefault = false;
+  EXPECT_FALSE(bSetUp);
+  EXPECT_TRUE(capture.Contains("lvDefaultValue is NULL"));
+  EXPECT_TRUE(capture.Contains("Call m_arrPropData[nPropertyID].Init(this, lvPropDef) failed in [Thing id=" +
+                               std::to_string(nID) + " pool=" + std::to_string(Pool()->GetPoolIndex()) + "]"));
+  EXPECT_EQ(PropData::GetNumLiveSlots(), nSlotsBefore);
+  EXPECT_EQ(lvThing->GetPropData(0), nullptr);
+  // The object manager drops it; its release finds nothing left to free.
+  lvThing = nullptr;
+  EXPECT_FALSE(m_pOM->IsValidObjectID(nID));
+}
+
 TEST_F(CZTObjectTest, ObjectIDsAreReusedOldestFirstAndRestartAtZero) {
   CKVObjectDef* lvDef = Def("Thing", {{"a"}});
   std::vector<KeltorPtr<TThing>> vecThings;

@@ -119,7 +119,11 @@ class TRanged : public CKeltorValue {
     lv->m_n = n;
     return lv;
   }
-  static KeltorValuePtr GetDefaultValueImpl(CKeltorPool* pPool, CKeltorValue*) { return Create(pPool, 0); }
+  // While set, the type has no default value to give: a slot of it cannot start.
+  static inline bool s_bRefuseDefault = false;
+  static KeltorValuePtr GetDefaultValueImpl(CKeltorPool* pPool, CKeltorValue*) {
+    return s_bRefuseDefault ? nullptr : Create(pPool, 0);
+  }
   static KeltorValuePtr GetDefaultRestrictionTypeImpl(CKeltorPool* pPool) {
     return KeltorValuePtr(pPool->GetRegisteredType<CKVInt>());
   }
