@@ -4,6 +4,7 @@
 #include "virizorave/values/CKVString.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/CKeltorValue.h"
+#include "virizorave/objects/CZTObject.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -46,6 +47,7 @@ namespace {
 // property slots; a sender of any other kind breaks that promise and gets no slot.
 PropData* OwnersProperty(CKeltorValue* lvSender, CKVString* lvPropertyName, const char* szFunction) {
   if (!lvPropertyName) return nullptr;
+  if (CZTObject* pOwner = KeltorCast<CZTObject>(lvSender)) return pOwner->GetProperty(lvPropertyName);
   const zt::LogSite site(zt::LogSiteName{szFunction, "KeltorMessages_IndexedContainers"});
   if (lvSender)
     lvSender->LogCheck("%s is NULL in %s", "pOwner", site);
@@ -55,6 +57,11 @@ PropData* OwnersProperty(CKeltorValue* lvSender, CKVString* lvPropertyName, cons
 }
 
 }  // namespace
+
+PropData* CKMsg_PropValueChanged::GetProperty() const {
+  CZTObject* pObject = KeltorCast<CZTObject>(GetSender());
+  return pObject ? pObject->GetProperty(GetPropName()) : nullptr;
+}
 
 PropData* CKMsg_IndexedValueAdded::GetProperty() const {
   return OwnersProperty(GetSender(), m_lvPropertyName, "CKMsg_IndexedValueAdded::GetProperty");

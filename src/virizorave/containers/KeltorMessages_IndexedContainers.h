@@ -68,6 +68,8 @@ class CKMsg_PropValueChanged : public CKVPlacedChangeMessage<CKVString*> {
                          CKeltorValue* lvNewValue)
       : CKVPlacedChangeMessage(lvOwner, lvPropName, lvOldValue, lvNewValue) {}
   CKVString* GetPropName() const { return GetPlace(); }
+  // The sender's slot of the property when the sender is an object; null otherwise.
+  PropData* GetProperty() const override;
 };
 
 // ---- Map: the key is the one passed to the changing call.

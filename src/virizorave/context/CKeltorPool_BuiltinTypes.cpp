@@ -36,6 +36,7 @@
 #include "virizorave/containers/CKVIndexedList.h"
 #include "virizorave/containers/CKVIndexedSet.h"
 #include "virizorave/containers/CKVIndexedSetBridge.h"
+#include "virizorave/containers/CKVIndexedSetForProperty.h"
 #include "virizorave/containers/CKVIndexedSetProxy.h"
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/values/CKVInt64.h"
@@ -59,6 +60,7 @@
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropList.h"
 #include "virizorave/objects/CKVPropListForDef.h"
+#include "virizorave/objects/CZTObject.h"
 #include "virizorave/query/CKVQueryInst.h"
 #include "virizorave/values/CKVRandomEngine.h"
 #include "virizorave/values/CKVString.h"
@@ -136,7 +138,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVIndexedList),
     KELTOR_CLASS_ROW(CKVIndexedSet),
     KELTOR_CLASS_ROW(CKVIndexedSetBridge),
-    Reserved("CKVIndexedSetForProperty", "IndexedSetForProperty", &CKVIndexedSet::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVIndexedSetForProperty),
     KELTOR_CLASS_ROW(CKVIndexedSetProxy),
     KELTOR_CLASS_ROW(CKVInt64),
     KELTOR_CLASS_ROW(CKVInt),
@@ -272,7 +274,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVUnparsedQuery", "UnparsedQuery"),
     KELTOR_CLASS_ROW(CKVVec2D),
     KELTOR_CLASS_ROW(CKVVec3D),
-    Reserved("CZTObject", "Object"),
+    KELTOR_CLASS_ROW(CZTObject),
 };
 
 #undef KELTOR_CLASS_ROW

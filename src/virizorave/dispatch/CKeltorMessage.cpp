@@ -1,19 +1,21 @@
 #include "virizorave/dispatch/CKeltorMessage.h"
 
+#include "virizorave/containers/KeltorMessages_IndexedContainers.h"
+#include "virizorave/objects/CZTObject.h"
 #include "ztcommon/ZTLog.h"
 
-bool CKeltorMessage::IsPropChange(CZTObject* lvObject, const CClassSpecification* /*pClass*/,
-                                  int32_t /*nIndex*/) const {
-  ZT_CHECK_HANDED_IN(lvObject);
-  // Only a property-value change can be one.
-  return false;
+bool CKeltorMessage::IsPropChange(CZTObject* lvObject, const CClassSpecification* pClass, int32_t nIndex) const {
+  if (!ZT_CHECK_HANDED_IN(lvObject)) return false;
+  const auto* pChanged = KeltorMessageCast<CKMsg_PropValueChanged>(this);
+  if (!pChanged || pChanged->GetSender() != lvObject) return false;
+  // Names are interned: the very same string value is the same name.
+  CKVString* lvName = lvObject->GetInstPropName(pClass, nIndex);
+  return lvName && pChanged->GetPropName() == lvName;
 }
 
-bool CKeltorMessage::IsFromProperty(CZTObject* pObject, const CClassSpecification* pClass, int32_t /*nIndex*/) const {
+bool CKeltorMessage::IsFromProperty(CZTObject* pObject, const CClassSpecification* pClass, int32_t nIndex) const {
   if (!zt_Checked(pObject != nullptr, &zt_LogHandedInNull, "lvObject")) return false;
   if (!ZT_CHECK_HANDED_IN(pClass)) return false;
-  // A message comes from a property only through the slot it names (GetProperty), compared with
-  // the object's own slot for the expectation. Slots belong to objects, and no value kind here
-  // has them, so no message names one yet.
-  return false;
+  PropData* pProperty = GetProperty();
+  return pProperty && pProperty == pObject->GetProperty(pClass, nIndex);
 }

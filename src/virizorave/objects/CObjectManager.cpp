@@ -8,6 +8,7 @@
 #include "virizorave/core/CObjectErrorHandler.h"
 #include "virizorave/objects/CEnum.h"
 #include "virizorave/objects/CObjectFactory.h"
+#include "virizorave/objects/CZTObject.h"
 #include "virizorave/values/CKVString.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
@@ -51,6 +52,28 @@ void CObjectManager::Cleanup() {
 CZTObject* CObjectManager::GetObjectA(int32_t nObjectID) const {
   if (!ZT_CHECK_AS(m_objObjects.IsValidIndex(nObjectID), "m_objObjects.IsValid(nObjectID)")) return nullptr;
   return m_objObjects.GetAt(nObjectID);
+}
+
+int32_t CObjectManager::AddObject(CZTObject* lvObject) {
+  if (!ZT_CHECK_HANDED_IN(lvObject)) return -1;
+  return m_objObjects.Add(lvObject);
+}
+
+void CObjectManager::OnObjectDestroy(CZTObject* lvObject) {
+  if (!ZT_CHECK_HANDED_IN(lvObject)) return;
+  const int32_t nObjectID = lvObject->GetObjectID();
+  if (!ZT_CHECK_AS(m_objObjects.IsValidIndex(nObjectID), "m_objObjects.IsValid(nObjectID)")) return;
+  // Seam: the replicators hear of the object here, and the owning name space's count of live
+  // objects drops, once replication and name-space counts exist.
+  CKVObjectDef* lvObjDef = lvObject->GetObjDef();
+  if (lvObjDef && !GetObjectFactory(lvObjDef->GetClassID()))
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "Couldn't find object factory for class %d in module %d while releasing object %d.",
+           lvObjDef->GetClassID(), lvObjDef->GetModuleID(), nObjectID);
+  // The slots go and the entry leaves the table even without a factory: the object's memory is
+  // freed right after this, and neither its slots' references nor a table entry may outlive it.
+  lvObject->DestroyInternals();
+  if (m_objObjects.GetAt(nObjectID) == lvObject) m_objObjects.Remove(nObjectID);
 }
 
 bool CObjectManager::IsValidTypeID(int32_t nTypeID) const { return m_objDefinitions.IsValidIndex(nTypeID); }

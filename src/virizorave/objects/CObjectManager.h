@@ -43,6 +43,10 @@ class CObjectManager final : public CObjectDefHost {
   // none, IsValidObjectID does not.
   bool IsValidObjectID(int32_t nObjectID) const { return m_objObjects.IsValidIndex(nObjectID); }
   CZTObject* GetObjectA(int32_t nObjectID) const;
+  // Enters a new object and answers its object ID: the oldest freed ID first, else the next one.
+  int32_t AddObject(CZTObject* lvObject);
+  // The object's last reference is gone: its slots are torn down and its ID is freed.
+  void OnObjectDestroy(CZTObject* lvObject);
 
   // Object definitions by type ID; null or false, without a message, for an ID that names none.
   bool IsValidTypeID(int32_t nTypeID) const override;

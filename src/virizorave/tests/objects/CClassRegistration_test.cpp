@@ -270,8 +270,8 @@ TEST(CObjectFactory, ATemplateFactoryMakesItsClassUnderAnyName) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].strSource, "Virizorave Info");
     EXPECT_EQ(records[0].nLevel, 8);
-    EXPECT_EQ(records[0].strText, "CObjectFactoryTemplate: class CUnstoredNative has size " +
-                                      std::to_string(sizeof(TNative)));
+    EXPECT_EQ(records[0].strText,
+              "CObjectFactoryTemplate: class CUnstoredNative has size " + std::to_string(sizeof(TNative)));
     EXPECT_EQ(factory.GetClassName(), "CUnstoredNative");
     EXPECT_EQ(factory.GetClassSpecification(nullptr), nullptr);
 

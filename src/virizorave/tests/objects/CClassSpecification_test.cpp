@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "testsupport/LogCapture.h"
-#include "virizorave/callables/CKVMethodFromFunctionCall.h"
 #include "virizorave/callables/CKVBuiltinProperty.h"
+#include "virizorave/callables/CKVMethodFromFunctionCall.h"
 #include "virizorave/callables/CKVQueryFromFunctionCall.h"
 #include "virizorave/core/KeltorNewValue.h"
 #include "virizorave/testing/PoolFixture.h"
@@ -22,8 +22,12 @@ namespace zt::test {
 namespace {
 
 KeltorPtr<CKeltorValue> GetSeven(CKeltorPool* pPool, CKeltorValue*) { return CKVInt::Create(pPool, 7); }
-KeltorPtr<CKeltorValue> CallA(CKeltorPool* pPool, CKeltorValue*, const CKeltorArray&) { return CKVInt::Create(pPool, 1); }
-KeltorPtr<CKeltorValue> CallB(CKeltorPool* pPool, CKeltorValue*, const CKeltorArray&) { return CKVInt::Create(pPool, 2); }
+KeltorPtr<CKeltorValue> CallA(CKeltorPool* pPool, CKeltorValue*, const CKeltorArray&) {
+  return CKVInt::Create(pPool, 1);
+}
+KeltorPtr<CKeltorValue> CallB(CKeltorPool* pPool, CKeltorValue*, const CKeltorArray&) {
+  return CKVInt::Create(pPool, 2);
+}
 
 TEST(CClassSpecification, CompletenessReportsEveryUndeclaredIndex) {
   LogCapture capture;
@@ -78,7 +82,8 @@ TEST(CClassSpecification, TypeCodesSelectTypesAndChildStorage) {
     SCOPED_TRACE(c.nCode);
     ASSERT_NE(c.pType, nullptr);
     CClassSpecification spec(1, "CThing", "Thing");
-    ASSERT_TRUE(spec.AddExpectedProperty(0, "p", static_cast<EPropType>(c.nCode), static_cast<EPropStorage>(c.nStorage)));
+    ASSERT_TRUE(
+        spec.AddExpectedProperty(0, "p", static_cast<EPropType>(c.nCode), static_cast<EPropStorage>(c.nStorage)));
     const CExpectedProperty* pEntry = spec.GetExpectedProperty(0);
     EXPECT_EQ(pEntry->m_nIndex, 0);
     EXPECT_EQ(pEntry->m_pTypeData, c.pType);
@@ -104,10 +109,12 @@ TEST(CClassSpecification, RefusedDeclarationsLeaveTheSlotsAsTheyWere) {
   ASSERT_TRUE(spec.AddExpectedProperty(2, "first", PT_INT));
   LogCapture capture;
   EXPECT_FALSE(spec.AddExpectedQuery(2, "second"));
-  EXPECT_TRUE(capture.Contains("Expected property with ID 2 already exists while adding property \"second\" - "
-                               "name=\"first\""));
-  EXPECT_TRUE(capture.Contains("Call AddExpectedProperty(nExpProperty, szQueryName, 0, false, false, true) failed "
-                               "in class CThing"));
+  EXPECT_TRUE(
+      capture.Contains("Expected property with ID 2 already exists while adding property \"second\" - "
+                       "name=\"first\""));
+  EXPECT_TRUE(
+      capture.Contains("Call AddExpectedProperty(nExpProperty, szQueryName, 0, false, false, true) failed "
+                       "in class CThing"));
   EXPECT_EQ(spec.GetExpectedProperty(2)->m_strName, "first");
 
   // Without type it must be an expected method or query.
@@ -233,9 +240,9 @@ TEST(CClassSpecification, EachPoolBindsItsOwnTypeID) {
   EXPECT_FALSE(spec.SetTypeID(server.Get(), -2));
   EXPECT_FALSE(spec.SetTypeID(nullptr, 1));
   EXPECT_EQ(spec.GetObjectDef(nullptr), nullptr);
-  EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"nTypeID >= 0 is false in class CThing",
-                                                       "Handed in NULL pPool to class CThing",
-                                                       "Handed in NULL pPool to class CThing"}));
+  EXPECT_EQ(capture.Texts(),
+            (std::vector<std::string>{"nTypeID >= 0 is false in class CThing", "Handed in NULL pPool to class CThing",
+                                      "Handed in NULL pPool to class CThing"}));
   EXPECT_EQ(spec.GetTypeID(server.Get()), 13);
 }
 

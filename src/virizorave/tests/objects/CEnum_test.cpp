@@ -63,9 +63,9 @@ TEST_F(EnumTest, GapsBadIndicesAndSecondValuesAreReported) {
   EXPECT_FALSE(objEnum.SetValue(-1, Str("D")));
   EXPECT_FALSE(objEnum.SetValue(2, Str("Z")));
   EXPECT_FALSE(objEnum.SetValue(1, nullptr));
-  EXPECT_EQ(capture.Texts(), (Texts{"Handed in invalid index 3 to Mode", "Handed in invalid index -1 to Mode",
-                                    "Already had value \"C\" at index 2 when setting to \"Z\" in Mode",
-                                    "Handed in NULL lvStrValue"}));
+  EXPECT_EQ(capture.Texts(),
+            (Texts{"Handed in invalid index 3 to Mode", "Handed in invalid index -1 to Mode",
+                   "Already had value \"C\" at index 2 when setting to \"Z\" in Mode", "Handed in NULL lvStrValue"}));
   EXPECT_EQ(objEnum.GetValue(2), Str("C").get());
 
   EXPECT_EQ(objEnum.AddValue(Str("E")), 3);

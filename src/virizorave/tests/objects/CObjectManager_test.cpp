@@ -169,8 +169,8 @@ TEST_F(ObjectManagerTest, EnumIDsNameSharedEnumerationsAndAFreedIDIsReported) {
   EXPECT_EQ(m_pOM->GetEnum(nFirst), nullptr);
   EXPECT_EQ(m_pOM->GetEnum(-1), nullptr);
   EXPECT_EQ(m_pOM->GetEnum(2), nullptr);
-  EXPECT_EQ(capture.Texts(), (Texts{"Handed in invalid enum ID 0", "Handed in invalid enum ID -1",
-                                    "Handed in invalid enum ID 2"}));
+  EXPECT_EQ(capture.Texts(),
+            (Texts{"Handed in invalid enum ID 0", "Handed in invalid enum ID -1", "Handed in invalid enum ID 2"}));
   ASSERT_FALSE(capture.Records().empty());
   EXPECT_EQ(capture.Records()[0].strFunction, "CObjectManager::GetEnum");
   EXPECT_EQ(capture.Records()[0].nLevel, ZT_LOG_ERROR);
@@ -252,9 +252,9 @@ TEST_F(ObjectManagerTest, RemoveObjectDefRefusesADefinitionItDoesNotHoldUnderIts
     CKVObjectDef* lvDef;
     const char* szCheck;
   };
-  for (const Case& c : {Case{nullptr, "Handed in NULL lvObjDef"},
-                        Case{lvNever.get(), "m_objDefinitions.IsValid(nTypeID) is false"},
-                        Case{lvImpostor.get(), "m_objDefinitions.GetElement(nTypeID) == lvObjDef is false"}}) {
+  for (const Case& c :
+       {Case{nullptr, "Handed in NULL lvObjDef"}, Case{lvNever.get(), "m_objDefinitions.IsValid(nTypeID) is false"},
+        Case{lvImpostor.get(), "m_objDefinitions.GetElement(nTypeID) == lvObjDef is false"}}) {
     LogCapture capture;
     EXPECT_FALSE(m_pOM->RemoveObjectDef(c.lvDef)) << c.szCheck;
     EXPECT_EQ(capture.Texts(), (Texts{c.szCheck}));
@@ -327,7 +327,8 @@ TEST_F(ObjectManagerTest, ContentErrorsOfADefinitionCountInTheManagerAndStopLate
   lvFine->ProcessProperties();
   EXPECT_EQ(lvFine->GetProcessStage(), 1);
 
-  for (CKVObjectDef* lvDef : {lvBad.get(), lvUnknownClass.get(), lvFine.get()}) ASSERT_TRUE(m_pOM->RemoveObjectDef(lvDef));
+  for (CKVObjectDef* lvDef : {lvBad.get(), lvUnknownClass.get(), lvFine.get()})
+    ASSERT_TRUE(m_pOM->RemoveObjectDef(lvDef));
   ASSERT_TRUE(m_pOM->RemoveClass(0));
 }
 
@@ -349,8 +350,7 @@ TEST_F(ObjectManagerTest, GenerateErrorCountsAndLogsThroughTheHandler) {
   m_pOM->GenerateError(m_pPool->GetString("units.kvx").get(), "Unknown property %s on %d", "speed", 3);
   m_pOM->GenerateError(nullptr, "No file here");
   EXPECT_EQ(pHandler->GetErrorCount(), nBefore + 2);
-  EXPECT_EQ(capture.Texts(),
-            (Texts{"Error in file units.kvx: Unknown property speed on 3", "Error: No file here"}));
+  EXPECT_EQ(capture.Texts(), (Texts{"Error in file units.kvx: Unknown property speed on 3", "Error: No file here"}));
 }
 
 TEST(ObjectManagerStandaloneTest, InitWithoutAPoolFailsAndCleanupIsHarmless) {

@@ -1,0 +1,168 @@
+// CZTObject ("Object"): base of every engine and game object. An object is a counted engine value
+// and a dispatcher at once; its data lives in one property slot (PropData) per property of its
+// definition, addressed by property ID. The object manager makes it, enters it under an object ID
+// and sets it up; it becomes live when it enters a running tree:
+//
+//   KeltorPtr<TThing> lvThing = pPool->CreateValue<TThing>();
+//   int32_t nID = pObjectManager->AddObject(lvThing.get());
+//   lvThing->SetupInternals(nID, lvDef, moduleID, nullptr, false);   // one slot per property
+//   lvThing->TopLevelInit();      // queries start for the whole tree, then Init bottom-up
+//   lvThing->TopLevelCleanup();   // Cleanup top-down, then the queries stop
+//
+// Every object's type is "Object": its definition and its native class tell objects apart. When
+// the last reference goes, the object manager tears the slots down (DestroyInternals).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "virizorave/core/CKeltorTypeData.h"
+#include "virizorave/core/CKeltorValue.h"
+#include "virizorave/dispatch/CDispatchTargetLinkedList.h"
+#include "virizorave/dispatch/CDispatcher.h"
+#include "virizorave/modules/CModuleID.h"
+#include "virizorave/objects/CKVObjectDef.h"
+#include "virizorave/objects/CKVPropDef.h"
+#include "virizorave/objects/CKVPropList.h"
+
+class CClassSpecification;
+class CKeltorMessage;
+class CNameSpace;
+class CZTObject;
+class PropData;
+
+// An object's link to its parent: the parent object (not counted), the parent's property holding
+// it (counted) and the index in that property, -1 for a single property.
+struct CZTObjectParent {
+  CZTObject* lvParent = nullptr;
+  KeltorPtr<CKVPropDef> lvPropDef;
+  int32_t nIndex = -1;
+
+  bool operator==(const CZTObjectParent& rOther) const {
+    return lvParent == rOther.lvParent && lvPropDef.get() == rOther.lvPropDef.get() && nIndex == rOther.nIndex;
+  }
+  bool IsEmpty() const { return lvParent == nullptr && !lvPropDef && nIndex == -1; }
+};
+
+class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispatcher {
+ public:
+  static constexpr uint32_t FLAG_UPDATING = 0x10;
+  static constexpr uint32_t FLAG_INITIALIZED = 0x20;
+  static constexpr uint32_t FLAG_REPLICANT = 0x40;
+  static constexpr uint32_t FLAG_ROOT = 0x80;
+  static constexpr uint32_t FLAG_ZOMBIE = 0x100;
+
+  static const CKeltorTypeData* GetStaticTypeData();
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
+
+  CZTObject();
+  ~CZTObject() override;
+
+  // ---- CKeltorValue.
+  // "[<type> id=<id> pool=<pool index>]"
+  CZTString ToDebugString() const override;
+  CDispatcher* GetDispatcher() const override { return const_cast<CZTObject*>(this); }
+  void DestroyValue() override;
+  // A game object: its definition chain carries a game-object type.
+  virtual bool IsGO();
+  // A message from a dispatcher this object listens to; the base takes it and does nothing.
+  virtual bool HandleMessage(CDispatcher* pDispatcher, const CKeltorMessage* pMsg);
+  // The full dump and the summary line; derived classes call the base's from their own.
+  virtual void OutputDebugInfo() {}
+  virtual void OutputSlimDebugInfo() {}
+  // Each called once as the object becomes, and stops being, initialised; empty in the base.
+  virtual void Init() {}
+  virtual void Cleanup() {}
+  // Called once for every object of a tree that is being cleaned up; empty in the base.
+  virtual void OnTreeCleanup() {}
+  // The line of one property with its query and entries.
+  void OutputPropDebugInfo(CKVPropDef* lvPropDef);
+
+  // ---- CDispatcher.
+  CKeltorValue* GetOwner() const override { return const_cast<CZTObject*>(this); }
+
+  // ---- MessageTarget: the dispatchers this object listens to.
+  CDispatchTargetLinkedList* GetMsgDispatchListImpl() { return &m_listMsgDispatch; }
+  bool HandleMessageImpl(CDispatcher* pDispatcher, const CKeltorMessage* pMsg) {
+    return HandleMessage(pDispatcher, pMsg);
+  }
+
+  // ---- Set-up and tear-down, by the object manager.
+  bool SetupInternals(int32_t nObjectID, CKVObjectDef* lvObjDef, const CModuleID& objFromModuleID,
+                      CKeltorValue* lvVarNameSpace, bool bReplicant);
+  // Always true.
+  bool DestroyInternals();
+  bool ResetFromModuleID(CNameSpace* pNameSpace, int32_t nState);
+
+  // ---- Life cycle of a tree.
+  bool TopLevelInit();
+  bool TopLevelCleanup();
+  bool RecursiveStartUpdatingQueries();
+  bool RecursiveStopUpdatingQueries();
+  bool RecursiveInit();
+  bool RecursiveCleanup();
+
+  uint32_t GetFlags() const { return m_nFlags; }
+  bool IsUpdating() const { return (m_nFlags & FLAG_UPDATING) != 0; }
+  bool IsInitialized() const { return (m_nFlags & FLAG_INITIALIZED) != 0; }
+  bool IsReplicant() const { return (m_nFlags & FLAG_REPLICANT) != 0; }
+  bool IsRoot() const { return (m_nFlags & FLAG_ROOT) != 0; }
+  bool IsZombie() const { return (m_nFlags & FLAG_ZOMBIE) != 0; }
+  void SetIsRoot() { m_nFlags |= FLAG_ROOT; }
+  bool MarkAsZombie();
+  void SetIsZombie();
+
+  // ---- Identity.
+  // REQUIRES: the definition is set; 0 before SetupInternals.
+  int32_t GetNumProperties() const;
+  int32_t GetObjectID() const { return m_nObjectID; }
+  const CModuleID& GetFromModuleID() const { return m_objFromModuleID; }
+  CKVObjectDef* GetObjDef() const { return m_lvObjDef.get(); }
+  // "(null)" before SetupInternals.
+  const char* GetTypeNameCStr() const;
+  CKVObjectDef* GetGODef() const;
+  CKeltorValue* GetVarNameSpace() const { return m_lvVarNameSpace.get(); }
+  CKVPropList* GetInstanceProperties() const { return m_lvInstanceProperties.get(); }
+
+  // ---- Slots.
+  // The slot of that property ID; null outside the slots.
+  PropData* GetPropData(int32_t nPropID) const;
+  // The slot of that (interned) property name or alias; null when the definition has none.
+  PropData* GetProperty(CKVString* lvPropName) const;
+  // The slot, and its name, of the property that a native class expects at nIndex; null when the
+  // definition has none. Resolved by the expected property's name until definitions keep the
+  // class tables that map expected indices to property IDs.
+  PropData* GetProperty(const CClassSpecification* pClass, int32_t nIndex) const;
+  CKVString* GetInstPropName(const CClassSpecification* pClass, int32_t nIndex) const;
+
+  // ---- Parent link and children.
+  const CZTObjectParent& GetParentInfo() const { return m_objParentInfo; }
+  CZTObject* GetParent() const { return m_objParentInfo.lvParent; }
+  bool HasParent() const { return !m_objParentInfo.IsEmpty(); }
+  bool SetParent(const CZTObjectParent& objParentInfo);
+  bool ClearParent();
+  bool IsChildAt(const PropData* pPropData, int32_t nIndex) const;
+  // The child stored at that place; null for a hole or an object only referred to there.
+  CZTObject* GetChildObject(PropData* pPropData, int32_t nIndex) const;
+  // Appends every child, in property-ID order and index order inside a property.
+  bool GetChildObjects(std::vector<CZTObject*>& rListChildren) const;
+
+ protected:
+  // "[<type> id=<id> pool=<pool index> <extra>]", for a class that shows more.
+  CZTString ToDebugStringWithExtra(const char* szExtra) const;
+
+ private:
+  bool DispatchPropChange(const char* szPropName, CKeltorValue* lvOldValue, CKeltorValue* lvNewValue);
+  void FreeSlots(int32_t nInitialised);
+
+  uint32_t m_nFlags = 0;
+  // The dispatcher's target list (those that listen to this object) is the CDispatcher base's.
+  CDispatchTargetLinkedList m_listMsgDispatch;
+  KeltorPtr<CKVPropList> m_lvInstanceProperties;
+  PropData* m_arrPropData = nullptr;
+  CModuleID m_objFromModuleID;
+  int32_t m_nObjectID = -1;
+  CZTObjectParent m_objParentInfo;
+  KeltorPtr<CKeltorValue> m_lvVarNameSpace;
+  KeltorPtr<CKVObjectDef> m_lvObjDef;
+};

@@ -1,0 +1,267 @@
+// Objects for the tests of the object base and its property slots: definitions processed through
+// the pool's own object manager, objects of a small native class that write their Init and
+// Cleanup calls into a shared journal, observers that write each message they hear into the same
+// journal (so the order between observers shows), a value type with a restriction, and a query
+// target whose start and stop the test decides.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testsupport/LogCapture.h"
+#include "virizorave/containers/KeltorMessages_IndexedContainers.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/core/CKeltorDefaultInterface.h"
+#include "virizorave/core/CKeltorRestrictableInterface.h"
+#include "virizorave/dispatch/CKeltorMessageTargetImpl.h"
+#include "virizorave/dispatch/KeltorMessages_ObjectsAndTables.h"
+#include "virizorave/objects/CBlueprintObjectDef.h"
+#include "virizorave/objects/CObjectFactory.h"
+#include "virizorave/objects/CObjectManager.h"
+#include "virizorave/objects/CZTObject.h"
+#include "virizorave/objects/PropData.h"
+#include "virizorave/query/CKVQueryTargetForPropBase.h"
+#include "virizorave/testing/PoolFixture.h"
+#include "virizorave/values/CKVFloat.h"
+#include "virizorave/values/CKVInt.h"
+#include "virizorave/values/CKVString.h"
+
+namespace zt::test {
+
+using Journal = std::vector<std::string>;
+
+// A value as the journal shows it; named apart from the container tests' helper of the same shape.
+inline std::string ObjText(const CKeltorValue* lvValue) {
+  if (!lvValue) return "<none>";
+  if (lvValue->IsNull()) return "null";
+  if (lvValue == lvValue->True()) return "true";
+  if (lvValue == lvValue->False()) return "false";
+  if (const CKVInt* lvInt = KeltorCast<CKVInt>(lvValue)) return std::to_string(lvInt->GetValue());
+  if (const auto* lvObject = KeltorCast<CZTObject>(lvValue)) return "#" + std::to_string(lvObject->GetObjectID());
+  return CKeltorValue::SafeToDebugString(lvValue).c_str();
+}
+
+// Objects of the native class "CThing"; Init and Cleanup go to the journal as "init #<id>".
+class TThing : public CZTObject {
+ public:
+  void Init() override { Note("init"); }
+  void Cleanup() override { Note("cleanup"); }
+  Journal* m_pJournal = nullptr;
+
+ private:
+  void Note(const char* szWhat) {
+    if (m_pJournal) m_pJournal->push_back(std::string(szWhat) + " #" + std::to_string(GetObjectID()));
+  }
+};
+
+// A listener; each message it hears becomes "<name>: <message>" in the journal.
+class TRecorder : public CKeltorValue {
+ public:
+  static const CKeltorTypeData* GetStaticTypeData() {
+    static CTmplKeltorTypeData<TRecorder> s_typeData("testObjectRecorder", nullptr);
+    return &s_typeData;
+  }
+  const CKeltorTypeData* GetTypeData() const override { return GetStaticTypeData(); }
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
+    KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
+    lvType->AddInterface<CKeltorMessageTargetImpl<TRecorder>>();
+    return lvType;
+  }
+  bool HandleMessageImpl(CDispatcher*, const CKeltorMessage* pMsg) {
+    if (m_pJournal) m_pJournal->push_back(m_strName + ": " + Describe(*pMsg));
+    if (m_fnOnMessage) m_fnOnMessage(*pMsg);
+    return true;
+  }
+  CDispatchTargetLinkedList* GetMsgDispatchListImpl() { return &m_objDispatchList; }
+  void DestroyValue() override { m_fnOnMessage = nullptr; }
+
+  static std::string Describe(const CKeltorMessage& rMsg) {
+    if (auto* p = KeltorMessageCast<CKMsg_PropValueChanged>(&rMsg))
+      return std::string(p->GetPropName()->GetChars()) + " " + ObjText(p->GetOldValue()) + "->" +
+             ObjText(p->GetNewValue());
+    if (auto* p = KeltorMessageCast<CKMsg_ChildObjectAdded>(&rMsg)) return "child added " + ObjText(p->GetChild());
+    if (auto* p = KeltorMessageCast<CKMsg_ChildObjectRemoved>(&rMsg)) return "child removed " + ObjText(p->GetChild());
+    if (auto* p = KeltorMessageCast<CKMsg_IndexedValueAdded>(&rMsg))
+      return "added " + std::to_string(p->GetIndex()) + " " + ObjText(p->GetNewValue());
+    if (auto* p = KeltorMessageCast<CKMsg_IndexedValueRemoved>(&rMsg))
+      return "removed " + std::to_string(p->GetIndex()) + " " + ObjText(p->GetOldValue());
+    return rMsg.GetMessageType().GetName();
+  }
+
+  std::string m_strName;
+  Journal* m_pJournal = nullptr;
+  std::function<void(const CKeltorMessage&)> m_fnOnMessage;
+
+ private:
+  CDispatchTargetLinkedList m_objDispatchList;
+};
+
+// "testRanged": a number that meets a restriction (an int) when it is not above it.
+class TRanged : public CKeltorValue {
+ public:
+  static const CKeltorTypeData* GetStaticTypeData() {
+    static CTmplKeltorTypeData<TRanged> s_typeData("testRanged", nullptr);
+    return &s_typeData;
+  }
+  const CKeltorTypeData* GetTypeData() const override { return GetStaticTypeData(); }
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
+    KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
+    lvType->AddInterface<CKeltorDefaultImpl<TRanged>>();
+    lvType->AddInterface<CKeltorRestrictableImpl<TRanged>>();
+    return lvType;
+  }
+  static KeltorPtr<TRanged> Create(CKeltorPool* pPool, int32_t n) {
+    KeltorPtr<TRanged> lv = pPool->CreateValue<TRanged>();
+    lv->m_n = n;
+    return lv;
+  }
+  // While set, the type has no default value to give: a slot of it cannot start.
+  static inline bool s_bRefuseDefault = false;
+  static KeltorValuePtr GetDefaultValueImpl(CKeltorPool* pPool, CKeltorValue*) {
+    return s_bRefuseDefault ? nullptr : Create(pPool, 0);
+  }
+  static KeltorValuePtr GetDefaultRestrictionTypeImpl(CKeltorPool* pPool) {
+    return KeltorValuePtr(pPool->GetRegisteredType<CKVInt>());
+  }
+  bool MeetsRestrictionImpl(CKeltorValue* lvRestriction) {
+    const CKVInt* lvMax = KeltorCast<CKVInt>(lvRestriction);
+    return lvMax && m_n <= lvMax->GetValue();
+  }
+  CZTString ToDebugString() const override { return CZTString(("[ranged " + std::to_string(m_n) + "]").c_str()); }
+  int32_t m_n = 0;
+};
+
+// A query feed whose start and stop answer as the test says; each call goes to the journal.
+class TQueryTarget : public CKVQueryTargetForPropBase {
+ public:
+  static const CKeltorTypeData* GetStaticTypeData() {
+    static CTmplKeltorTypeData<TQueryTarget> s_typeData("testQueryTarget", nullptr);
+    return &s_typeData;
+  }
+  const CKeltorTypeData* GetTypeData() const override { return GetStaticTypeData(); }
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
+    return CKVType::Create(pPool, pTypeData);
+  }
+  bool StartUpdatingProperty() override {
+    if (m_pJournal) m_pJournal->push_back("start query");
+    if (!m_bStartAnswer) return false;
+    m_bUpdating = true;
+    return true;
+  }
+  bool StopUpdatingProperty() override {
+    if (m_pJournal) m_pJournal->push_back("stop query");
+    if (!m_bStopAnswer) return false;
+    m_bUpdating = false;
+    return true;
+  }
+  bool IsUpdating() const override { return m_bUpdating; }
+
+  bool m_bStartAnswer = true;
+  bool m_bStopAnswer = true;
+  bool m_bUpdating = false;
+  Journal* m_pJournal = nullptr;
+};
+
+// The pool's default class, making TThing objects.
+class TThingFactory final : public CObjectFactory {
+ public:
+  TThingFactory() : CObjectFactory("CThing") {}
+  KeltorPtr<CKeltorValue> CreateObject(CKeltorPool* pPool, CKVObjectDef*) override {
+    return zt::classreg::CreateNativeObject<TThing>(pPool, zt::LogSite());
+  }
+  bool IsDefaultFactory() const override { return true; }
+};
+
+struct PropSpec {
+  const char* szName;
+  std::optional<std::string> optType = "int";
+  bool bVariable = false;
+  bool bStoresChildren = false;
+  std::optional<std::string> optRestriction = std::nullopt;
+};
+
+// A pool with the test's classes, the native class "CThing" as its object manager's default, and
+// helpers that make definitions and objects the way the object manager does.
+class ObjectFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE((m_pool.Start<TRecorder, TRanged, TQueryTarget>()));
+    m_pOM = m_pool.Get()->GetObjectManager();
+    ASSERT_NE(m_pOM, nullptr);
+    m_spFactory = zt::IntrusivePtr<CObjectFactory>(new TThingFactory());
+    m_nClassID = m_pOM->AddClass(m_spFactory.get());
+    ASSERT_GE(m_nClassID, 0);
+  }
+  void TearDown() override {
+    m_vecKeep.clear();
+    for (auto& lvDef : m_vecDefs) m_pOM->RemoveObjectDef(lvDef.get());
+    m_vecDefs.clear();
+    m_pOM->RemoveClass(m_nClassID);
+  }
+
+  CKeltorPool* Pool() const { return m_pool.Get(); }
+  KeltorPtr<CKVString> Name(const char* sz) const { return Pool()->GetPropName(sz); }
+
+  CKVObjectDef* Def(const char* szType, const std::vector<PropSpec>& vecProps) {
+    auto Text = [&](const std::optional<std::string>& opt) {
+      return opt ? Pool()->GetString(opt->c_str()) : KeltorPtr<CKVString>();
+    };
+    KeltorPtr<CKVString> lvSource = Pool()->GetString("test.xml");
+    auto spBlueprint =
+        CBlueprintObjectDef::Create(lvSource.get(), Pool()->GetString(szType).get(), nullptr, nullptr, false, nullptr);
+    for (const PropSpec& rProp : vecProps) {
+      spBlueprint->AddPropertyDef(CBlueprintPropertyDef::Create(
+          lvSource.get(), Pool()->GetString(rProp.szName).get(), Text(rProp.optType).get(),
+          Text(rProp.optRestriction).get(), rProp.bVariable, rProp.bStoresChildren, nullptr, nullptr));
+    }
+    KeltorPtr<CKVObjectDef> lvDef = m_pOM->AddObjectDef();
+    lvDef->SetHost(m_pOM, 1);
+    lvDef->SetBlueprint(spBlueprint);
+    LogCapture capture;
+    const bool bProcessed = lvDef->ProcessBasics() && lvDef->ProcessProperties() &&
+                            lvDef->ProcessPropertyDefinitions() && lvDef->ProcessDefaults();
+    EXPECT_TRUE(bProcessed) << szType << ": " << ::testing::PrintToString(capture.Texts());
+    m_vecDefs.push_back(lvDef);
+    return lvDef.get();
+  }
+
+  // A new object of the definition, entered in the object table and set up.
+  KeltorPtr<TThing> Make(CKVObjectDef* lvDef) {
+    KeltorPtr<TThing> lvThing = Pool()->CreateValue<TThing>();
+    lvThing->m_pJournal = &m_journal;
+    const int32_t nID = m_pOM->AddObject(lvThing.get());
+    EXPECT_TRUE(lvThing->SetupInternals(nID, lvDef, CModuleID(), nullptr, false));
+    return lvThing;
+  }
+
+  KeltorPtr<TRecorder> Recorder(const char* szName) {
+    KeltorPtr<TRecorder> lvRecorder = Pool()->CreateValue<TRecorder>();
+    lvRecorder->m_strName = szName;
+    lvRecorder->m_pJournal = &m_journal;
+    m_vecKeep.push_back(lvRecorder);
+    return lvRecorder;
+  }
+
+  KeltorPtr<TQueryTarget> Target() {
+    KeltorPtr<TQueryTarget> lvTarget = Pool()->CreateValue<TQueryTarget>();
+    lvTarget->m_pJournal = &m_journal;
+    return lvTarget;
+  }
+
+  KeltorPtr<CKVInt> Int(int32_t n) const { return CKVInt::Create(Pool(), n); }
+
+  PoolFixture m_pool;
+  CObjectManager* m_pOM = nullptr;
+  zt::IntrusivePtr<CObjectFactory> m_spFactory;
+  int32_t m_nClassID = -1;
+  std::vector<KeltorPtr<CKVObjectDef>> m_vecDefs;
+  std::vector<KeltorPtr<CKeltorValue>> m_vecKeep;
+  Journal m_journal;
+};
+
+}  // namespace zt::test
