@@ -135,13 +135,16 @@ bool CNetworkConnection::IsReadyToRetry(CNetLink* pBIO, bool bReadOnly, Micros t
   return true;
 }
 
-bool CNetworkConnection::ShouldRetry(CNetLink* pBIO, const zt::LogSite& site) {
+bool CNetworkConnection::ShouldRetry(const CNetLink* pBIO, bool bRetry, bool bWantsWrite, const zt::LogSite& site) {
   if (!::zt_Checked(pBIO != nullptr, &::zt_LogIsNull, "m_pBIO", site)) return false;
+  if (!bRetry) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Operation failed");
+    return false;
+  }
   // Waiting for the direction the operation needs: a blocked write waiting only for readable
   // data would spin while data is pending and stall while none comes.
-  if (!pBIO->ShouldRetry() || !pBIO->RetryWantsWrite()) return IsReadyToRetry(pBIO, true, RETRY_TIMEOUT);
   int nError = 0;
-  switch (WaitOnSocket(pBIO->GetFd(), false, true, RETRY_TIMEOUT, &nError)) {
+  switch (WaitOnSocket(pBIO->GetFd(), !bWantsWrite, bWantsWrite, RETRY_TIMEOUT, &nError)) {
     case EWait::Error:
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Error in select(): %d", nError);
       return false;
@@ -165,6 +168,8 @@ bool CNetworkConnection::Transfer(void* pvData, int numBytes, EDirection eDirect
   while (nDone < numBytes) {
     NetLinkPtr pBIO;
     int nResult;
+    bool bRetry = false;
+    bool bWantsWrite = false;
     {
       std::lock_guard lock(m_mutexBIO);
       if (!::zt_Checked(m_pBIO != nullptr, &::zt_LogIsNull, "m_pBIO", site)) return false;
@@ -178,9 +183,12 @@ bool CNetworkConnection::Transfer(void* pvData, int numBytes, EDirection eDirect
         rnCounter.fetch_add(nResult, std::memory_order_relaxed);
         continue;
       }
+      // The link's retry state belongs to the lock: the other direction may overwrite it.
+      bRetry = pBIO->ShouldRetry();
+      bWantsWrite = pBIO->RetryWantsWrite();
     }
     // The wait runs without the link lock, so that the other direction goes on meanwhile.
-    if (!ShouldRetry(pBIO.get(), site)) break;
+    if (!ShouldRetry(pBIO.get(), bRetry, bWantsWrite, site)) break;
   }
   if (nDone == numBytes) return true;
   ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site,
@@ -223,6 +231,7 @@ bool CNetworkConnection::ReceiveDataWithTimeout(void* pvData, int numBytes, Micr
       return false;
     }
     int nResult;
+    bool bRetry = false;
     {
       std::lock_guard lock(m_mutexBIO);
       if (!ZT_CHECK_NOT_NULL_AS(m_pBIO, "m_pBIO")) return false;
@@ -233,8 +242,9 @@ bool CNetworkConnection::ReceiveDataWithTimeout(void* pvData, int numBytes, Micr
         m_nBytesReceived.fetch_add(nResult, std::memory_order_relaxed);
         continue;
       }
+      bRetry = pBIO->ShouldRetry();
     }
-    if (!ShouldRetry(pBIO.get(), zt::LogSite())) {
+    if (!ShouldRetry(pBIO.get(), bRetry, false, zt::LogSite())) {
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Unable to receive data.  nBytesReceived=%d, nLength=%d", nDone,
              numBytes);
       OnDisconnect();
