@@ -14,10 +14,11 @@ uint32_t NextID(uint32_t uiID) { return (uiID + 1) & CUnackedDatagramCache::DATA
 
 }  // namespace
 
-CUnackedDatagramCache::CUnackedDatagramCache()
-    : m_pRingBufferEnd(m_arrRingBuffer.data() + RING_BUFFER_SIZE),
-      m_pAck(m_arrRingBuffer.data()),
-      m_pWrite(m_arrRingBuffer.data()) {}
+// The ring's bytes stay unset (no per-connection clearing of a megabyte); only its address is taken.
+CUnackedDatagramCache::CUnackedDatagramCache() {
+  m_pAck = m_pWrite = m_arrRingBuffer.data();
+  m_pRingBufferEnd = m_pAck + RING_BUFFER_SIZE;
+}
 
 CUnackedDatagramCache::~CUnackedDatagramCache() {
   // A resend left unfinished must not keep the external blocks alive.

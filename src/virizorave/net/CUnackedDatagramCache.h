@@ -92,10 +92,10 @@ class CUnackedDatagramCache {
   std::size_t BytesAheadOf(const uint8_t* pBuffer) const;
 
   std::array<uint8_t, RING_BUFFER_SIZE> m_arrRingBuffer;
-  uint8_t* m_pRingBufferEnd;
-  uint8_t* m_pAck;
+  uint8_t* m_pRingBufferEnd = nullptr;
+  uint8_t* m_pAck = nullptr;
   uint8_t* m_pRead = nullptr;
-  uint8_t* m_pWrite;
+  uint8_t* m_pWrite = nullptr;
   uint32_t m_uiFirstDatagramID = INVALID_DATAGRAM_ID;
   uint32_t m_uiLastDatagramID = INVALID_DATAGRAM_ID;
   int32_t m_nExternalAllocs = 0;
