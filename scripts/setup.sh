@@ -8,7 +8,7 @@ packages=(
   clang-16 llvm-16 libclang-rt-16-dev  # clang 16: the first with std::source_location on this standard library
   libgtest-dev libgmock-dev libbenchmark-dev
   libutfcpp-dev
-  libxml2-dev libexpat1-dev zlib1g-dev
+  libxml2-dev libexpat1-dev zlib1g-dev libssl-dev
   python3-dev
   qtbase5-dev  # the Qt dynamic-property comparison of the property-list benchmark
   binutils

@@ -4,7 +4,10 @@
 #include <sys/socket.h>
 
 #include <cinttypes>
+#include <climits>
 #include <cstring>
+
+#include <openssl/evp.h>
 
 #include "ztcommon/CInt.h"
 #include "ztcommon/ZTLog.h"
@@ -403,25 +406,19 @@ bool CNetworkConnection::IsKeepAliveDue() const {
 }
 
 bool Base64Encode(const std::string& strInput, std::string& rstrOutput) {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  rstrOutput.clear();
-  rstrOutput.reserve((strInput.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 3 <= strInput.size(); i += 3) {
-    const uint32_t uiBits = (uint32_t{static_cast<unsigned char>(strInput[i])} << 16) |
-                            (uint32_t{static_cast<unsigned char>(strInput[i + 1])} << 8) |
-                            uint32_t{static_cast<unsigned char>(strInput[i + 2])};
-    for (int nShift = 18; nShift >= 0; nShift -= 6) rstrOutput.push_back(kAlphabet[(uiBits >> nShift) & 0x3F]);
+  if (strInput.size() > INT_MAX / 4 * 3 - 3) {
+    rstrOutput.clear();
+    return false;
   }
-  const std::size_t nLeft = strInput.size() - i;
-  if (nLeft > 0) {
-    uint32_t uiBits = uint32_t{static_cast<unsigned char>(strInput[i])} << 16;
-    if (nLeft == 2) uiBits |= uint32_t{static_cast<unsigned char>(strInput[i + 1])} << 8;
-    rstrOutput.push_back(kAlphabet[(uiBits >> 18) & 0x3F]);
-    rstrOutput.push_back(kAlphabet[(uiBits >> 12) & 0x3F]);
-    rstrOutput.push_back(nLeft == 2 ? kAlphabet[(uiBits >> 6) & 0x3F] : '=');
-    rstrOutput.push_back('=');
+  rstrOutput.assign((strInput.size() + 2) / 3 * 4 + 1, '\0');
+  const int nWritten = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(rstrOutput.data()),
+                                       reinterpret_cast<const unsigned char*>(strInput.data()),
+                                       static_cast<int>(strInput.size()));
+  if (nWritten < 0) {
+    rstrOutput.clear();
+    return false;
   }
+  rstrOutput.resize(static_cast<std::size_t>(nWritten));
   return true;
 }
 
