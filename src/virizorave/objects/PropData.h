@@ -82,7 +82,7 @@ class PropData : public CDispatcher {
   // The value to store: converted to the declared type, the not-implemented value when it misses
   // the restriction, null when it cannot be converted.
   KeltorPtr<CKeltorValue> RestrictValue(CKeltorValue* lvInputValue);
-  // True also when a value outside the restriction was dropped; that case logs a warning.
+  // False, with a warning, when the value misses the restriction: nothing is stored then.
   bool SetValue(CKeltorValue* lvInputValue);
   // eOrigin 0: the value comes from the definition.
   bool PopulateValue(int32_t eOrigin, CKeltorValue* lvInputValue);
