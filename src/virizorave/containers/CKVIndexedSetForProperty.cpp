@@ -1,21 +1,56 @@
 #include "virizorave/containers/CKVIndexedSetForProperty.h"
 
 #include <atomic>
+#include <new>
+#include <vector>
 
 #include "virizorave/containers/KeltorMessages_IndexedContainers.h"
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/context/CKeltorPoolAllocator.h"
+#include "virizorave/core/CKMF_KeltorValue.h"
 #include "virizorave/core/CKVType.h"
+#include "virizorave/core/CKeltorArray.h"
+#include "virizorave/core/CKeltorRestrictableInterface.h"
+#include "virizorave/core/CKeltorValueStringInterface.h"
 #include "virizorave/core/KeltorNewValue.h"
+#include "virizorave/containers/KeltorContainerScript.h"
+#include "virizorave/modules/CParseContext.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CZTObject.h"
 #include "virizorave/objects/PropData.h"
 #include "virizorave/values/CKVInt.h"
+#include "virizorave/values/CKVString.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace {
 std::atomic<int32_t> s_nNumLiveSets{0};
+
+const CModuleID& EmptyModuleID() {
+  static const CModuleID s_objEmpty;
+  return s_objEmpty;
+}
 }  // namespace
+
+// The from-definition marks: bits packed in 32-bit words from the engine's global heap (an
+// allocator without pool), so that growing it never spends the pool's small blocks.
+struct CKVIndexedSetForProperty::FromDefBits {
+  std::vector<uint32_t, CKeltorPoolAllocator<uint32_t>> vecWords{CKeltorPoolAllocator<uint32_t>(nullptr)};
+  int32_t nBits = 0;
+
+  bool Get(int32_t nIndex) const {
+    return nIndex < nBits && (vecWords[static_cast<std::size_t>(nIndex) / 32] >> (nIndex % 32) & 1u) != 0;
+  }
+  void Grow(int32_t nNewBits) {
+    vecWords.resize((static_cast<std::size_t>(nNewBits) + 31) / 32, 0u);
+    nBits = nNewBits;
+  }
+  void Set(int32_t nIndex, bool bOn) {
+    uint32_t& rWord = vecWords[static_cast<std::size_t>(nIndex) / 32];
+    const uint32_t nMask = 1u << (nIndex % 32);
+    rWord = bOn ? (rWord | nMask) : (rWord & ~nMask);
+  }
+};
 
 const CKeltorTypeData* CKVIndexedSetForProperty::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVIndexedSetForProperty> s_typeData("IndexedSetForProperty",
@@ -31,8 +66,14 @@ KeltorPtr<CKVType> CKVIndexedSetForProperty::CreateType(CKeltorPool* pPool, cons
     zt_LogCreationFailed("lvType", zt::LogSite("CKVIndexedSetForProperty::CreateType", "CKVIndexedSetForProperty", 6));
     return nullptr;
   }
-  // The lookups by key ("groupBy", "filter", "find") and the type's own "remove" come with keyed
-  // object tables; until then the set answers with what "IndexedSet" has.
+  // Seam: the query "groupBy" and the methods "filter" and "find" (both with the argument
+  // "mapOfNameToValue") come first, in that order, once live queries and keyed object tables
+  // exist; until then the set answers with what "IndexedSet" has.
+  using KMF = CKMF_KeltorValue<CKVIndexedSetForProperty>;
+  if (!lvType->AddBuiltinMethod("remove", KMF::Create(&CKVIndexedSetForProperty::BuiltinMethod_removeValue, "value"))) {
+    zt_LogCallFailed("lvType->AddBuiltinMethod(\"remove\")");
+    return nullptr;
+  }
   if (!lvType->SetPropNameByID(kPropID_length, "length") || !lvType->SetPropNameByID(kPropID_size, "size")) {
     zt_LogCallFailed("lvType->SetPropNameByID()");
     return nullptr;
@@ -62,7 +103,14 @@ CKVIndexedSetForProperty::CKVIndexedSetForProperty() { s_nNumLiveSets.fetch_add(
 
 CKVIndexedSetForProperty::~CKVIndexedSetForProperty() {
   s_nNumLiveSets.fetch_sub(1, std::memory_order_relaxed);
+  if (!CDispatcher::GetTargetList().IsEmpty())
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_WARN, "Destructing with target list that is not empty in %s", ToSafeDebugCStr());
+  FreeFromDefBits();
+  // Before the base releases the values: code that runs as a value goes must not reach a slot
+  // that may already be gone.
   m_pPropData = nullptr;
+  // Seam: with a keyed object table, detach it from this set before dropping it, so that a table
+  // still held elsewhere does not point at a set that is gone.
 }
 
 CZTString CKVIndexedSetForProperty::ToDebugString() const { return CKVIndexedSet::ToDebugString(); }
@@ -73,11 +121,35 @@ CDispatcher* CKVIndexedSetForProperty::GetPropDispatcherImpl(CKVString* /*lvProp
   return m_pPropData;
 }
 
+CKeltorValue* CKVIndexedSetForProperty::GetOwner() const { return GetOwnerObject(); }
+
+bool CKVIndexedSetForProperty::HasMsgTargets() {
+  if (!KV_CHECK_NOT_NULL(m_pPropData)) return false;
+  return m_pPropData->HasMsgTargets();
+}
+
+bool CKVIndexedSetForProperty::DispatchMessageA(const CKeltorMessage* pMsg) {
+  if (!KV_CHECK_NOT_NULL(m_pPropData)) return false;
+  return m_pPropData->DispatchMessageA(pMsg);
+}
+
 CZTObject* CKVIndexedSetForProperty::GetOwnerObject() const {
   return m_pPropData ? m_pPropData->GetOwnerObject() : nullptr;
 }
 
 CKVPropDef* CKVIndexedSetForProperty::GetPropDef() const { return m_pPropData ? m_pPropData->GetPropDef() : nullptr; }
+
+const CModuleID& CKVIndexedSetForProperty::GetModuleID() const {
+  CZTObject* lvOwner = GetOwnerObject();
+  if (!KV_CHECK_NOT_NULL(lvOwner)) return EmptyModuleID();
+  return lvOwner->GetFromModuleID();
+}
+
+CNameSpace* CKVIndexedSetForProperty::GetNameSpace() const {
+  CZTObject* lvOwner = GetOwnerObject();
+  if (!KV_CHECK_NOT_NULL(lvOwner)) return nullptr;
+  return lvOwner->GetFromModuleID().GetNameSpace();
+}
 
 bool CKVIndexedSetForProperty::StoresChildren() const { return m_pPropData && m_pPropData->StoresChildren(); }
 
@@ -85,14 +157,53 @@ bool CKVIndexedSetForProperty::StoresChildren() const { return m_pPropData && m_
 
 KeltorPtr<CKeltorValue> CKVIndexedSetForProperty::RestrictValue(CKeltorValue* lvInputValue) {
   if (!KV_CHECK_HANDED_IN(lvInputValue)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_pPropData)) return nullptr;
-  // The slot restricts a single value the same way; a variable slot's values differ only in
-  // where they are stored.
-  return m_pPropData->RestrictValue(lvInputValue);
+  if (lvInputValue->IsNull()) return KeltorPtr<CKeltorValue>(lvInputValue);
+  CKVPropDef* lvPropDef = GetPropDef();
+  if (!KV_CHECK_NOT_NULL(lvPropDef)) return nullptr;
+  CKeltorValue* lvRestriction = lvPropDef->GetRestriction();
+  KeltorPtr<CKeltorValue> lvValue(lvInputValue);
+  if (CKVType* lvPropType = lvPropDef->GetValueType()) {
+    KeltorPtr<CKeltorValue> lvConvertedValue = lvInputValue->ConvertTo(lvPropType, lvRestriction);
+    if (!KV_CHECK_NOT_NULL(lvConvertedValue)) return nullptr;
+    if (!lvConvertedValue->IsNotImplemented()) {
+      lvValue = std::move(lvConvertedValue);
+    } else {
+      // Neither side converts directly: a value that has a text form may still read as the type.
+      CKVType* lvInputType = lvInputValue->GetType();
+      if (!lvInputType || !lvInputType->Implements<CKeltorValueStringInterface>() ||
+          !lvPropType->Implements<CKeltorValueStringInterface>()) {
+        ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "%s cannot be converted to an instance of %s in %s",
+               lvInputValue->ToSafeDebugCStr(), lvPropType->ToSafeDebugCStr(), ToSafeDebugCStr());
+        return nullptr;
+      }
+      CParseContext context(GetPool());
+      const CZTObject* lvInputObject = KeltorCast<CZTObject>(lvInputValue);
+      context.m_objModuleID = lvInputObject ? lvInputObject->GetFromModuleID() : GetModuleID();
+      context.m_nMode = 3;
+      context.m_lvValueRestriction = KeltorPtr<CKeltorValue>(lvRestriction);
+      KeltorPtr<CKVString> lvStrValue = keltor::ToValueString(lvInputValue, context);
+      if (!lvStrValue) {
+        LogCheck("Creation of %s failed in %s", "lvStrValue");
+        return nullptr;
+      }
+      KeltorPtr<CKeltorValue> lvNewValue = lvPropType->FromValueString(context, lvStrValue.get());
+      if (KeltorIsFailure(lvNewValue)) {
+        LogErrorIn("lvNewValue", CKeltorValue::ToSafeDebugCStr(lvNewValue.get()));
+        ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "%s cannot be converted to an instance of %s in %s",
+               lvInputValue->ToSafeDebugCStr(), lvPropType->ToSafeDebugCStr(), ToSafeDebugCStr());
+        return nullptr;
+      }
+      lvValue = std::move(lvNewValue);
+    }
+  }
+  if (lvRestriction && !keltor::MeetsRestriction(lvValue.get(), lvRestriction))
+    return KeltorPtr<CKeltorValue>(GetNotImplementedValue());
+  return lvValue;
 }
 
 bool CKVIndexedSetForProperty::AttachChild(CZTObject* lvChild, int32_t nIndex) {
   if (!KV_CHECK_HANDED_IN(lvChild)) return false;
+  // An object keeps its first parent; a top-level object has none.
   if (lvChild->HasParent() || lvChild->IsRoot()) return true;
   CZTObjectParent objParentInfo{GetOwnerObject(), KeltorPtr<CKVPropDef>(GetPropDef()), nIndex};
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Attaching %s as a child under %s at index %d", lvChild->ToSafeDebugCStr(),
@@ -123,55 +234,96 @@ bool CKVIndexedSetForProperty::DetachChild(CZTObject* lvChild, int32_t nIndex) {
 
 bool CKVIndexedSetForProperty::MarkFromDef(int32_t nIndex) {
   if (!KV_CHECK(IsValidIndexImpl(nIndex))) return false;
-  const std::size_t nBit = static_cast<std::size_t>(nIndex);
-  if (m_vecFromDef.size() <= nBit) m_vecFromDef.resize(nBit + 1, false);
-  m_vecFromDef[nBit] = true;
+  if (!m_pFromDef) {
+    CKeltorPool* pPool = GetPool();
+    if (!KV_CHECK_NOT_NULL(pPool)) return false;
+    void* pvBits = pPool->AllocMemory(sizeof(FromDefBits));
+    if (!pvBits) {
+      LogCheck("Creation of %s failed in %s", "m_pFromDef");
+      return false;
+    }
+    m_pFromDef = new (pvBits) FromDefBits();
+  }
+  try {
+    if (m_pFromDef->nBits <= nIndex) m_pFromDef->Grow(nIndex + 1);
+  } catch (const std::bad_alloc&) {
+    LogCheck("Creation of %s failed in %s", "m_pFromDef");
+    return false;
+  }
+  m_pFromDef->Set(nIndex, true);
   return true;
 }
 
 bool CKVIndexedSetForProperty::MarkNotFromDef(int32_t nIndex) {
   if (!KV_CHECK(IsValidIndexImpl(nIndex))) return false;
-  const std::size_t nBit = static_cast<std::size_t>(nIndex);
-  if (nBit < m_vecFromDef.size()) m_vecFromDef[nBit] = false;
+  if (m_pFromDef && nIndex < m_pFromDef->nBits) m_pFromDef->Set(nIndex, false);
   return true;
 }
 
 bool CKVIndexedSetForProperty::IsFromDef(int32_t nIndex) const {
-  return IsValidIndexImpl(nIndex) && static_cast<std::size_t>(nIndex) < m_vecFromDef.size() &&
-         m_vecFromDef[static_cast<std::size_t>(nIndex)];
+  if (!KV_CHECK(IsValidIndexImpl(nIndex))) return false;
+  return m_pFromDef && m_pFromDef->Get(nIndex);
 }
 
 bool CKVIndexedSetForProperty::MarkAllNotFromDef() {
-  m_vecFromDef.clear();
+  CKeltorPool* pPool = GetPool();
+  if (!KV_CHECK_NOT_NULL(pPool)) return false;
+  FreeFromDefBits();
   return true;
+}
+
+void CKVIndexedSetForProperty::FreeFromDefBits() {
+  if (!m_pFromDef) return;
+  FromDefBits* pBits = m_pFromDef;
+  m_pFromDef = nullptr;
+  pBits->~FromDefBits();
+  if (CKeltorPool* pPool = GetPool()) pPool->DeallocMemory(pBits);
 }
 
 // ---- Slot operations.
 
 bool CKVIndexedSetForProperty::PopulateValue(int32_t eOrigin, CKeltorValue* lvInputValue) {
   if (!KV_CHECK_HANDED_IN(lvInputValue)) return false;
-  auto addOne = [&](CKeltorValue* lvValue) {
-    const int32_t nIndex = AddIndexedValueImpl(lvValue);
-    if (nIndex < 0) return false;
-    return eOrigin != 0 || MarkFromDef(nIndex);
-  };
-  if (CKVIndexedSet* lvSet = KeltorCast<CKVIndexedSet>(lvInputValue)) {
-    for (int32_t nIndex = 0; nIndex < lvSet->GetIndexUpperBoundImpl(); ++nIndex) {
-      if (!lvSet->IsValidIndexImpl(nIndex)) continue;
-      KeltorPtr<CKeltorValue> lvValue = lvSet->GetIndexedValueImpl(nIndex);
-      if (!addOne(lvValue.get())) return false;
+  if (KeltorCast<CKVIndexedSet>(lvInputValue)) {
+    CKeltorIterator itInput(lvInputValue);
+    if (!KV_CHECK_AS(itInput.IsStarted(), "itInput.IsValid()")) return false;
+    for (; itInput.IsValid(); itInput.Advance()) {
+      CKeltorValue* lvInput = itInput.GetValue();
+      if (!KV_CHECK_NOT_NULL(lvInput)) return false;
+      const int32_t nInputIndex = AddIndexedValueImpl(lvInput);
+      if (nInputIndex < 0) {
+        ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to add %s as an indexed value to %s",
+               lvInput->ToSafeDebugCStr(), ToSafeDebugCStr());
+        return false;
+      }
+      if (eOrigin == 0 && !MarkFromDef(nInputIndex)) {
+        LogCheck("Call %s failed in %s", "MarkFromDef(nInputIndex)");
+        return false;
+      }
     }
     return true;
   }
-  return addOne(lvInputValue);
+  const int32_t nIndex = AddIndexedValueImpl(lvInputValue);
+  if (nIndex < 0) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to add %s as an indexed value to %s",
+           lvInputValue->ToSafeDebugCStr(), ToSafeDebugCStr());
+    return false;
+  }
+  if (eOrigin == 0 && !MarkFromDef(nIndex)) {
+    LogCheck("Call %s failed in %s", "MarkFromDef(nIndex)");
+    return false;
+  }
+  return true;
 }
 
 bool CKVIndexedSetForProperty::DetachFromOwner() {
   for (int32_t nIndex = 0; nIndex < GetIndexUpperBoundImpl(); ++nIndex) {
     if (!IsValidIndexImpl(nIndex)) continue;
-    KeltorPtr<CKeltorValue> lvValue = GetIndexedValueImpl(nIndex);
-    if (CZTObject* lvChild = KeltorCast<CZTObject>(lvValue.get())) DetachChild(lvChild, nIndex);
+    KeltorPtr<CKeltorValue> lvObject = GetIndexedValueImpl(nIndex);
+    CZTObject* lvChild = KeltorCast<CZTObject>(lvObject.get());
+    if (lvChild && !DetachChild(lvChild, nIndex)) LogCheck("Call %s failed in %s", "DetachChild(lvObject.get(), nIndex)");
   }
+  // Seam: with a keyed object table, detach it from this set and drop it.
   m_pPropData = nullptr;
   return true;
 }
@@ -203,9 +355,14 @@ bool CKVIndexedSetForProperty::ReportSizeAndLength(int32_t nOldSize, int32_t nOl
   return true;
 }
 
-int32_t CKVIndexedSetForProperty::AddIndexedValueImpl(CKeltorValue* lvValue) {
-  if (!KV_CHECK_HANDED_IN(lvValue)) return -1;
-  KeltorPtr<CKeltorValue> lvRestrictedValue = RestrictValue(lvValue);
+void CKVIndexedSetForProperty::TakeBackStore(int32_t nIndex, CZTObject* lvAttached) {
+  Quietly([&] { return CKVIndexedSet::RemoveIndexedValueImpl(nIndex, false); });
+  if (lvAttached) DetachChild(lvAttached, nIndex);
+}
+
+int32_t CKVIndexedSetForProperty::AddIndexedValueImpl(CKeltorValue* lvInputValue) {
+  if (!KV_CHECK_HANDED_IN(lvInputValue)) return -1;
+  KeltorPtr<CKeltorValue> lvRestrictedValue = RestrictValue(lvInputValue);
   if (KeltorIsFailure(lvRestrictedValue)) {
     LogErrorIn("lvRestrictedValue", CKeltorValue::ToSafeDebugCStr(lvRestrictedValue.get()));
     return -1;
@@ -214,13 +371,21 @@ int32_t CKVIndexedSetForProperty::AddIndexedValueImpl(CKeltorValue* lvValue) {
   const int32_t nOldUpperBound = GetIndexUpperBoundImpl();
   const int32_t nIndex = Quietly([&] { return CKVIndexedSet::AddIndexedValueImpl(lvRestrictedValue.get()); });
   if (!KV_CHECK(nIndex >= 0)) return -1;
-  if (!KV_CHECK_NOT_NULL(m_pPropData)) return -1;
-  if (StoresChildren())
-    if (CZTObject* lvNewObject = KeltorCast<CZTObject>(lvRestrictedValue.get()))
-      if (!AttachChild(lvNewObject, nIndex)) {
-        LogCheck("Call %s failed in %s", "AttachChild(lvNewObject, nIndex)");
-        return -1;
-      }
+  // Nobody has heard of the value yet: a failure from here to the first report takes it back out.
+  if (!KV_CHECK_NOT_NULL(m_pPropData)) {
+    TakeBackStore(nIndex, nullptr);
+    return -1;
+  }
+  CZTObject* lvNewObject = KeltorCast<CZTObject>(lvRestrictedValue.get());
+  if (StoresChildren() && lvNewObject) {
+    const bool bHadParent = lvNewObject->HasParent();
+    if (!AttachChild(lvNewObject, nIndex)) {
+      LogCheck("Call %s failed in %s", "AttachChild(lvNewObject, nIndex)");
+      TakeBackStore(nIndex, bHadParent ? nullptr : lvNewObject);
+      return -1;
+    }
+  }
+  // Seam: with a keyed object table, AddObject(nIndex, lvNewObject) for an object.
   if (!IsObservedThroughSlot()) return nIndex;
   CKVPropDef* lvPropDef = GetPropDef();
   if (!KV_CHECK_NOT_NULL(lvPropDef)) return -1;
@@ -235,9 +400,9 @@ int32_t CKVIndexedSetForProperty::AddIndexedValueImpl(CKeltorValue* lvValue) {
   return ReportSizeAndLength(nOldSize, nOldUpperBound, true) ? nIndex : -1;
 }
 
-bool CKVIndexedSetForProperty::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* lvValue) {
-  if (!KV_CHECK_HANDED_IN(lvValue) || !KV_CHECK_NOT_NULL(m_pPropData)) return false;
-  KeltorPtr<CKeltorValue> lvRestrictedValue = RestrictValue(lvValue);
+bool CKVIndexedSetForProperty::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* lvInputValue) {
+  if (!KV_CHECK_HANDED_IN(lvInputValue) || !KV_CHECK_NOT_NULL(m_pPropData)) return false;
+  KeltorPtr<CKeltorValue> lvRestrictedValue = RestrictValue(lvInputValue);
   if (KeltorIsFailure(lvRestrictedValue)) {
     LogErrorIn("lvRestrictedValue", CKeltorValue::ToSafeDebugCStr(lvRestrictedValue.get()));
     return false;
@@ -248,17 +413,29 @@ bool CKVIndexedSetForProperty::SetIndexedValueImpl(int32_t nIndex, CKeltorValue*
     return true;
   CZTObject* lvOldObject = KeltorCast<CZTObject>(lvOld.get());
   CZTObject* lvNewObject = KeltorCast<CZTObject>(lvRestrictedValue.get());
-  if (StoresChildren() && lvNewObject && !AttachChild(lvNewObject, nIndex)) {
-    LogCheck("Call %s failed in %s", "AttachChild(lvNewObject, nIndex)");
-    return false;
+  // The child that this call attaches, to let go again when the value is not stored after all.
+  CZTObject* lvAttached = nullptr;
+  if (StoresChildren() && lvNewObject) {
+    const bool bHadParent = lvNewObject->HasParent();
+    if (!AttachChild(lvNewObject, nIndex)) {
+      LogCheck("Call %s failed in %s", "AttachChild(lvNewObject, nIndex)");
+      if (!bHadParent) DetachChild(lvNewObject, nIndex);
+      return false;
+    }
+    if (!bHadParent) lvAttached = lvNewObject;
   }
   const int32_t nOldSize = GetSizeImpl();
   const int32_t nOldUpperBound = GetIndexUpperBoundImpl();
-  if (!Quietly([&] { return CKVIndexedSet::SetIndexedValueImpl(nIndex, lvRestrictedValue.get()); })) return false;
+  if (!Quietly([&] { return CKVIndexedSet::SetIndexedValueImpl(nIndex, lvRestrictedValue.get()); })) {
+    if (lvAttached) DetachChild(lvAttached, nIndex);
+    return false;
+  }
   if (!MarkNotFromDef(nIndex)) {
     LogCheck("Call %s failed in %s", "MarkNotFromDef(nIndex)");
     return false;
   }
+  // Seam: with a keyed object table, RemoveObject(nIndex, lvOldObject) for an old object, then
+  // AddObject(nIndex, lvNewObject) for a new one.
   if (IsObservedThroughSlot()) {
     CKVPropDef* lvPropDef = GetPropDef();
     if (!KV_CHECK_NOT_NULL(lvPropDef)) return false;
@@ -300,6 +477,8 @@ bool CKVIndexedSetForProperty::RemoveIndexedValueImpl(int32_t nIndex, bool bDisp
   const int32_t nOldUpperBound = GetIndexUpperBoundImpl();
   KeltorPtr<CKeltorValue> lvOld = GetIndexedValueImpl(nIndex);
   if (!Quietly([&] { return CKVIndexedSet::RemoveIndexedValueImpl(nIndex, bDispatchSizeChange); })) return false;
+  CZTObject* lvOldObject = KeltorCast<CZTObject>(lvOld.get());
+  // Seam: with a keyed object table, RemoveObject(nIndex, lvOldObject) for an object.
   if (IsObservedThroughSlot()) {
     CKVPropDef* lvPropDef = GetPropDef();
     if (!KV_CHECK_NOT_NULL(lvPropDef)) return false;
@@ -314,32 +493,43 @@ bool CKVIndexedSetForProperty::RemoveIndexedValueImpl(int32_t nIndex, bool bDisp
     }
     if (bDispatchSizeChange && !ReportSizeAndLength(nOldSize, nOldUpperBound, true)) return false;
   }
-  if (CZTObject* lvOldObject = KeltorCast<CZTObject>(lvOld.get()); lvOldObject && !DetachChild(lvOldObject, nIndex)) {
+  if (lvOldObject && !DetachChild(lvOldObject, nIndex)) {
     LogCheck("Call %s failed in %s", "DetachChild(lvOldObject, nIndex)");
     return false;
   }
   return true;
 }
 
-bool CKVIndexedSetForProperty::FillReservedIndexImpl(int32_t nIndex, CKeltorValue* lvValue) {
+bool CKVIndexedSetForProperty::FillReservedIndexImpl(int32_t nIndex, CKeltorValue* lvInputValue) {
   if (!KV_CHECK_AS((nIndex >= 0) && (nIndex < GetIndexUpperBoundImpl()),
                    "(nIndex >= 0) && (nIndex < m_nUpperBoundElement)"))
     return false;
   if (!KV_CHECK_AS(!IsValidIndexImpl(nIndex), "m_arrElements[nIndex] == 0")) return false;
-  if (!KV_CHECK_HANDED_IN(lvValue)) return false;
-  KeltorPtr<CKeltorValue> lvRestrictedValue = RestrictValue(lvValue);
+  if (!KV_CHECK_HANDED_IN(lvInputValue)) return false;
+  KeltorPtr<CKeltorValue> lvRestrictedValue = RestrictValue(lvInputValue);
   if (KeltorIsFailure(lvRestrictedValue)) {
     LogErrorIn("lvValue", CKeltorValue::ToSafeDebugCStr(lvRestrictedValue.get()));
     return false;
   }
   if (!KV_CHECK_NOT_NULL(m_pPropData)) return false;
   CZTObject* lvNewObject = KeltorCast<CZTObject>(lvRestrictedValue.get());
-  if (StoresChildren() && lvNewObject && !AttachChild(lvNewObject, nIndex)) {
-    LogCheck("Call %s failed in %s", "AttachChild(lvNewObject, nIndex)");
-    return false;
+  CZTObject* lvAttached = nullptr;
+  if (StoresChildren() && lvNewObject) {
+    const bool bHadParent = lvNewObject->HasParent();
+    if (!AttachChild(lvNewObject, nIndex)) {
+      LogCheck("Call %s failed in %s", "AttachChild(lvNewObject, nIndex)");
+      if (!bHadParent) DetachChild(lvNewObject, nIndex);
+      return false;
+    }
+    if (!bHadParent) lvAttached = lvNewObject;
   }
   const int32_t nOldSize = GetSizeImpl();
-  if (!Quietly([&] { return CKVIndexedSet::FillReservedIndexImpl(nIndex, lvRestrictedValue.get()); })) return false;
+  // The base refuses a free index that is not reserved; the child it would have held goes again.
+  if (!Quietly([&] { return CKVIndexedSet::FillReservedIndexImpl(nIndex, lvRestrictedValue.get()); })) {
+    if (lvAttached) DetachChild(lvAttached, nIndex);
+    return false;
+  }
+  // Seam: with a keyed object table, AddObject(nIndex, lvNewObject) for an object.
   if (!IsObservedThroughSlot()) return true;
   CKVPropDef* lvPropDef = GetPropDef();
   if (!KV_CHECK_NOT_NULL(lvPropDef)) return false;
@@ -364,6 +554,8 @@ bool CKVIndexedSetForProperty::UnfillReservedIndexImpl(int32_t nIndex) {
   const int32_t nOldSize = GetSizeImpl();
   KeltorPtr<CKeltorValue> lvOld = GetIndexedValueImpl(nIndex);
   if (!Quietly([&] { return CKVIndexedSet::UnfillReservedIndexImpl(nIndex); })) return false;
+  CZTObject* lvOldObject = KeltorCast<CZTObject>(lvOld.get());
+  // Seam: with a keyed object table, RemoveObject(nIndex, lvOldObject) for an object.
   if (IsObservedThroughSlot()) {
     CKVPropDef* lvPropDef = GetPropDef();
     if (!KV_CHECK_NOT_NULL(lvPropDef)) return false;
@@ -378,7 +570,7 @@ bool CKVIndexedSetForProperty::UnfillReservedIndexImpl(int32_t nIndex) {
     }
     if (!ReportSizeAndLength(nOldSize, GetIndexUpperBoundImpl(), false)) return false;
   }
-  if (CZTObject* lvOldObject = KeltorCast<CZTObject>(lvOld.get()); lvOldObject && !DetachChild(lvOldObject, nIndex)) {
+  if (lvOldObject && !DetachChild(lvOldObject, nIndex)) {
     LogCheck("Call %s failed in %s", "DetachChild(lvOldObject, nIndex)");
     return false;
   }
@@ -395,4 +587,24 @@ bool CKVIndexedSetForProperty::ClearImpl() {
     return false;
   }
   return true;
+}
+
+// ---- Script surface.
+
+KeltorValuePtr CKVIndexedSetForProperty::BuiltinMethod_removeValue(const CKeltorArray& rArgs) {
+  KeltorValuePtr lvArg;
+  KeltorValuePtr lvResult;
+  if (!keltor::TakeValueArg(this, rArgs, lvArg, lvResult)) return lvResult;
+  for (int32_t nIndex = 0; nIndex < GetIndexUpperBoundImpl(); ++nIndex) {
+    if (!IsValidIndexImpl(nIndex)) continue;
+    KeltorValuePtr lvValue = GetIndexedValueImpl(nIndex);
+    if (!KV_CHECK_NOT_NULL(lvValue)) return KeltorValuePtr(False());
+    if (!lvValue->Equals(lvArg.get())) continue;
+    if (!RemoveIndexedValueImpl(nIndex, true)) {
+      LogCheck("Call %s failed in %s", "RemoveIndexedValueImpl(nIndex, true)");
+      return KeltorValuePtr(False());
+    }
+    return KeltorValuePtr(True());
+  }
+  return KeltorValuePtr(False());
 }

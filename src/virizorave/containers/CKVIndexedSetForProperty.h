@@ -8,18 +8,26 @@
 // Beyond an indexed set it restricts every value to the property's type and restriction, makes
 // objects that enter a stores-children property children of the owner (and lets them go when they
 // leave), remembers which indices came from the definition, and reports through the property
-// slot, so that observers of the slot and of its owner hear of every change.
+// slot, so that observers of the slot and of its owner hear of every change. Its indexed-value
+// reports name the owner object as sender and carry the property's name. Order of effects:
+//   add:    restrict, store, attach child, added, size, [length]
+//   set:    restrict, attach new child, store, unmark, set (or added, size, [length]), detach old
+//   remove: unmark, release, removed, size, [length], detach old child
+//   fill:   restrict, attach child, store, added, size      unfill: unmark, empty, removed, size, detach
+// A change that fails before it is reported is taken back: nothing stays stored or attached that
+// nobody heard of. A failed report leaves the change made.
 //
-// Its indexed-value reports name the owner object as sender and carry the property's name. This
-// is the set's first form: keyed object tables, the lookups by key and the type's own script
-// methods come later.
+// The keyed object table over the set's objects and the lookups by key ("groupBy", "filter",
+// "find") come with keyed object tables and live queries; the seams are marked where they go.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "virizorave/containers/CKVIndexedSet.h"
 
+class CKeltorArray;
+class CModuleID;
+class CNameSpace;
 class CZTObject;
 class CKVPropDef;
 class PropData;
@@ -39,13 +47,23 @@ class CKVIndexedSetForProperty : public CTmplTypedValue<CKVIndexedSetForProperty
   CDispatcher* GetDispatcher() const override;
   CDispatcher* GetPropDispatcherImpl(CKVString* lvPropName, void* pvArg) override;
 
+  // The dispatcher part answers for the property slot: whoever holds the set as a dispatcher
+  // hears what the slot's observers hear, and the owning value is the owner object. Its own
+  // target list stays empty.
+  CKeltorValue* GetOwner() const override;
+  bool HasMsgTargets() override;
+  bool DispatchMessageA(const CKeltorMessage* pMsg) override;
+
   PropData* GetPropData() const { return m_pPropData; }
   CZTObject* GetOwnerObject() const;
   CKVPropDef* GetPropDef() const;
+  // The owner's; an empty module ID (and a null name space) without owner, after a log line.
+  const CModuleID& GetModuleID() const;
+  CNameSpace* GetNameSpace() const;
 
   // Appends the input, or each value of an input indexed set; origin 0 marks them from def.
   bool PopulateValue(int32_t eOrigin, CKeltorValue* lvInputValue);
-  // Lets every child go and forgets the slot. Always true.
+  // Lets every child go and forgets the slot; the values stay and nothing is reported. Always true.
   bool DetachFromOwner();
   bool MarkFromDef(int32_t nIndex);
   bool MarkNotFromDef(int32_t nIndex);
@@ -58,9 +76,16 @@ class CKVIndexedSetForProperty : public CTmplTypedValue<CKVIndexedSetForProperty
   bool RemoveIndexedValueImpl(int32_t nIndex, bool bDispatchSizeChange = true) override;
   bool FillReservedIndexImpl(int32_t nIndex, CKeltorValue* lvValue) override;
   bool UnfillReservedIndexImpl(int32_t nIndex) override;
+  // Refused while a live query fills the property.
   bool ClearImpl() override;
 
+  // Script method "remove" (value): the lowest index whose value equals the argument goes; the
+  // pool's true, or false when none does.
+  KeltorValuePtr BuiltinMethod_removeValue(const CKeltorArray& rArgs);
+
  private:
+  struct FromDefBits;
+
   // The value to store, or a failure (null, not-implemented, an error).
   KeltorPtr<CKeltorValue> RestrictValue(CKeltorValue* lvInputValue);
   bool AttachChild(CZTObject* lvChild, int32_t nIndex);
@@ -70,6 +95,10 @@ class CKVIndexedSetForProperty : public CTmplTypedValue<CKVIndexedSetForProperty
   bool SendThroughSlot(const CKeltorMessage& rMsg);
   // The size report when the size changed, and with bLength the length report when it changed.
   bool ReportSizeAndLength(int32_t nOldSize, int32_t nOldUpperBound, bool bLength);
+  // Takes a value just stored at nIndex back out, unreported, and lets a child go that only this
+  // change attached.
+  void TakeBackStore(int32_t nIndex, CZTObject* lvAttached);
+  void FreeFromDefBits();
   // Runs one of the base's operations without its reports.
   template <typename F>
   auto Quietly(F fnOperation) {
@@ -80,8 +109,12 @@ class CKVIndexedSetForProperty : public CTmplTypedValue<CKVIndexedSetForProperty
   }
 
   PropData* m_pPropData = nullptr;
-  // Bit i: the value at index i came from the definition. Bits past the end count as clear.
-  std::vector<bool> m_vecFromDef;
+  // Bit i: the value at index i came from the definition. Bits past the end count as clear. Made
+  // in the pool's memory on the first mark; most properties never have one.
+  FromDefBits* m_pFromDef = nullptr;
+  // Seam: KeltorPtr<CKVKeyedObjectTable> m_lvKeyedObjectTable, made on first need once keyed
+  // object tables exist. Every store and release of an object then keeps it in step, detaching
+  // the owner and the destructor detach it from this set before dropping it.
   // Set while a base operation runs whose reports this class sends itself.
   bool m_bQuiet = false;
 };

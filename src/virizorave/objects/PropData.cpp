@@ -486,29 +486,9 @@ bool PropData::RemoveObject(CZTObject* lvObject) {
   return false;
 }
 
-int32_t PropData::GetIndexUpperBound() const {
-  const CKVIndexedSetForProperty* lvSet = GetStorage();
-  return lvSet ? lvSet->GetIndexUpperBoundImpl() : 0;
-}
-
-bool PropData::IsValidIndex(int32_t nIndex) const {
-  const CKVIndexedSetForProperty* lvSet = GetStorage();
-  return lvSet && lvSet->IsValidIndexImpl(nIndex);
-}
-
-KeltorPtr<CKeltorValue> PropData::GetIndexedValue(int32_t nIndex) const {
-  CKVIndexedSetForProperty* lvSet = GetStorage();
-  return lvSet ? lvSet->GetIndexedValueImpl(nIndex) : nullptr;
-}
-
 bool PropData::IsFromDef(int32_t nIndex) const {
   const CKVIndexedSetForProperty* lvSet = GetStorage();
   return lvSet && lvSet->IsFromDef(nIndex);
-}
-
-int32_t PropData::GetSize() const {
-  if (!m_lvValue) return 0;
-  return IsVariable() ? GetStorage()->GetSizeImpl() : 1;
 }
 
 bool PropData::Contains(CKeltorValue* lvValue) const {
