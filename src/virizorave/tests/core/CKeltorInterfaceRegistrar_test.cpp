@@ -6,6 +6,7 @@
 
 #include "testsupport/LogCapture.h"
 #include "virizorave/core/KeltorValueInterfaces.h"
+#include "virizorave/testing/PoolFixture.h"
 
 namespace zt::test {
 namespace {
@@ -16,11 +17,9 @@ using CRegData = CKeltorInterface::CRegData;
 class InterfaceRegistrarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The value kinds hold IDs 0 to 28 once the library has started; a test binary may have
-    // started it already.
-    if (CKeltorRandomInterface::GetStaticRegData().m_nID < 0) {
-      ASSERT_TRUE(RegisterValueInterfaceKinds());
-    }
+    // The value kinds hold IDs 0 to 28 once registered; registering through the pool fixture's
+    // once-only step lets the pools of later tests in the same process start.
+    ASSERT_TRUE(RegisterInterfaceKindsOnce());
   }
 };
 
