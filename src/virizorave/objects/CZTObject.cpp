@@ -147,6 +147,8 @@ void CZTObject::DestroyValue() {
   } else {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
            "Can't release object %s - the Object Manager Instance doesn't exist anymore!", ToSafeDebugCStr());
+    // The object's memory goes all the same: its slots, and the references they hold, with it.
+    DestroyInternals();
   }
 }
 
