@@ -166,6 +166,11 @@ class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispa
   KeltorPtr<CZTObject> CreateCopyOfClass(const CClassSpecification* pClassSpec);
   bool IsAlwaysReplicated() const;
 
+ private:
+  // The slots made at set-up: what tear-down destroys, even when the definition has changed since.
+  int32_t m_nNumPropData = 0;
+  // -- end of object tree and copies --
+
  protected:
   // "[<type> id=<id> pool=<pool index> <extra>]", for a class that shows more.
   CZTString ToDebugStringWithExtra(const char* szExtra) const;

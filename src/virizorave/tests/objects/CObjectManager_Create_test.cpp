@@ -235,6 +235,20 @@ TEST_F(CObjectManagerCreateTest, EveryReleaseFreesTheSlotsAndTheID) {
   m_nClassID = m_pOM->AddClass(m_spFactory.get());
 }
 
+// Nothing locks a definition yet while objects of it live: a release after its properties were
+// cleaned up still destroys the slots the object was made with.
+TEST_F(CObjectManagerCreateTest, ObjectsGiveBackTheSlotsTheyWereMadeWithThoughTheirDefinitionChanged) {
+  CKVObjectDef* lvDef = Def("Thing", {{"a"}, {"many", "int", true}});
+  const int32_t nSlotsBefore = PropData::GetNumLiveSlots();
+  KeltorPtr<CZTObject> lvObject = m_pOM->CreateObject(ModuleID(), lvDef);
+  ASSERT_NE(lvObject, nullptr);
+  ASSERT_TRUE(lvObject->GetPropData(1)->AddIndexedValue(Int(3).get()) >= 0);
+  ASSERT_TRUE(lvDef->CleanupDefaults() && lvDef->CleanupPropertyDefinitions() && lvDef->CleanupProperties());
+  ASSERT_EQ(lvDef->GetNumProps(), 0);
+  lvObject = nullptr;
+  EXPECT_EQ(PropData::GetNumLiveSlots(), nSlotsBefore);
+}
+
 TEST_F(CObjectManagerCreateTest, TheDefaultFactoryMakesPlainObjects) {
   CDefaultObjectFactory factory;
   EXPECT_TRUE(factory.IsDefaultFactory());
@@ -250,6 +264,50 @@ TEST_F(CObjectManagerCreateTest, TheDefaultFactoryMakesPlainObjects) {
   ASSERT_EQ(capture.Records().size(), 1u);
   EXPECT_EQ(capture.Records()[0].strText, "Handed in NULL pPool");
   EXPECT_EQ(capture.Records()[0].strFunction, "CDefaultObjectFactory::CreateObject");
+}
+
+}  // namespace
+}  // namespace zt::test
+
+namespace zt::test {
+namespace {
+
+// The pool's clean-up deletes its object manager; an object released after it still gives its
+// slots, and the values they hold, back.
+TEST(CObjectReleaseWithoutManagerTest, AnObjectOutlivingTheManagerStillFreesItsSlots) {
+  PoolFixture pool;
+  ASSERT_TRUE(pool.Start());
+  CKeltorPool* pPool = pool.Get();
+  CObjectManager* pOM = pPool->GetObjectManager();
+  zt::IntrusivePtr<CObjectFactory> spFactory(new CDefaultObjectFactory());
+  const int32_t nClassID = pOM->AddClass(spFactory.get());
+  KeltorPtr<CKVString> lvSource = pPool->GetString("test.xml");
+  auto spBlueprint = CBlueprintObjectDef::Create(lvSource.get(), pPool->GetString("Thing").get(), nullptr, nullptr,
+                                                 false, nullptr);
+  spBlueprint->AddPropertyDef(CBlueprintPropertyDef::Create(lvSource.get(), pPool->GetString("a").get(),
+                                                            pPool->GetString("int").get(), nullptr, false, false,
+                                                            nullptr, nullptr));
+  KeltorPtr<CKVObjectDef> lvDef = pOM->AddObjectDef();
+  lvDef->SetHost(pOM, 1);
+  lvDef->SetBlueprint(spBlueprint);
+  spBlueprint.reset();
+  ASSERT_TRUE(lvDef->ProcessBasics() && lvDef->ProcessProperties() && lvDef->ProcessPropertyDefinitions());
+  const int32_t nSlotsBefore = PropData::GetNumLiveSlots();
+  KeltorPtr<CZTObject> lvObject = pPool->CreateValue<CZTObject>();
+  ASSERT_TRUE(lvObject->SetupInternals(pOM->AddObject(lvObject.get()), lvDef.get(), CModuleID(), nullptr, false));
+  ASSERT_EQ(PropData::GetNumLiveSlots(), nSlotsBefore + 1);
+  // The manager's destructor lets go of the definition it still holds; the object keeps its own.
+  lvDef = nullptr;
+  ASSERT_TRUE(pOM->RemoveClass(nClassID));
+
+  ASSERT_TRUE(pPool->CleanupPool());
+  ASSERT_EQ(pPool->GetObjectManager(), nullptr);
+  LogCapture capture;
+  lvObject = nullptr;
+  EXPECT_TRUE(capture.Contains("Can't release object [Thing id=0 pool=" + std::to_string(pPool->GetPoolIndex()) +
+                               "] - the Object Manager Instance doesn't exist anymore!"))
+      << ::testing::PrintToString(capture.Texts());
+  EXPECT_EQ(PropData::GetNumLiveSlots(), nSlotsBefore);
 }
 
 }  // namespace
