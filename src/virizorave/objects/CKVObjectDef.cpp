@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "virizorave/containers/CKVIndexedSet.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/KeltorNewValue.h"
@@ -11,6 +12,8 @@
 #include "virizorave/objects/CKVPropList.h"
 #include "virizorave/objects/CObjectFactory.h"
 #include "virizorave/objects/CObjectManager.h"
+#include "virizorave/objects/CZTObject.h"
+#include "virizorave/objects/PropData.h"
 #include "virizorave/values/CKVString.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -286,12 +289,21 @@ bool CKVObjectDef::InternalHasProperty(CKVString* lvName) {
 }
 
 CKVPropDef* CKVObjectDef::GetPropDef(int32_t nPropID) const {
+  if (nPropID < 0 || nPropID >= m_nNumProps) return nullptr;
   int32_t nDepth = 0;
-  for (const CKVObjectDef* lvDef = this; lvDef && nDepth < kMaxSuperDepth;
-       lvDef = lvDef->m_lvSuperTypeDef.get(), ++nDepth) {
-    const int32_t nIndex = nPropID - lvDef->m_nFirstPropID;
-    if (nIndex >= 0 && nIndex < static_cast<int32_t>(lvDef->m_vecPropDefs.size()))
-      return lvDef->m_vecPropDefs[static_cast<std::size_t>(nIndex)].get();
+  for (const CKVObjectDef* lvDef = this; lvDef && nDepth < kMaxSuperDepth; ++nDepth) {
+    if (nPropID >= lvDef->m_nFirstPropID) {
+      const std::size_t nIndex = static_cast<std::size_t>(nPropID - lvDef->m_nFirstPropID);
+      // A definition whose properties were dropped again keeps no element for the ID.
+      return nIndex < lvDef->m_vecPropDefs.size() ? lvDef->m_vecPropDefs[nIndex].get() : nullptr;
+    }
+    if (!lvDef->m_lvSuperTypeDef) {
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+             "Had property ID in super properties, but no super type definition in %s for property ID %d",
+             lvDef->ToDebugString().c_str(), nPropID);
+      return nullptr;
+    }
+    lvDef = lvDef->m_lvSuperTypeDef.get();
   }
   return nullptr;
 }
@@ -588,4 +600,144 @@ bool CKVObjectDef::AddDefProperty(CKVString* lvName, CKeltorValue* lvValue) {
 CKeltorValue* CKVObjectDef::GetBuiltinProperty(CKVString* lvName) const {
   auto it = m_mapBuiltinProperties.find(lvName);
   return it == m_mapBuiltinProperties.end() ? nullptr : it->second.lvValue.get();
+}
+
+// ---- Creating objects and definition look-ups
+
+bool CKVObjectDef::PopulateObject(CZTObject* lvObject) {
+  if (!KV_CHECK_HANDED_IN(lvObject)) return false;
+  if (m_lvSuperTypeDef && !m_lvSuperTypeDef->PopulateObject(lvObject)) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to populate object %s from super type %s in %s",
+           lvObject->ToSafeDebugCStr(), m_lvSuperTypeDef->ToSafeDebugCStr(), ToSafeDebugCStr());
+    return false;
+  }
+  for (int32_t nPropID = m_nFirstPropID; nPropID < m_nNumProps; ++nPropID) {
+    PropData* pPropData = lvObject->GetPropData(nPropID);
+    if (!KV_CHECK_NOT_NULL(pPropData)) return false;
+    // Seam: a variable slot gets the key indices its property definition asks for here
+    // ("pPropData->AddKOTIndicesFromPropDef()"), once the property storage keeps keyed tables.
+  }
+  // Seam: with a default description, a variable name space for the defaults (parent: the
+  // module value) binds the object under "def", and the description populates the object
+  // ("lvVarNameSpace", "lvVarNameSpace->AddPropValue(GetPropNameDef(), lvObject)"), once object
+  // descriptions and module values exist. Without one the object keeps its slots' defaults.
+  return true;
+}
+
+KeltorPtr<CKVIndexedSet> CKVObjectDef::GetPropSet() {
+  KeltorPtr<CKVIndexedSet> lvSet = CKVIndexedSet::Create(GetPool());
+  if (!lvSet) {
+    LogCheck("Creation of %s failed in %s", "lvSet");
+    return nullptr;
+  }
+  for (int32_t nPropID = 0; nPropID < m_nNumProps; ++nPropID) {
+    CKVPropDef* lvPropDef = GetPropDef(nPropID);
+    if (!KV_CHECK_NOT_NULL(lvPropDef)) continue;
+    if (lvSet->AddIndexedValueImpl(lvPropDef) < 0) {
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to add value %s to %s", lvPropDef->ToSafeDebugCStr(),
+             lvSet->ToSafeDebugCStr());
+      return nullptr;
+    }
+  }
+  return lvSet;
+}
+
+KeltorPtr<CKVPropList> CKVObjectDef::GetPropDefs() {
+  KeltorPtr<CKVPropList> lvProps = CKVPropList::Create(GetPool(), nullptr);
+  if (!lvProps) {
+    LogCheck("Creation of %s failed in %s", "lvProps");
+    return nullptr;
+  }
+  for (int32_t nPropID = 0; nPropID < m_nNumProps; ++nPropID) {
+    CKVPropDef* lvPropDef = GetPropDef(nPropID);
+    if (!KV_CHECK_NOT_NULL(lvPropDef)) return nullptr;
+    CKVString* lvPropName = lvPropDef->GetName();
+    if (!KV_CHECK_NOT_NULL(lvPropName)) return nullptr;
+    if (!lvProps->AddPropValueImpl(lvPropName, lvPropDef)) {
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to add property %s - %s in %s", lvPropName->ToSafeDebugCStr(),
+             lvPropDef->ToSafeDebugCStr(), ToSafeDebugCStr());
+      return nullptr;
+    }
+  }
+  return lvProps;
+}
+
+KeltorPtr<CKeltorValue> CKVObjectDef::GetDefaultValue(int32_t nPropID) {
+  if (m_nProcessStage < 4) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to look up default value before allowed processing stage.");
+    return nullptr;
+  }
+  CKVPropDef* lvPropDef = GetPropDef(nPropID);
+  if (!KV_CHECK_NOT_NULL(lvPropDef)) return nullptr;
+  CKVString* lvPropName = lvPropDef->GetName();
+  if (!KV_CHECK_NOT_NULL(lvPropName)) return nullptr;
+  // Seam: from this definition up the chain, while the ID is still one of the definition's, the
+  // last value its default description assigns to the name ("GetLastPropValue") is the answer,
+  // once definitions keep default descriptions. Until then no definition gives a default.
+  return nullptr;
+}
+
+bool CKVObjectDef::IsDerivedFrom(int32_t nTypeID) const {
+  int32_t nDepth = 0;
+  for (const CKVObjectDef* lvDef = this; lvDef && nDepth < kMaxSuperDepth;
+       lvDef = lvDef->m_lvSuperTypeDef.get(), ++nDepth) {
+    if (lvDef->m_nProcessStage < 2) {
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to look up derived from before allows processing stage.");
+      return false;
+    }
+    if (lvDef->m_nTypeID == nTypeID) return true;
+  }
+  return false;
+}
+
+bool CKVObjectDef::IsDerivedFrom(CKVString* lvStrType) const {
+  if (m_nProcessStage < 2) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to look up derived from before allows processing stage.");
+    return false;
+  }
+  if (!KV_CHECK_HANDED_IN(lvStrType) || !KV_CHECK_NOT_NULL_AS(m_pHost, "pNameSpace")) return false;
+  const int32_t nTypeID = m_pHost->LookupTypeID(m_nModuleID, Interned(GetPool(), lvStrType).get());
+  if (nTypeID < 0) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Got invalid type ID for %s in %s", lvStrType->GetChars(),
+           ToDebugString().c_str());
+    return false;
+  }
+  return IsDerivedFrom(nTypeID);
+}
+
+bool CKVObjectDef::IsDerivedFrom(const CKVObjectDef* lvObjDef) const {
+  if (!KV_CHECK_HANDED_IN(lvObjDef)) return false;
+  return IsDerivedFrom(lvObjDef->m_nTypeID);
+}
+
+bool CKVObjectDef::SetPropValueImpl(CKVString* lvPropName, CKeltorValue* lvValue) {
+  if (!KV_CHECK_HANDED_IN(lvPropName) || !KV_CHECK_HANDED_IN(lvValue) || !KV_CHECK_NOT_NULL(m_lvPropList))
+    return false;
+  return m_lvPropList->SetPropValueImpl(lvPropName, lvValue);
+}
+
+bool CKVObjectDef::AddPropValueImpl(CKVString* lvPropName, CKeltorValue* lvValue) {
+  if (!KV_CHECK_HANDED_IN(lvPropName) || !KV_CHECK_HANDED_IN(lvValue) || !KV_CHECK_NOT_NULL(m_lvPropList))
+    return false;
+  return m_lvPropList->AddPropValueImpl(lvPropName, lvValue);
+}
+
+bool CKVObjectDef::RemovePropValueImpl(CKVString* lvPropName) {
+  if (!KV_CHECK_HANDED_IN(lvPropName) || !KV_CHECK_NOT_NULL(m_lvPropList)) return false;
+  return m_lvPropList->RemovePropValueImpl(lvPropName);
+}
+
+KeltorValuePtr CKVObjectDef::IterPropNamesImpl() {
+  if (!KV_CHECK_NOT_NULL(m_lvPropList)) return nullptr;
+  return m_lvPropList->IterPropNamesImpl();
+}
+
+KeltorValuePtr CKVObjectDef::IterPropValuesImpl() {
+  if (!KV_CHECK_NOT_NULL(m_lvPropList)) return nullptr;
+  return m_lvPropList->IterPropValuesImpl();
+}
+
+KeltorValuePtr CKVObjectDef::IterPropItemsImpl() {
+  if (!KV_CHECK_NOT_NULL(m_lvPropList)) return nullptr;
+  return m_lvPropList->IterPropItemsImpl();
 }

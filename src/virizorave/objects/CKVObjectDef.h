@@ -27,10 +27,13 @@
 #include "virizorave/objects/CBlueprintObjectDef.h"
 
 class CClassSpecTable;
+class CDispatcher;
+class CKVIndexedSet;
 class CKVPropDef;
 class CKVPropList;
 class CKVString;
 class CKVType;
+class CZTObject;
 
 // What a definition asks of the pool's object manager and its module's name space while it is
 // processed: content errors and their count, type and class look-ups by name.
@@ -88,7 +91,8 @@ class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public 
   bool AddPropertyAlias(std::shared_ptr<const CBlueprintPropertyAlias> spBlueprint);
   // This definition or an ancestor has a property or alias of that (interned) name.
   bool InternalHasProperty(CKVString* lvName);
-  // Not counted: the definition keeps them alive. Null when none has it.
+  // Not counted: the definition keeps them alive. Null when none has it; an ID outside the
+  // definition's properties is refused without a message.
   CKVPropDef* GetPropDef(int32_t nPropID) const;
   CKVPropDef* GetPropDef(CKVString* lvName) const;
   // -1 after a message when the definition has no property that matches.
@@ -100,6 +104,30 @@ class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public 
   int32_t GetPropertyID(const CClassSpecification* pSpec, int32_t nExpectedIndex) const;
   // The own mode, else the nearest ancestor's, else always.
   int32_t GetEffectiveReplicationMode() const;
+
+  // -- creating objects and definition look-ups --
+  // Applies the chain, root definition first, to a freshly set-up object: each level's key
+  // indices, then its defaults.
+  bool PopulateObject(CZTObject* lvObject);
+  // New values listing every property definition in ID order, aliases left out.
+  KeltorPtr<CKVIndexedSet> GetPropSet();
+  KeltorPtr<CKVPropList> GetPropDefs();
+  // The default the nearest definition gives the property; from the defaults stage on.
+  KeltorPtr<CKeltorValue> GetDefaultValue(int32_t nPropID);
+  // This definition or an ancestor is that type; from the properties stage on.
+  bool IsDerivedFrom(int32_t nTypeID) const;
+  bool IsDerivedFrom(CKVString* lvStrType) const;
+  bool IsDerivedFrom(const CKVObjectDef* lvObjDef) const;
+  // The write side of the definition's own values (read through the script type).
+  bool SetPropValueImpl(CKVString* lvPropName, CKeltorValue* lvValue);
+  bool AddPropValueImpl(CKVString* lvPropName, CKeltorValue* lvValue);
+  bool RemovePropValueImpl(CKVString* lvPropName);
+  KeltorValuePtr IterPropNamesImpl();
+  KeltorValuePtr IterPropValuesImpl();
+  KeltorValuePtr IterPropItemsImpl();
+  // A definition's values are never dispatched as messages.
+  bool MayPropDispatchImpl(CKVString*) { return false; }
+  CDispatcher* GetPropDispatcherImpl(CKVString*, void*) { return nullptr; }
 
   // CClassMemberTarget.
   CKeltorPool* GetPool() const override { return CKeltorValue::GetPool(); }

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "virizorave/objects/CZTObject.h"
+
 namespace zt::classreg {
 namespace {
 
@@ -34,3 +36,9 @@ const char* MakeTemplateFactorySiteName(const char* szTemplate, const char* szSi
 }
 
 }  // namespace zt::classreg
+
+KeltorPtr<CKeltorValue> CDefaultObjectFactory::CreateObject(CKeltorPool* pPool, CKVObjectDef* lvObjDef) {
+  (void)lvObjDef;  // the object manager fills the object from the definition afterwards
+  return zt::classreg::CreateNativeObject<CZTObject>(
+      pPool, zt::LogSite("CDefaultObjectFactory::CreateObject", zt::classreg::kFactorySiteFile, __LINE__));
+}

@@ -12,8 +12,8 @@
 //
 // CObjectFactoryTemplate<T> makes the objects of a native class T under any chosen class name.
 //
-// The objects these factories make are engine values until the object base class exists; the
-// default factory comes with it.
+// CDefaultObjectFactory makes plain objects under the class name "Object"; it is the factory that
+// declares itself the default class, which definitions without a class of their own use.
 #pragma once
 
 #include <source_location>
@@ -76,6 +76,14 @@ KeltorPtr<CKeltorValue> CreateNativeObject(CKeltorPool* pPool, const zt::LogSite
   return lvObject;
 }
 }  // namespace zt::classreg
+
+class CDefaultObjectFactory final : public CObjectFactory {
+ public:
+  CDefaultObjectFactory() : CObjectFactory("Object") {}
+
+  KeltorPtr<CKeltorValue> CreateObject(CKeltorPool* pPool, CKVObjectDef* lvObjDef) override;
+  bool IsDefaultFactory() const override { return true; }
+};
 
 template <typename T>
 class CObjectFactoryTemplate final : public CObjectFactory {

@@ -5,10 +5,15 @@
 #include <utility>
 
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/core/KeltorValueInterfaces.h"
 #include "virizorave/core/CObjectErrorHandler.h"
+#include "virizorave/modules/CModuleManager.h"
+#include "virizorave/modules/CNameSpace.h"
+#include "virizorave/objects/CClassSpecification.h"
 #include "virizorave/objects/CEnum.h"
 #include "virizorave/objects/CObjectFactory.h"
 #include "virizorave/objects/CZTObject.h"
+#include "virizorave/objects/PropData.h"
 #include "virizorave/values/CKVString.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
@@ -57,23 +62,6 @@ CZTObject* CObjectManager::GetObjectA(int32_t nObjectID) const {
 int32_t CObjectManager::AddObject(CZTObject* lvObject) {
   if (!ZT_CHECK_HANDED_IN(lvObject)) return -1;
   return m_objObjects.Add(lvObject);
-}
-
-void CObjectManager::OnObjectDestroy(CZTObject* lvObject) {
-  if (!ZT_CHECK_HANDED_IN(lvObject)) return;
-  const int32_t nObjectID = lvObject->GetObjectID();
-  if (!ZT_CHECK_AS(m_objObjects.IsValidIndex(nObjectID), "m_objObjects.IsValid(nObjectID)")) return;
-  // Seam: the replicators hear of the object here, and the owning name space's count of live
-  // objects drops, once replication and name-space counts exist.
-  CKVObjectDef* lvObjDef = lvObject->GetObjDef();
-  if (lvObjDef && !GetObjectFactory(lvObjDef->GetClassID()))
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
-           "Couldn't find object factory for class %d in module %d while releasing object %d.",
-           lvObjDef->GetClassID(), lvObjDef->GetModuleID(), nObjectID);
-  // The slots go and the entry leaves the table even without a factory: the object's memory is
-  // freed right after this, and neither its slots' references nor a table entry may outlive it.
-  lvObject->DestroyInternals();
-  if (m_objObjects.GetAt(nObjectID) == lvObject) m_objObjects.Remove(nObjectID);
 }
 
 bool CObjectManager::IsValidTypeID(int32_t nTypeID) const { return m_objDefinitions.IsValidIndex(nTypeID); }
@@ -212,4 +200,204 @@ int32_t CObjectManager::GetClassID(int32_t /*nModuleID*/, CKVString* lvClassName
         m_objClassFactories.GetAt(nClassID)->GetClassName() == szClassName)
       return nClassID;
   return -1;
+}
+
+// ---- Creation, copying and destruction.
+
+KeltorPtr<CZTObject> CObjectManager::CreateObjectInternal(const CModuleID& objFromModuleID, CObjectFactory* pFactory,
+                                                          CKVObjectDef* lvObjDef, CKeltorValue* lvVarNameSpace,
+                                                          bool bReplicant) {
+  if (!ZT_CHECK_HANDED_IN(pFactory) || !ZT_CHECK_HANDED_IN(lvObjDef)) return nullptr;
+  if (!ZT_CHECK_NOT_NULL_AS(m_pPool, "pPool") || !ZT_CHECK_NOT_NULL_AS(m_pModuleManager, "pModMan")) return nullptr;
+  if (!objFromModuleID.IsValid()) {
+    const char* szModuleName = objFromModuleID.GetNameCStr();
+    ZT_LOG(g_LogSrc_VirizoraveInfo, ZT_LOG_ERROR, "Tried to build object of type %s with invalid from module %d %s",
+           CKeltorValue::ToSafeDebugCStr(lvObjDef), objFromModuleID.GetModuleIndex(),
+           szModuleName ? szModuleName : "(null)");
+    return nullptr;
+  }
+  KeltorPtr<CKeltorValue> lvMade = pFactory->CreateObject(m_pPool, lvObjDef);
+  // A factory of a class that makes no objects is refused like one that makes nothing.
+  KeltorPtr<CZTObject> lvObject(KeltorCast<CZTObject>(lvMade.get()));
+  lvMade = nullptr;
+  if (!lvObject) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Factory won't create object of class %s and type %s",
+           pFactory->GetClassName().c_str(), CKeltorValue::ToSafeDebugCStr(lvObjDef));
+    return nullptr;
+  }
+  const int32_t nObjectID = AddObject(lvObject.get());
+  if (!lvObject->SetupInternals(nObjectID, lvObjDef, objFromModuleID, lvVarNameSpace, bReplicant)) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to set up object of class %s and type %s",
+           pFactory->GetClassName().c_str(), CKeltorValue::ToSafeDebugCStr(lvObjDef));
+    return nullptr;  // the dropped reference gives the ID back
+  }
+  return lvObject;
+}
+
+KeltorPtr<CZTObject> CObjectManager::CreateObject(const CModuleID& objModuleID, CKVObjectDef* lvObjectDef) {
+  if (!ZT_CHECK_HANDED_IN(lvObjectDef)) return nullptr;
+  // Seam: an empty description of the definition for the module is made here ("lvObjectDesc"),
+  // and the rest is the form that creates from a description, once descriptions exist: its
+  // definition is the one handed in or the description's own.
+  CKVObjectDef* lvObjDef = lvObjectDef;
+  if (!ZT_CHECK_NOT_NULL(lvObjDef)) return nullptr;
+  CObjectFactory* pFactory = GetObjectFactoryInternal(lvObjDef);
+  if (!ZT_CHECK_NOT_NULL(pFactory)) return nullptr;
+  CNameSpace* pFromNameSpace = objModuleID.GetNameSpace();
+  if (!ZT_CHECK_NOT_NULL(pFromNameSpace)) return nullptr;
+  KeltorPtr<CZTObject> lvObject = CreateObjectInternal(objModuleID, pFactory, lvObjDef, nullptr, false);
+  if (!lvObject) {
+    zt_LogCreationFailed("lvObject");
+    return nullptr;
+  }
+  if (!lvObjDef->PopulateObject(lvObject.get())) {
+    zt_LogCallFailed("lvObjDef->PopulateObject(lvObject.get())");
+    return nullptr;
+  }
+  // Seam: the description populates the object here with its values, child objects and scripts
+  // ("lvObjectDesc->PopulateObject(lvObject.get(), lvVarNameSpace, lvRefMap)").
+  OnObjectHandedOut(lvObject.get());
+  return lvObject;
+}
+
+KeltorPtr<CZTObject> CObjectManager::CreateObject(const CModuleID& objModuleID,
+                                                  const CClassSpecification* pClassSpec) {
+  if (!ZT_CHECK_HANDED_IN(pClassSpec)) return nullptr;
+  CKVObjectDef* lvObjDef = pClassSpec->GetObjectDef(m_pPool);
+  if (!ZT_CHECK_NOT_NULL(lvObjDef)) return nullptr;
+  KeltorPtr<CZTObject> lvObject =
+      CreateObject(objModuleID.IsValid() ? objModuleID : FindModuleID(lvObjDef->GetModuleID()), lvObjDef);
+  if (!lvObject) zt_LogCreationFailed("lvObject");
+  return lvObject;
+}
+
+KeltorPtr<CZTObject> CObjectManager::CopyObject(CZTObject* lvObject) {
+  if (!ZT_CHECK_HANDED_IN(lvObject)) return nullptr;
+  const CModuleID& objFromModuleID = lvObject->GetFromModuleID();
+  CNameSpace* pFromNameSpace = objFromModuleID.GetNameSpace();
+  if (!ZT_CHECK_NOT_NULL(pFromNameSpace)) return nullptr;
+  CKVObjectDef* lvObjDef = lvObject->GetObjDef();
+  if (!ZT_CHECK_NOT_NULL(lvObjDef)) return nullptr;
+  CObjectFactory* pFactory = GetObjectFactoryInternal(lvObjDef);
+  if (!ZT_CHECK_NOT_NULL(pFactory)) return nullptr;
+  KeltorPtr<CZTObject> lvCopy = CreateObjectInternal(objFromModuleID, pFactory, lvObjDef, nullptr, false);
+  if (!lvCopy) {
+    zt_LogCreationFailed("lvCopy");
+    return nullptr;
+  }
+  const int32_t nNumProps = lvObjDef->GetNumProps();
+  for (int32_t nPropertyID = 0; nPropertyID < nNumProps; ++nPropertyID) {
+    PropData* pPropData = lvObject->GetPropData(nPropertyID);
+    if (!ZT_CHECK_NOT_NULL(pPropData)) return nullptr;
+    PropData* pDestPropData = lvCopy->GetPropData(nPropertyID);
+    if (!ZT_CHECK_NOT_NULL(pDestPropData)) return nullptr;
+    KeltorPtr<CKeltorValue> itPropValue = pPropData->GetIterator();
+    if (!ZT_CHECK_AS(itPropValue, "itPropValue.IsValid()")) return nullptr;
+    for (KeltorPtr<CKeltorValue> lvValue = keltor::GetNext(itPropValue.get()); lvValue && !lvValue->IsEndOfIter();
+         lvValue = keltor::GetNext(itPropValue.get())) {
+      CZTObject* lvChild = KeltorCast<CZTObject>(lvValue.get());
+      if (lvChild && lvChild->GetParent() == lvObject) {
+        KeltorPtr<CZTObject> lvChildCopy = CopyObject(lvChild);
+        if (!lvChildCopy) {
+          zt_LogCreationFailed("lvChildCopy");
+          return nullptr;
+        }
+        lvValue = lvChildCopy;
+      }
+      if (pDestPropData->IsVariable()) {
+        if (!ZT_CHECK_AS(pDestPropData->AddIndexedValue(lvValue.get()) >= 0,
+                         "pDestPropData->AddIndexedValue(lvValue.get()) >= 0"))
+          return nullptr;
+      } else if (!pDestPropData->SetValue(lvValue.get())) {
+        zt_LogCallFailed("pDestPropData->SetValue(lvValue.get())");
+        return nullptr;
+      }
+    }
+  }
+  OnObjectHandedOut(lvCopy.get());
+  return lvCopy;
+}
+
+void CObjectManager::OnObjectHandedOut(CZTObject* lvObject) {
+  const int32_t nObjectID = lvObject->GetObjectID();
+  if (nObjectID < 0) return;
+  if (static_cast<std::size_t>(nObjectID) >= m_vecHandedOut.size())
+    m_vecHandedOut.resize(static_cast<std::size_t>(nObjectID) + 1);
+  CHandedOut& rCounted = m_vecHandedOut[static_cast<std::size_t>(nObjectID)];
+  // Seam: both counts move into the name spaces ("Objs" of the definition's, "ObjsFrom" of the
+  // owning one) once name spaces keep them; the definition lock at unload reads "Objs".
+  rCounted.bCounted = true;
+  rCounted.nObjsModuleID = lvObject->GetObjDef()->GetModuleID();
+  rCounted.nObjsFromModuleID = lvObject->GetFromModuleID().GetModuleIndex();
+  ++m_mapNumObjects[rCounted.nObjsModuleID];
+  ++m_mapNumObjectsFrom[rCounted.nObjsFromModuleID];
+}
+
+int32_t CObjectManager::GetNumObjects(int32_t nModuleID) const {
+  auto it = m_mapNumObjects.find(nModuleID);
+  return it == m_mapNumObjects.end() ? 0 : it->second;
+}
+
+int32_t CObjectManager::GetNumObjectsFrom(int32_t nModuleID) const {
+  auto it = m_mapNumObjectsFrom.find(nModuleID);
+  return it == m_mapNumObjectsFrom.end() ? 0 : it->second;
+}
+
+CModuleID CObjectManager::FindModuleID(int32_t nModuleID) const {
+  std::vector<CNameSpace*> listModules;
+  if (m_pModuleManager) m_pModuleManager->GetLoadedModules(listModules);
+  for (CNameSpace* pNameSpace : listModules)
+    if (pNameSpace && pNameSpace->m_nModuleID == nModuleID) return CModuleID(pNameSpace);
+  return CModuleID();
+}
+
+void CObjectManager::OnObjectDestroy(CZTObject* lvObject) {
+  if (!ZT_CHECK_NOT_NULL(m_pPool) || !ZT_CHECK_HANDED_IN(lvObject)) return;
+  // Every path below ends in ForgetObject: the object's memory is freed right after this call, and
+  // neither its slots' references nor a table entry naming it may outlive it.
+  CKeltorPool* pObjectPool = lvObject->GetPool();
+  if (!ZT_CHECK_AS(pObjectPool && pObjectPool->GetObjectManager() == this, "lvObject->GetObjectManager() == this") ||
+      !ZT_CHECK_AS(m_objObjects.IsValidIndex(lvObject->GetObjectID()), "m_objObjects.IsValid(nObjectID)")) {
+    ForgetObject(lvObject);
+    return;
+  }
+  const int32_t nObjectID = lvObject->GetObjectID();
+  // Seam: each replicator registered with the pool hears here that the object is gone
+  // ("pReplicator->Objects().NotifyPropOwnerReleased(lvObject)"), once replicators track objects.
+  CKVObjectDef* lvObjDef = lvObject->GetObjDef();
+  const int32_t nDefModuleID = lvObjDef ? lvObjDef->GetModuleID() : -1;
+  if (nDefModuleID < 0) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to release object %d that had invalid name space %d.",
+           nObjectID, nDefModuleID);
+  } else if (!lvObject->GetFromModuleID().IsValid()) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to release object %d that had invalid from name space %d.",
+           nObjectID, lvObject->GetFromModuleID().GetModuleIndex());
+  } else if (!GetObjectFactory(lvObjDef->GetClassID())) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "Couldn't find object factory for class %d in module %d while releasing object %d.",
+           lvObjDef->GetClassID(), nDefModuleID, nObjectID);
+  }
+  ForgetObject(lvObject);
+}
+
+void CObjectManager::ForgetObject(CZTObject* lvObject) {
+  lvObject->DestroyInternals();
+  int32_t nObjectID = lvObject->GetObjectID();
+  if (!m_objObjects.IsValidIndex(nObjectID) || m_objObjects.GetAt(nObjectID) != lvObject) {
+    // Entered but never given its ID (a set-up refused at once): found by a search, on this
+    // failure path only.
+    nObjectID = -1;
+    for (int32_t nIndex = 0; nIndex < m_objObjects.GetSize() && nObjectID < 0; ++nIndex)
+      if (m_objObjects.IsValidIndex(nIndex) && m_objObjects.GetAt(nIndex) == lvObject) nObjectID = nIndex;
+    if (nObjectID < 0) return;
+  }
+  if (static_cast<std::size_t>(nObjectID) < m_vecHandedOut.size()) {
+    CHandedOut& rCounted = m_vecHandedOut[static_cast<std::size_t>(nObjectID)];
+    if (rCounted.bCounted) {
+      --m_mapNumObjects[rCounted.nObjsModuleID];
+      --m_mapNumObjectsFrom[rCounted.nObjsFromModuleID];
+      rCounted = CHandedOut();
+    }
+  }
+  m_objObjects.Remove(nObjectID);
 }

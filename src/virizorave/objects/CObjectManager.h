@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "virizorave/core/CListSet.h"
 #include "virizorave/core/KeltorPtr.h"
@@ -20,6 +22,7 @@
 #include "virizorave/objects/CKVObjectDef.h"
 #include "ztcommon/CZTString.h"
 
+class CClassSpecification;
 class CEnum;
 class CKeltorPool;
 class CKVString;
@@ -45,8 +48,28 @@ class CObjectManager final : public CObjectDefHost {
   CZTObject* GetObjectA(int32_t nObjectID) const;
   // Enters a new object and answers its object ID: the oldest freed ID first, else the next one.
   int32_t AddObject(CZTObject* lvObject);
-  // The object's last reference is gone: its slots are torn down and its ID is freed.
+  // The object's last reference is gone: its slots are torn down and its ID is freed, whatever
+  // else is reported on the way, so that no entry outlives the object.
   void OnObjectDestroy(CZTObject* lvObject);
+
+  // -- creation, copying and destruction --
+  // The factory's new object, entered under a fresh object ID and set up with empty slots; null
+  // after a message. A failure after the entry drops the object, which gives the ID back.
+  KeltorPtr<CZTObject> CreateObjectInternal(const CModuleID& objFromModuleID, CObjectFactory* pFactory,
+                                            CKVObjectDef* lvObjDef, CKeltorValue* lvVarNameSpace, bool bReplicant);
+  // A new object of the definition, owned by the module and populated from the definition chain.
+  KeltorPtr<CZTObject> CreateObject(const CModuleID& objModuleID, CKVObjectDef* lvObjectDef);
+  // A new object of the definition bound to the native class in this pool; an invalid module ID
+  // stands for the definition's own module.
+  KeltorPtr<CZTObject> CreateObject(const CModuleID& objModuleID, const CClassSpecification* pClassSpec);
+  // A new object of the same definition and module whose slots receive the source's values in
+  // property-ID order: children the source owns are copied, every other value is shared.
+  KeltorPtr<CZTObject> CopyObject(CZTObject* lvObject);
+  // Live objects handed out: "Objs" by the module of their definition, "ObjsFrom" by their owning
+  // module. Kept here until name spaces keep their own counts; "Objs" above 0 locks the module's
+  // definitions.
+  int32_t GetNumObjects(int32_t nModuleID) const;
+  int32_t GetNumObjectsFrom(int32_t nModuleID) const;
 
   // Object definitions by type ID; null or false, without a message, for an ID that names none.
   bool IsValidTypeID(int32_t nTypeID) const override;
@@ -107,6 +130,19 @@ class CObjectManager final : public CObjectDefHost {
   int32_t m_nDefaultClassID = -1;
   // An object leaves the table when its last reference goes, so the table holds none.
   CListSet<CZTObject*> m_objObjects{nullptr, 256};
+  // -- creation, copying and destruction --
+  // What a handed-out object was counted under, so its release takes off exactly that.
+  struct CHandedOut {
+    bool bCounted = false;
+    int32_t nObjsModuleID = -1;
+    int32_t nObjsFromModuleID = -1;
+  };
+  void OnObjectHandedOut(CZTObject* lvObject);
+  void ForgetObject(CZTObject* lvObject);
+  CModuleID FindModuleID(int32_t nModuleID) const;
+  std::vector<CHandedOut> m_vecHandedOut;
+  std::unordered_map<int32_t, int32_t> m_mapNumObjects;
+  std::unordered_map<int32_t, int32_t> m_mapNumObjectsFrom;
   CObjectErrorHandler* m_pErrorHandler = nullptr;
   CObjectErrorHandler* m_pOwnedErrorHandler = nullptr;
   CModuleID m_objCoreModuleID;

@@ -90,6 +90,7 @@ bool CZTObject::SetupInternals(int32_t nObjectID, CKVObjectDef* lvObjDef, const 
     return false;
   }
   m_arrPropData = static_cast<PropData*>(pvBlock);
+  m_nNumPropData = nNumProps;
   for (int32_t nPropertyID = 0; nPropertyID < nNumProps; ++nPropertyID) {
     PropData* pSlot = new (&m_arrPropData[nPropertyID]) PropData();
     CKVPropDef* lvPropDef = lvObjDef->GetPropDef(nPropertyID);
@@ -117,6 +118,7 @@ void CZTObject::FreeSlots(int32_t nConstructed) {
   }
   if (CKeltorPool* pPool = GetPool()) pPool->DeallocMemory(m_arrPropData);
   m_arrPropData = nullptr;
+  m_nNumPropData = 0;
 }
 
 bool CZTObject::DestroyInternals() {
@@ -126,7 +128,7 @@ bool CZTObject::DestroyInternals() {
   if (IsUpdating())
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Destroying internals of object %d %s that is still updating",
            m_nObjectID, GetTypeNameCStr());
-  FreeSlots(GetNumProperties());
+  FreeSlots(m_nNumPropData);
   m_objFromModuleID.Clear();
   return true;
 }
@@ -147,6 +149,8 @@ void CZTObject::DestroyValue() {
   } else {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
            "Can't release object %s - the Object Manager Instance doesn't exist anymore!", ToSafeDebugCStr());
+    // The object's memory goes all the same: its slots, and the references they hold, with it.
+    DestroyInternals();
   }
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "virizorave/core/CKeltorTypeData.h"
@@ -26,6 +27,7 @@
 #include "virizorave/objects/CKVPropList.h"
 
 class CClassSpecification;
+class CKVIndexedSet;
 class CKeltorMessage;
 class CNameSpace;
 class CZTObject;
@@ -42,6 +44,9 @@ struct CZTObjectParent {
     return lvParent == rOther.lvParent && lvPropDef.get() == rOther.lvPropDef.get() && nIndex == rOther.nIndex;
   }
   bool IsEmpty() const { return lvParent == nullptr && !lvPropDef && nIndex == -1; }
+  // -- object tree and copies --
+  // The parent's slot that holds the child; null without a parent property.
+  PropData* GetProperty() const;
 };
 
 class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispatcher {
@@ -146,6 +151,25 @@ class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispa
   CZTObject* GetChildObject(PropData* pPropData, int32_t nIndex) const;
   // Appends every child, in property-ID order and index order inside a property.
   bool GetChildObjects(std::vector<CZTObject*>& rListChildren) const;
+
+  // -- object tree and copies --
+  // True when this object is the given object's parent.
+  bool IsChild(CZTObject* lvObject) const;
+  // Adds the object and every descendant; an object already in the set is not walked again.
+  bool GetAllDescendants(std::unordered_set<CZTObject*>& rSetDescendants);
+  // The object and its descendants, in pre-order, whose type is the given type or derives from it.
+  KeltorPtr<CKVIndexedSet> GetObjectsOfType(CKeltorValue* lvType);
+  KeltorPtr<CKVIndexedSet> GetObjectsOfType(CKeltorValue* lvType, CKVIndexedSet* lvSet);
+  // A new object of the same definition and module: owned children copied, other values shared.
+  KeltorPtr<CZTObject> CreateCopy();
+  // A copy that implements the native class; null, with the copy released, when it does not.
+  KeltorPtr<CZTObject> CreateCopyOfClass(const CClassSpecification* pClassSpec);
+  bool IsAlwaysReplicated() const;
+
+ private:
+  // The slots made at set-up: what tear-down destroys, even when the definition has changed since.
+  int32_t m_nNumPropData = 0;
+  // -- end of object tree and copies --
 
  protected:
   // "[<type> id=<id> pool=<pool index> <extra>]", for a class that shows more.

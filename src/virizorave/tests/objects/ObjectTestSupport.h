@@ -18,6 +18,8 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorDefaultInterface.h"
 #include "virizorave/core/CKeltorRestrictableInterface.h"
+#include "virizorave/modules/CModuleManager.h"
+#include "virizorave/modules/CNameSpace.h"
 #include "virizorave/dispatch/CKeltorMessageTargetImpl.h"
 #include "virizorave/dispatch/KeltorMessages_ObjectsAndTables.h"
 #include "virizorave/objects/CBlueprintObjectDef.h"
@@ -235,7 +237,7 @@ class ObjectFixture : public ::testing::Test {
     KeltorPtr<TThing> lvThing = Pool()->CreateValue<TThing>();
     lvThing->m_pJournal = &m_journal;
     const int32_t nID = m_pOM->AddObject(lvThing.get());
-    EXPECT_TRUE(lvThing->SetupInternals(nID, lvDef, CModuleID(), nullptr, false));
+    EXPECT_TRUE(lvThing->SetupInternals(nID, lvDef, ModuleID(), nullptr, false));
     return lvThing;
   }
 
@@ -262,6 +264,84 @@ class ObjectFixture : public ::testing::Test {
   std::vector<KeltorPtr<CKVObjectDef>> m_vecDefs;
   std::vector<KeltorPtr<CKeltorValue>> m_vecKeep;
   Journal m_journal;
+
+  // -- object creation and copies --
+  // The module the fixture's definitions belong to (module 1), loaded in the pool's module
+  // manager; objects made here are owned by it.
+  CModuleID ModuleID() {
+    if (!m_upModule) m_upModule = std::make_unique<TLoadedModule>(Pool(), 1, "testModule");
+    return CModuleID(m_upModule->m_upNameSpace.get());
+  }
+  struct TLoadedModule {
+    TLoadedModule(CKeltorPool* pPool, int32_t nModuleID, const char* szName)
+        : m_pPool(pPool), m_upNameSpace(std::make_unique<CNameSpace>(pPool, nModuleID, szName)) {
+      m_pPool->GetModuleManager()->AddLoadedModule(m_upNameSpace.get());
+    }
+    ~TLoadedModule() { m_pPool->GetModuleManager()->RemoveLoadedModule(m_upNameSpace.get()); }
+    CKeltorPool* m_pPool;
+    std::unique_ptr<CNameSpace> m_upNameSpace;
+  };
+  // Let go before the pool is cleaned up, after the test's objects.
+  std::unique_ptr<TLoadedModule> m_upModule;
+
+  // A definition with a super type, a class, aliases (alias, property) and a replication rule,
+  // processed up to the stage given (4: defaults; with bClassTables its class tables are built).
+  struct DefSpec {
+    const char* szType;
+    std::vector<PropSpec> vecProps;
+    const char* szSuper = nullptr;
+    const char* szClass = nullptr;
+    std::vector<std::pair<const char*, const char*>> vecAliases;
+    const char* szRule = nullptr;
+    int32_t nStage = 4;
+    bool bClassTables = false;
+  };
+  CKVObjectDef* DefFrom(const DefSpec& rSpec) {
+    auto Text = [&](const char* sz) { return sz ? Pool()->GetString(sz) : KeltorPtr<CKVString>(); };
+    KeltorPtr<CKVString> lvSource = Pool()->GetString("test.xml");
+    auto spBlueprint = CBlueprintObjectDef::Create(lvSource.get(), Text(rSpec.szType).get(), Text(rSpec.szSuper).get(),
+                                                   Text(rSpec.szClass).get(), false, nullptr);
+    for (const PropSpec& rProp : rSpec.vecProps)
+      spBlueprint->AddPropertyDef(CBlueprintPropertyDef::Create(
+          lvSource.get(), Text(rProp.szName).get(), Text(rProp.optType ? rProp.optType->c_str() : nullptr).get(),
+          Text(rProp.optRestriction ? rProp.optRestriction->c_str() : nullptr).get(), rProp.bVariable,
+          rProp.bStoresChildren, nullptr, nullptr));
+    for (const auto& [szAlias, szProp] : rSpec.vecAliases)
+      spBlueprint->AddPropertyAlias(
+          std::make_shared<CBlueprintPropertyAlias>(lvSource.get(), Text(szAlias).get(), Text(szProp).get()));
+    if (rSpec.szRule) spBlueprint->SetReplicationRule(Text(rSpec.szRule).get(), 1, 1);
+    KeltorPtr<CKVObjectDef> lvDef = m_pOM->AddObjectDef();
+    lvDef->SetHost(m_pOM, 1);
+    lvDef->SetBlueprint(spBlueprint);
+    LogCapture capture;
+    bool bProcessed = lvDef->ProcessBasics();
+    if (bProcessed && rSpec.nStage >= 2) bProcessed = lvDef->ProcessProperties();
+    if (bProcessed && rSpec.bClassTables) bProcessed = lvDef->ProcessClassExpectations();
+    if (bProcessed && rSpec.nStage >= 3) bProcessed = lvDef->ProcessPropertyDefinitions();
+    if (bProcessed && rSpec.nStage >= 4) bProcessed = lvDef->ProcessDefaults();
+    EXPECT_TRUE(bProcessed) << rSpec.szType << ": " << ::testing::PrintToString(capture.Texts());
+    m_vecDefs.push_back(lvDef);
+    return lvDef.get();
+  }
+
+  // A further class of the object manager, removed again when the test ends (unless the test
+  // removed it itself).
+  int32_t AddTestClass(CObjectFactory* pFactory) {
+    m_vecTestClasses.push_back(std::make_unique<TTestClass>(m_pOM, pFactory));
+    return m_vecTestClasses.back()->m_nClassID;
+  }
+  struct TTestClass {
+    TTestClass(CObjectManager* pOM, CObjectFactory* pFactory)
+        : m_pOM(pOM), m_spFactory(pFactory), m_nClassID(pOM->AddClass(pFactory)) {}
+    ~TTestClass() {
+      if (m_pOM->GetObjectFactory(m_nClassID) == m_spFactory.get()) m_pOM->RemoveClass(m_nClassID);
+    }
+    CObjectManager* m_pOM;
+    zt::IntrusivePtr<CObjectFactory> m_spFactory;
+    int32_t m_nClassID;
+  };
+  std::vector<std::unique_ptr<TTestClass>> m_vecTestClasses;
+  // -- end of object creation and copies --
 };
 
 }  // namespace zt::test
