@@ -321,22 +321,9 @@ PropData* CZTObject::GetPropData(int32_t nPropID) const {
 }
 
 PropData* CZTObject::GetProperty(CKVString* lvPropName) const {
-  if (!m_lvObjDef || !lvPropName) return nullptr;
+  if (!KV_CHECK_HANDED_IN(lvPropName) || !KV_CHECK_NOT_NULL(m_lvObjDef)) return nullptr;
   CKVPropDef* lvPropDef = m_lvObjDef->GetPropDef(lvPropName);
   return lvPropDef ? GetPropData(lvPropDef->GetPropID()) : nullptr;
-}
-
-CKVString* CZTObject::GetInstPropName(const CClassSpecification* pClass, int32_t nIndex) const {
-  const PropData* pSlot = GetProperty(pClass, nIndex);
-  return pSlot ? pSlot->GetName() : nullptr;
-}
-
-PropData* CZTObject::GetProperty(const CClassSpecification* pClass, int32_t nIndex) const {
-  // Seam: by the expected property's name, until definitions keep the class tables.
-  const CExpectedProperty* pExpected = pClass ? pClass->GetExpectedProperty(nIndex) : nullptr;
-  CKeltorPool* pPool = GetPool();
-  if (!pExpected || pExpected->m_nIndex < 0 || !pPool) return nullptr;
-  return GetProperty(pPool->GetPropName(pExpected->m_strName.c_str()).get());
 }
 
 // ---- Parent link and children.

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "virizorave/core/CKeltorTypeData.h"
@@ -129,9 +130,8 @@ class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispa
   PropData* GetPropData(int32_t nPropID) const;
   // The slot of that (interned) property name or alias; null when the definition has none.
   PropData* GetProperty(CKVString* lvPropName) const;
-  // The slot, and its name, of the property that a native class expects at nIndex; null when the
-  // definition has none. Resolved by the expected property's name until definitions keep the
-  // class tables that map expected indices to property IDs.
+  // The slot, and its name, of the property that a native class expects at nIndex, through the
+  // definition's table for that class; null after a message when the definition has none.
   PropData* GetProperty(const CClassSpecification* pClass, int32_t nIndex) const;
   CKVString* GetInstPropName(const CClassSpecification* pClass, int32_t nIndex) const;
 
@@ -146,6 +146,47 @@ class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispa
   CZTObject* GetChildObject(PropData* pPropData, int32_t nIndex) const;
   // Appends every child, in property-ID order and index order inside a property.
   bool GetChildObjects(std::vector<CZTObject*>& rListChildren) const;
+
+  // ---- access: slots by ID and name, and the typed accessors native classes read and write
+  // their expected properties with (CZTObject_Expectations.cpp). Each logs and answers null,
+  // false, 0, -1 or empty text when the slot is missing or does not hold what the caller expects;
+  // values answered are kept alive by their slot.
+  // REQUIRES for the typed GetPropValue/SetPropValue: virizorave/objects/CRawPropertyAccess.h.
+  PropData* GetProperty(int32_t nPropertyID) const;
+  PropData* GetProperty(const char* szName) const;
+  PropData* GetSafePropSingle(PropData* pPropData) const;
+  PropData* GetSafePropSingle(const CClassSpecification* pClass, int32_t nIndex) const;
+  PropData* GetSafePropSingle(int32_t nPropertyID) const;
+  PropData* GetSafePropVar(PropData* pPropData) const;
+  int32_t GetVarPropSize(const CClassSpecification* pClass, int32_t nIndex) const;
+  CKeltorValue* SafeGetPropertyValue(PropData* pPropData) const;
+  CKeltorValue* SafeGetPropertyValue(int32_t nPropertyID) const;
+  bool SafeSetPropertyValue(PropData* pPropData, CKeltorValue* lvValue);
+  // A null value stores the pool's null value; a null slot fails silently.
+  bool SetPropDataValue(PropData* pPropData, CKeltorValue* lvValue);
+  // A string's characters or a file's full path.
+  std::string GetStringPropValue(const CClassSpecification* pClass, int32_t nIndex) const;
+  bool SetStringPropValue(const CClassSpecification* pClass, int32_t nIndex, const std::string& strValue);
+  KeltorPtr<CKVString> SafeGetPropValueAsString(PropData* pPropData) const;
+  bool SafeSetPropValueFromString(PropData* pPropData, CKVString* lvStrValue);
+  // The object a single slot holds; null, silently, for anything else.
+  static CZTObject* GetPropObject(PropData* pPropData);
+  CZTObject* GetPropObjectOfClass(PropData* pPropData, const CClassSpecification* lpObjSpec) const;
+  CKVObjectDef* GetPropObjectDef(PropData* pPropData) const;
+  bool SetPropObjectDef(PropData* pPropData, CKVObjectDef* lvObjDef);
+  // Appends the objects of a variable "Object" slot in index order; holes and other values skipped.
+  bool GetPropVarObjects(PropData* pPropData, std::vector<CZTObject*>& rListObjects) const;
+  bool AddPropVarObject(PropData* pPropData, CZTObject* lvObject);
+  bool RemovePropVarObject(PropData* pPropData, CZTObject* lvObject);
+  // The new element's index; negative on failure.
+  int32_t AddPropIndexedValue(CKVString* lvPropName, CKeltorValue* lvValue);
+  int32_t AddPropIndexedValue(const CClassSpecification* pClass, int32_t nIndex, CKeltorValue* lvValue);
+  bool SetPropIndexedValue(CKVString* lvPropName, int32_t nIndex, CKeltorValue* lvValue);
+  template <typename T>
+  T GetPropValue(const CClassSpecification* pClass, int32_t nIndex) const;
+  template <typename T>
+  bool SetPropValue(const CClassSpecification* pClass, int32_t nIndex, const T& value);
+  // ---- end access
 
  protected:
   // "[<type> id=<id> pool=<pool index> <extra>]", for a class that shows more.
