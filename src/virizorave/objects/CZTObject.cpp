@@ -73,6 +73,7 @@ bool CZTObject::SetupInternals(int32_t nObjectID, CKVObjectDef* lvObjDef, const 
   if (!KV_CHECK_HANDED_IN(lvObjDef)) return false;
   m_nObjectID = nObjectID;
   m_lvObjDef = KeltorPtr<CKVObjectDef>(lvObjDef);
+  m_pLastClassTable = nullptr;
   m_objFromModuleID = objFromModuleID;
   m_lvVarNameSpace = KeltorPtr<CKeltorValue>(lvVarNameSpace);
   if (bReplicant)
@@ -117,6 +118,7 @@ void CZTObject::FreeSlots(int32_t nConstructed) {
   }
   if (CKeltorPool* pPool = GetPool()) pPool->DeallocMemory(m_arrPropData);
   m_arrPropData = nullptr;
+  m_pLastClassTable = nullptr;
 }
 
 bool CZTObject::DestroyInternals() {

@@ -22,10 +22,13 @@
 #include "virizorave/dispatch/CDispatchTargetLinkedList.h"
 #include "virizorave/dispatch/CDispatcher.h"
 #include "virizorave/modules/CModuleID.h"
+#include "virizorave/objects/CClassSpecTable.h"
 #include "virizorave/objects/CKVObjectDef.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropList.h"
+#include "virizorave/objects/PropData.h"
 
+class CClassSpecTable;
 class CClassSpecification;
 class CKeltorMessage;
 class CNameSpace;
@@ -186,6 +189,15 @@ class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispa
   T GetPropValue(const CClassSpecification* pClass, int32_t nIndex) const;
   template <typename T>
   bool SetPropValue(const CClassSpecification* pClass, int32_t nIndex, const T& value);
+
+ private:
+  PropData* FindPropertyForExpectation(const CClassSpecification* pClass, int32_t nIndex) const;
+  // The definition's table of the class asked for last. Native code asks for one class's
+  // properties many times in a row, and this spares it the definition's look-up by class; the
+  // table lives as long as the definition is processed, and so does every slot of this object.
+  mutable const CClassSpecTable* m_pLastClassTable = nullptr;
+
+ public:
   // ---- end access
 
  protected:
@@ -207,3 +219,15 @@ class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispa
   KeltorPtr<CKeltorValue> m_lvVarNameSpace;
   KeltorPtr<CKVObjectDef> m_lvObjDef;
 };
+
+// ---- access: the hot path of native property reads, inline. Two array reads when the class is
+// the one asked for last; every check and message is FindPropertyForExpectation's.
+inline PropData* CZTObject::GetProperty(const CClassSpecification* pClass, int32_t nIndex) const {
+  const CClassSpecTable* pTable = m_pLastClassTable;
+  if (pTable && pTable->GetClassSpecification() == pClass &&
+      static_cast<uint32_t>(nIndex) < static_cast<uint32_t>(pTable->GetNumEntries())) {
+    const int32_t nPropertyID = pTable->GetLookupRow()[nIndex];
+    if (nPropertyID >= 0) return &m_arrPropData[nPropertyID];
+  }
+  return FindPropertyForExpectation(pClass, nIndex);
+}

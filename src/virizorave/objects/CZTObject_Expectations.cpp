@@ -26,7 +26,7 @@ const char* SlotText(const PropData* pPropData, CZTString& rStr) { return PropDa
 
 // ---- Finding a slot.
 
-PropData* CZTObject::GetProperty(const CClassSpecification* pClass, int32_t nIndex) const {
+PropData* CZTObject::FindPropertyForExpectation(const CClassSpecification* pClass, int32_t nIndex) const {
   if (!KV_CHECK_NOT_NULL(m_lvObjDef)) return nullptr;
   const int32_t nPropertyID = m_lvObjDef->GetPropertyID(pClass, nIndex);
   if (nPropertyID < 0) {
@@ -34,7 +34,10 @@ PropData* CZTObject::GetProperty(const CClassSpecification* pClass, int32_t nInd
            pClass ? pClass->GetClassName() : "(UNKNOWN)", nIndex, m_nObjectID, GetTypeNameCStr());
     return nullptr;
   }
-  return GetProperty(nPropertyID);
+  PropData* pPropData = GetProperty(nPropertyID);
+  // Only a table whose IDs all name slots of this object may serve the fast path.
+  if (pPropData) m_pLastClassTable = m_lvObjDef->GetClassSpecTable(pClass);
+  return pPropData;
 }
 
 CKVString* CZTObject::GetInstPropName(const CClassSpecification* pClass, int32_t nIndex) const {
