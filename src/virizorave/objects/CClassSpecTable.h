@@ -30,6 +30,8 @@ class CClassSpecTable {
 
   const CClassSpecification* GetClassSpecification() const { return m_pClassSpec; }
   int32_t GetNumEntries() const { return m_nNumEntries; }
+  // GetNumEntries() property IDs by expected index, for lookups that must not call out; null while unbuilt.
+  const int32_t* GetLookupRow() const { return m_arrLookup.get(); }
 
  private:
   const CClassSpecification* m_pClassSpec = nullptr;

@@ -565,6 +565,11 @@ const CClassSpecTable* CKVObjectDef::GetClassSpecTable(const CClassSpecification
   return it == m_mapClassSpecTables.end() ? nullptr : it->second.get();
 }
 
+std::shared_ptr<const CClassSpecTable> CKVObjectDef::GetSharedClassSpecTable(const CClassSpecification* pSpec) const {
+  auto it = m_mapClassSpecTables.find(pSpec);
+  return it == m_mapClassSpecTables.end() ? nullptr : it->second;
+}
+
 int32_t CKVObjectDef::GetPropertyID(const CClassSpecification* pSpec, int32_t nExpectedIndex) const {
   if (!KV_CHECK_HANDED_IN(pSpec)) return -1;
   auto it = m_mapClassSpecTables.find(pSpec);

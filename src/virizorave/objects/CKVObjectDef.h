@@ -100,6 +100,8 @@ class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public 
   // The table of a native class the definition implements; null for any other class. Valid while
   // the definition is in the object manager.
   const CClassSpecTable* GetClassSpecTable(const CClassSpecification* pSpec) const;
+  // The same table, shared: it stays valid for a holder after the definition lets go of it.
+  std::shared_ptr<const CClassSpecTable> GetSharedClassSpecTable(const CClassSpecification* pSpec) const;
   // The property ID for an expected index of a class the definition implements; -1 after a message.
   int32_t GetPropertyID(const CClassSpecification* pSpec, int32_t nExpectedIndex) const;
   // The own mode, else the nearest ancestor's, else always.

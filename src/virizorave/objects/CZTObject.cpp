@@ -73,6 +73,7 @@ bool CZTObject::SetupInternals(int32_t nObjectID, CKVObjectDef* lvObjDef, const 
   if (!KV_CHECK_HANDED_IN(lvObjDef)) return false;
   m_nObjectID = nObjectID;
   m_lvObjDef = KeltorPtr<CKVObjectDef>(lvObjDef);
+  m_spLastClassTable.reset();
   m_objFromModuleID = objFromModuleID;
   m_lvVarNameSpace = KeltorPtr<CKeltorValue>(lvVarNameSpace);
   if (bReplicant)
@@ -119,6 +120,7 @@ void CZTObject::FreeSlots(int32_t nConstructed) {
   if (CKeltorPool* pPool = GetPool()) pPool->DeallocMemory(m_arrPropData);
   m_arrPropData = nullptr;
   m_nNumPropData = 0;
+  m_spLastClassTable.reset();
 }
 
 bool CZTObject::DestroyInternals() {
@@ -320,27 +322,15 @@ CKVObjectDef* CZTObject::GetGODef() const {
 // ---- Slots.
 
 PropData* CZTObject::GetPropData(int32_t nPropID) const {
-  if (!m_arrPropData || nPropID < 0 || nPropID >= GetNumProperties()) return nullptr;
+  // Bounded by the slots made, not by the definition, which may have changed since.
+  if (!m_arrPropData || nPropID < 0 || nPropID >= m_nNumPropData) return nullptr;
   return &m_arrPropData[nPropID];
 }
 
 PropData* CZTObject::GetProperty(CKVString* lvPropName) const {
-  if (!m_lvObjDef || !lvPropName) return nullptr;
+  if (!KV_CHECK_HANDED_IN(lvPropName) || !KV_CHECK_NOT_NULL(m_lvObjDef)) return nullptr;
   CKVPropDef* lvPropDef = m_lvObjDef->GetPropDef(lvPropName);
   return lvPropDef ? GetPropData(lvPropDef->GetPropID()) : nullptr;
-}
-
-CKVString* CZTObject::GetInstPropName(const CClassSpecification* pClass, int32_t nIndex) const {
-  const PropData* pSlot = GetProperty(pClass, nIndex);
-  return pSlot ? pSlot->GetName() : nullptr;
-}
-
-PropData* CZTObject::GetProperty(const CClassSpecification* pClass, int32_t nIndex) const {
-  // Seam: by the expected property's name, until definitions keep the class tables.
-  const CExpectedProperty* pExpected = pClass ? pClass->GetExpectedProperty(nIndex) : nullptr;
-  CKeltorPool* pPool = GetPool();
-  if (!pExpected || pExpected->m_nIndex < 0 || !pPool) return nullptr;
-  return GetProperty(pPool->GetPropName(pExpected->m_strName.c_str()).get());
 }
 
 // ---- Parent link and children.

@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -22,10 +24,13 @@
 #include "virizorave/dispatch/CDispatchTargetLinkedList.h"
 #include "virizorave/dispatch/CDispatcher.h"
 #include "virizorave/modules/CModuleID.h"
+#include "virizorave/objects/CClassSpecTable.h"
 #include "virizorave/objects/CKVObjectDef.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropList.h"
+#include "virizorave/objects/PropData.h"
 
+class CClassSpecTable;
 class CClassSpecification;
 class CKVIndexedSet;
 class CKeltorMessage;
@@ -134,9 +139,8 @@ class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispa
   PropData* GetPropData(int32_t nPropID) const;
   // The slot of that (interned) property name or alias; null when the definition has none.
   PropData* GetProperty(CKVString* lvPropName) const;
-  // The slot, and its name, of the property that a native class expects at nIndex; null when the
-  // definition has none. Resolved by the expected property's name until definitions keep the
-  // class tables that map expected indices to property IDs.
+  // The slot, and its name, of the property that a native class expects at nIndex, through the
+  // definition's table for that class; null after a message when the definition has none.
   PropData* GetProperty(const CClassSpecification* pClass, int32_t nIndex) const;
   CKVString* GetInstPropName(const CClassSpecification* pClass, int32_t nIndex) const;
 
@@ -171,6 +175,57 @@ class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispa
   int32_t m_nNumPropData = 0;
   // -- end of object tree and copies --
 
+ public:
+  // ---- access: slots by ID and name, and the typed accessors native classes read and write
+  // their expected properties with (CZTObject_Expectations.cpp). Each logs and answers null,
+  // false, 0, -1 or empty text when the slot is missing or does not hold what the caller expects;
+  // values answered are kept alive by their slot.
+  // REQUIRES for the typed GetPropValue/SetPropValue: virizorave/objects/CRawPropertyAccess.h.
+  PropData* GetProperty(int32_t nPropertyID) const;
+  PropData* GetProperty(const char* szName) const;
+  PropData* GetSafePropSingle(PropData* pPropData) const;
+  PropData* GetSafePropSingle(const CClassSpecification* pClass, int32_t nIndex) const;
+  PropData* GetSafePropSingle(int32_t nPropertyID) const;
+  PropData* GetSafePropVar(PropData* pPropData) const;
+  int32_t GetVarPropSize(const CClassSpecification* pClass, int32_t nIndex) const;
+  CKeltorValue* SafeGetPropertyValue(PropData* pPropData) const;
+  CKeltorValue* SafeGetPropertyValue(int32_t nPropertyID) const;
+  bool SafeSetPropertyValue(PropData* pPropData, CKeltorValue* lvValue);
+  // A null value stores the pool's null value; a null slot fails silently.
+  bool SetPropDataValue(PropData* pPropData, CKeltorValue* lvValue);
+  // A string's characters or a file's full path.
+  std::string GetStringPropValue(const CClassSpecification* pClass, int32_t nIndex) const;
+  bool SetStringPropValue(const CClassSpecification* pClass, int32_t nIndex, const std::string& strValue);
+  KeltorPtr<CKVString> SafeGetPropValueAsString(PropData* pPropData) const;
+  bool SafeSetPropValueFromString(PropData* pPropData, CKVString* lvStrValue);
+  // The object a single slot holds; null, silently, for anything else.
+  static CZTObject* GetPropObject(PropData* pPropData);
+  CZTObject* GetPropObjectOfClass(PropData* pPropData, const CClassSpecification* lpObjSpec) const;
+  CKVObjectDef* GetPropObjectDef(PropData* pPropData) const;
+  bool SetPropObjectDef(PropData* pPropData, CKVObjectDef* lvObjDef);
+  // Appends the objects of a variable "Object" slot in index order; holes and other values skipped.
+  bool GetPropVarObjects(PropData* pPropData, std::vector<CZTObject*>& rListObjects) const;
+  bool AddPropVarObject(PropData* pPropData, CZTObject* lvObject);
+  bool RemovePropVarObject(PropData* pPropData, CZTObject* lvObject);
+  // The new element's index; negative on failure.
+  int32_t AddPropIndexedValue(CKVString* lvPropName, CKeltorValue* lvValue);
+  int32_t AddPropIndexedValue(const CClassSpecification* pClass, int32_t nIndex, CKeltorValue* lvValue);
+  bool SetPropIndexedValue(CKVString* lvPropName, int32_t nIndex, CKeltorValue* lvValue);
+  template <typename T>
+  T GetPropValue(const CClassSpecification* pClass, int32_t nIndex) const;
+  template <typename T>
+  bool SetPropValue(const CClassSpecification* pClass, int32_t nIndex, const T& value);
+
+ private:
+  PropData* FindPropertyForExpectation(const CClassSpecification* pClass, int32_t nIndex) const;
+  // The definition's table of the class asked for last. Native code asks for one class's
+  // properties many times in a row, and this spares it the definition's look-up by class. Shared
+  // with the definition, which may let go of it first.
+  mutable std::shared_ptr<const CClassSpecTable> m_spLastClassTable;
+
+ public:
+  // ---- end access
+
  protected:
   // "[<type> id=<id> pool=<pool index> <extra>]", for a class that shows more.
   CZTString ToDebugStringWithExtra(const char* szExtra) const;
@@ -190,3 +245,15 @@ class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispa
   KeltorPtr<CKeltorValue> m_lvVarNameSpace;
   KeltorPtr<CKVObjectDef> m_lvObjDef;
 };
+
+// ---- access: the hot path of native property reads, inline. Two array reads when the class is
+// the one asked for last; every check and message is FindPropertyForExpectation's.
+inline PropData* CZTObject::GetProperty(const CClassSpecification* pClass, int32_t nIndex) const {
+  const CClassSpecTable* pTable = m_spLastClassTable.get();
+  if (pTable && pTable->GetClassSpecification() == pClass &&
+      static_cast<uint32_t>(nIndex) < static_cast<uint32_t>(pTable->GetNumEntries())) {
+    const int32_t nPropertyID = pTable->GetLookupRow()[nIndex];
+    if (static_cast<uint32_t>(nPropertyID) < static_cast<uint32_t>(m_nNumPropData)) return &m_arrPropData[nPropertyID];
+  }
+  return FindPropertyForExpectation(pClass, nIndex);
+}

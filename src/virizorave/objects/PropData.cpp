@@ -100,7 +100,7 @@ CKVType* PropData::GetValueType() const { return m_lvPropDef ? m_lvPropDef->GetV
 
 bool PropData::IsValueType(const CKeltorTypeData* pTypeData) const {
   const CKVType* lvType = GetValueType();
-  return lvType && lvType->GetTypeData() == pTypeData;
+  return lvType && lvType->GetObjTypeData() == pTypeData;
 }
 
 CKeltorValue* PropData::GetPropDefData() const { return m_lvPropDef ? m_lvPropDef->GetRestriction() : nullptr; }

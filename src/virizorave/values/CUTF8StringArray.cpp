@@ -1,6 +1,7 @@
 #include "virizorave/values/CUTF8StringArray.h"
 
 #include "virizorave/core/CKeltorArray.h"
+#include "virizorave/objects/CPropIter.h"
 #include "virizorave/values/CKVString.h"
 #include "ztcommon/ZTLog.h"
 
@@ -40,6 +41,24 @@ bool CUTF8StringArray::AddValues(const std::vector<KeltorPtr<CKVString>>& vecVal
   for (const KeltorPtr<CKVString>& lvStrValue : vecValues) {
     if (!AddValue(lvStrValue.get())) {
       zt_LogCallFailed("AddValue(itValue->get())");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CUTF8StringArray::AddValues(PropData* pPropData) {
+  if (!ZT_CHECK_HANDED_IN(pPropData)) return false;
+  CPropIter itValue(pPropData);
+  if (!itValue.IsValid()) {
+    zt_LogIsFalse("itValue.IsValid()");
+    return false;
+  }
+  for (; itValue.IsValidIndex(); itValue.Advance()) {
+    CKVString* lvStrValue = KeltorCast<CKVString>(itValue.GetValue());
+    if (!ZT_CHECK_NOT_NULL_AS(lvStrValue, "lvStrValue")) return false;
+    if (!AddValue(lvStrValue)) {
+      zt_LogCallFailed("AddValue(lvStrValue)");
       return false;
     }
   }

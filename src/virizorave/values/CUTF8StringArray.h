@@ -16,6 +16,7 @@
 
 class CKeltorValue;
 class CKVString;
+class PropData;
 
 class CUTF8StringArray {
  public:
@@ -23,6 +24,8 @@ class CUTF8StringArray {
   // Every element must be a string; those before the first that is not stay added.
   bool AddValues(CKeltorValue* lvIterValues);
   bool AddValues(const std::vector<KeltorPtr<CKVString>>& vecValues);
+  // The elements of a list property, in index order; the same rules as for a container.
+  bool AddValues(PropData* pPropData);
 
   std::pair<int32_t, const char* const*> GetStrings();
 

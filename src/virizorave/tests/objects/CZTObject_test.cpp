@@ -1,11 +1,9 @@
 // The object base: set-up from a definition, object IDs, the life cycle of a tree (queries, Init
-// and Cleanup in their orders), zombies, release of a live object and the property-change tests
-// of messages.
+// and Cleanup in their orders), zombies and release of a live object.
 #include "virizorave/objects/CZTObject.h"
 
 #include <gtest/gtest.h>
 
-#include "virizorave/objects/CClassSpecification.h"
 #include "virizorave/tests/objects/ObjectTestSupport.h"
 
 namespace zt::test {
@@ -227,34 +225,6 @@ TEST_F(CZTObjectTest, ALiveParentStartsItsNewChildBeforeObserversHearOfIt) {
   EXPECT_EQ(m_journal,
             (Journal{"root: one #1->null", "root: child removed #1", "cleanup #1", "child: parent #0->null"}));
   ASSERT_TRUE(lvRoot->TopLevelCleanup());
-}
-
-TEST_F(CZTObjectTest, MessagesTellWhichExpectedPropertyChanged) {
-  CKVObjectDef* lvDef = Def("Thing", {{"hp"}, {"mp"}});
-  KeltorPtr<TThing> lvThing = Make(lvDef);
-  KeltorPtr<TThing> lvOther = Make(lvDef);
-  CClassSpecification spec(2, "CThing", "Thing");
-  ASSERT_TRUE(spec.AddExpectedProperty(0, "hp", PT_INT));
-  ASSERT_TRUE(spec.AddExpectedProperty(1, "mp", PT_INT));
-  KeltorPtr<TRecorder> lvRecorder = Recorder("obj");
-  std::vector<std::string> vecAnswers;
-  lvRecorder->m_fnOnMessage = [&](const CKeltorMessage& rMsg) {
-    vecAnswers.push_back(std::to_string(rMsg.IsPropChange(lvThing.get(), &spec, 0)) +
-                         std::to_string(rMsg.IsPropChange(lvThing.get(), &spec, 1)) +
-                         std::to_string(rMsg.IsPropChange(lvOther.get(), &spec, 0)) +
-                         std::to_string(rMsg.IsFromProperty(lvThing.get(), &spec, 0)) +
-                         std::to_string(rMsg.GetProperty() == lvThing->GetPropData(0)));
-  };
-  lvThing->StartSendingMessagesTo(lvRecorder.get());
-  ASSERT_TRUE(lvThing->GetPropData(0)->SetValue(Int(5).get()));
-  ASSERT_TRUE(lvThing->GetPropData(1)->SetValue(Int(6).get()));
-  EXPECT_EQ(vecAnswers, (std::vector<std::string>{"10011", "01000"}));
-
-  LogCapture capture;
-  CKMsg_PropValueChanged msg(lvThing.get(), Name("hp").get(), nullptr, nullptr);
-  EXPECT_FALSE(msg.IsPropChange(nullptr, &spec, 0));
-  EXPECT_FALSE(msg.IsFromProperty(lvThing.get(), nullptr, 0));
-  EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"Handed in NULL lvObject", "Handed in NULL pClass"}));
 }
 
 }  // namespace

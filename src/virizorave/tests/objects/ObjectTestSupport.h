@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -343,5 +344,69 @@ class ObjectFixture : public ::testing::Test {
   std::vector<std::unique_ptr<TTestClass>> m_vecTestClasses;
   // -- end of object creation and copies --
 };
+
+// ---- access: definitions that implement a native class with expected properties.
+// A factory of TThing objects for a named native class whose specification the test owns.
+class TSpecThingFactory final : public CObjectFactory {
+ public:
+  TSpecThingFactory(const char* szClassName, CClassSpecification* pSpec)
+      : CObjectFactory(szClassName), m_pSpec(pSpec) {}
+  KeltorPtr<CKeltorValue> CreateObject(CKeltorPool* pPool, CKVObjectDef*) override {
+    return zt::classreg::CreateNativeObject<TThing>(pPool, zt::LogSite());
+  }
+  CClassSpecification* GetClassSpecification(CKVString*) override { return m_pSpec; }
+
+ private:
+  CClassSpecification* m_pSpec;
+};
+
+// ObjectFixture whose definitions may name a native class: the definition is processed with its
+// class expectations, so objects reach their properties through the class tables.
+class ExpectationFixture : public ObjectFixture {
+ protected:
+  void TearDown() override {
+    ObjectFixture::TearDown();
+    for (int32_t nClassID : m_vecSpecClassIDs) m_pOM->RemoveClass(nClassID);
+    m_vecSpecClassIDs.clear();
+  }
+
+  // The definition szType of the specification's native class (entered once per class), derived
+  // from szSuper when given; supers are made first.
+  CKVObjectDef* DefOfClass(const char* szType, const std::vector<PropSpec>& vecProps, CClassSpecification* pSpec,
+                           const char* szSuper = nullptr) {
+    if (pSpec && std::find(m_vecSpecs.begin(), m_vecSpecs.end(), pSpec) == m_vecSpecs.end()) {
+      m_vecSpecs.push_back(pSpec);
+      zt::IntrusivePtr<CObjectFactory> spFactory(new TSpecThingFactory(pSpec->GetClassName(), pSpec));
+      m_vecSpecClassIDs.push_back(m_pOM->AddClass(spFactory.get()));
+      EXPECT_GE(m_vecSpecClassIDs.back(), 0);
+    }
+    KeltorPtr<CKVString> lvSource = Pool()->GetString("test.xml");
+    auto spBlueprint = CBlueprintObjectDef::Create(
+        lvSource.get(), Pool()->GetString(szType).get(), szSuper ? Pool()->GetString(szSuper).get() : nullptr,
+        pSpec ? Pool()->GetString(pSpec->GetClassName()).get() : nullptr, false, nullptr);
+    for (const PropSpec& rProp : vecProps) {
+      KeltorPtr<CKVString> lvType = rProp.optType ? Pool()->GetString(rProp.optType->c_str()) : nullptr;
+      KeltorPtr<CKVString> lvRestriction =
+          rProp.optRestriction ? Pool()->GetString(rProp.optRestriction->c_str()) : nullptr;
+      spBlueprint->AddPropertyDef(CBlueprintPropertyDef::Create(lvSource.get(), Pool()->GetString(rProp.szName).get(),
+                                                                lvType.get(), lvRestriction.get(), rProp.bVariable,
+                                                                rProp.bStoresChildren, nullptr, nullptr));
+    }
+    KeltorPtr<CKVObjectDef> lvDef = m_pOM->AddObjectDef();
+    lvDef->SetHost(m_pOM, 1);
+    lvDef->SetBlueprint(spBlueprint);
+    LogCapture capture;
+    const bool bProcessed = lvDef->ProcessBasics() && lvDef->ProcessProperties() &&
+                            lvDef->ProcessClassExpectations() && lvDef->ProcessPropertyDefinitions() &&
+                            lvDef->ProcessDefaults();
+    EXPECT_TRUE(bProcessed) << szType << ": " << ::testing::PrintToString(capture.Texts());
+    m_vecDefs.push_back(lvDef);
+    return lvDef.get();
+  }
+
+  std::vector<CClassSpecification*> m_vecSpecs;
+  std::vector<int32_t> m_vecSpecClassIDs;
+};
+// ---- end access
 
 }  // namespace zt::test

@@ -13,10 +13,10 @@
 namespace zt::test {
 namespace {
 
-class PropDataTest : public ObjectFixture {
+class PropDataTest : public ExpectationFixture {
  protected:
   void SetUp() override {
-    ObjectFixture::SetUp();
+    ExpectationFixture::SetUp();
     m_lvDef = Def("Thing", {{"i"},
                             {"f", "float"},
                             {"any", std::nullopt},
@@ -286,11 +286,12 @@ TEST_F(PropDataTest, VariableStorageKeepsChildrenAtTheirIndices) {
 }
 
 TEST_F(PropDataTest, VariableStorageReportsNameTheOwnerAndComeAfterTheChildIsAttached) {
-  KeltorPtr<TThing> lvThing = Make(m_lvDef);
+  CClassSpecification spec(1, "CKin", "Kin");
+  ASSERT_TRUE(spec.AddExpectedProperty(0, "kids", PT_OBJECT_CHILD, STORAGE_VARIABLE));
+  CKVObjectDef* lvKinDef = DefOfClass("Kin", {{"kids", "Object", true, true}}, &spec);
+  KeltorPtr<TThing> lvThing = Make(lvKinDef);
   KeltorPtr<TThing> lvA = Make(m_lvDef);
   PropData* pKids = Slot(lvThing.get(), "kids");
-  CClassSpecification spec(1, "CThing", "Thing");
-  ASSERT_TRUE(spec.AddExpectedProperty(0, "kids", PT_OBJECT_CHILD, STORAGE_VARIABLE));
   KeltorPtr<TRecorder> lvOwnerRecorder = Recorder("owner");
   std::vector<bool> vecFromKids;
   lvOwnerRecorder->m_fnOnMessage = [&](const CKeltorMessage& rMsg) {
