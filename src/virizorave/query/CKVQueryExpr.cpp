@@ -10,6 +10,7 @@
 #include "virizorave/core/CKeltorMessageTargetInterface.h"
 #include "virizorave/core/CKVError.h"
 #include "virizorave/dispatch/CDispatchTargetLinkedList.h"
+#include "virizorave/query/CQueryBinaryOperator.h"
 
 namespace {
 
@@ -331,7 +332,8 @@ bool CKVQueryExpr::ParseExprIntoNameExprPairs(CKVString* lvVarName, CKVQueryExpr
     return ParseExprIntoNameExprPairs(lvVarName, shape.lvLeft, lvOutputPropList) &&
            ParseExprIntoNameExprPairs(lvVarName, shape.lvRight, lvOutputPropList);
   }
-  if (shape.eKind != CQueryExprShape::BINARY_OP || !shape.szOperator || std::string(shape.szOperator) != "==")
+  if (shape.eKind != CQueryExprShape::BINARY_OP || !shape.szOperator ||
+      CQueryBinaryOperator::Equality().GetSymbol() != shape.szOperator)
     return false;
   CKVQueryExpr* lvLeft = shape.lvLeft;
   CKVQueryExpr* lvRight = shape.lvRight;

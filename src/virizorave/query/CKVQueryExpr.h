@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "virizorave/values/CKVString.h"
+#include "virizorave/core/CKVError.h"
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/modules/CParseContext.h"
@@ -23,7 +24,6 @@
 class CKVQueryExpr;
 class CKVQueryExprInst;
 class CQueryOptimizer;
-class CKVError;
 
 // What the base needs to know of the node kinds it reads conditions with.
 struct CQueryExprShape {
