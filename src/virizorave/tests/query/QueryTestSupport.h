@@ -12,6 +12,7 @@
 
 #include "virizorave/core/CKVTypeWrapper.h"
 #include "virizorave/core/CKeltorQueryTargetInterface.h"
+#include "virizorave/dispatch/CKeltorMessageTargetImpl.h"
 #include "virizorave/query/CKVQueryExpr.h"
 #include "virizorave/tests/ValueTestSupport.h"
 #include "virizorave/values/CKVInt.h"
@@ -69,8 +70,8 @@ class TRecorder : public CKeltorValue {
 class TSourceInst;
 
 // A live leaf ("testSource"): each running instance delivers the node's current value, and the
-// test changes that value with Deliver and Withdraw. It counts its evaluations, and analyses as
-// the type the test gives it.
+// test changes that value with Deliver and Withdraw. It counts its evaluations, analyses as the
+// type the test gives it, and can be made to fail its start or to leave a dispatcher link behind.
 class TSource : public CKVQueryExpr {
  public:
   static const CKeltorTypeData* GetStaticTypeData() {
@@ -122,6 +123,9 @@ class TSource : public CKVQueryExpr {
   KeltorValuePtr m_lvValue;
   KeltorPtr<CKVType> m_lvAnalyzedType;
   bool m_bFailStart = false;
+  // Its instances listen to this dispatcher while they run; with m_bKeepLinks they forget to stop.
+  CDispatcher* m_pListenTo = nullptr;
+  bool m_bKeepLinks = false;
   int32_t m_nEvaluations = 0;
   std::vector<TSourceInst*> m_vecRunning;
 };
@@ -134,8 +138,12 @@ class TSourceInst : public CKVQueryExprInst {
   }
   const CKeltorTypeData* GetTypeData() const override { return GetStaticTypeData(); }
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-    return CKVType::Create(pPool, pTypeData);
+    KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
+    lvType->AddInterface<CKeltorMessageTargetImpl<TSourceInst>>();
+    return lvType;
   }
+  CDispatchTargetLinkedList* GetMsgDispatchListImpl() { return &m_objDispatchList; }
+  bool HandleMessageImpl(CDispatcher*, const CKeltorMessage*) { return true; }
   void DestroyValue() override {
     Unlist();
     CKVQueryExprInst::DestroyValue();
@@ -143,10 +151,12 @@ class TSourceInst : public CKVQueryExprInst {
   bool StartUpdatingQueryTarget() override {
     if (m_lvExpr->m_bFailStart) return false;
     m_lvExpr->m_vecRunning.push_back(this);
+    if (m_lvExpr->m_pListenTo && !StartReceivingMessagesFrom(m_lvExpr->m_pListenTo)) return false;
     return !m_lvExpr->m_lvValue || SetOutputValue(m_lvExpr->m_lvValue.get());
   }
   bool StopUpdatingQueryTarget() override {
     Unlist();
+    if (!m_lvExpr->m_bKeepLinks) StopReceivingAllMessages();
     return ClearOutputValue();
   }
   KeltorPtr<CKVQueryExpr> GetExpr() const override { return KeltorPtr<CKVQueryExpr>(m_lvExpr); }
@@ -157,6 +167,7 @@ class TSourceInst : public CKVQueryExprInst {
   }
 
   TSource* m_lvExpr = nullptr;
+  CDispatchTargetLinkedList m_objDispatchList;
 };
 
 KeltorPtr<CKVQueryExprInst> TSource::CreateInstance(CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
