@@ -9,6 +9,8 @@
 #include "virizorave/core/CKeltorQueryTargetInterface.h"
 #include "virizorave/core/CKeltorMessageTargetInterface.h"
 #include "virizorave/core/CKVError.h"
+#include "virizorave/core/CKVTypeWrapper.h"
+#include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/dispatch/CDispatchTargetLinkedList.h"
 #include "virizorave/query/CQueryBinaryOperator.h"
 
@@ -307,6 +309,39 @@ void CKVQueryExpr::WalkQueryTree(CQueryTreeWalker& rWalker, CKVQueryExprInst* lv
   rWalker.BeginChildren();
   lvExprInst->WalkQueryTreeChildren(rWalker);
   rWalker.EndChildren();
+}
+
+KeltorValuePtr CKVQueryExpr::AnalyzeKeyedObjectDefResult(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
+  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
+  KeltorValuePtr lvResult = AnalyzeResult(lvSelf, lvVarNameSpace);
+  if (!KV_CHECK_NOT_NULL(lvResult)) return nullptr;
+  auto* lvWrapper = KeltorPtrCast<CKVTypeWrapper>(lvResult);
+  if (!lvWrapper) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "From expression result type is explicit.");
+    return nullptr;
+  }
+  auto* lvPropDef = KeltorCast<CKVPropDef>(lvWrapper->GetWrapped());
+  if (!lvPropDef) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "From expression result type is not a prop def.");
+    return nullptr;
+  }
+  if (!lvPropDef->IsVariable()) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "From expression result type is not variable storage.");
+    return nullptr;
+  }
+  CKVType* lvObjectType = GetPool()->GetType(GetPool()->GetPropName("Object").get());
+  CKVType* lvStored = lvPropDef->GetValueType();
+  while (lvStored && lvStored != lvObjectType) lvStored = lvStored->GetSuperType();
+  if (!lvObjectType || !lvStored) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "From expression result type does not store objects.");
+    return nullptr;
+  }
+  if (!lvPropDef->GetRestriction()) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "From expression result type does not have a restriction.");
+    return nullptr;
+  }
+  return KeltorValuePtr(lvPropDef->GetRestriction());
 }
 
 CKVString* CKVQueryExpr::GetPropRefForExprVarNamePropRef(CKVString* lvVarName, CKVQueryExpr* lvExpr) {

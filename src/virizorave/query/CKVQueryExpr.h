@@ -32,7 +32,7 @@ struct CQueryExprShape {
   CKVString* lvName = nullptr;       // the variable's name, or the property name of a reference
   CKVQueryExpr* lvLeft = nullptr;    // the reference's base, or the left operand
   CKVQueryExpr* lvRight = nullptr;   // the right operand
-  const char* szOperator = nullptr;  // the binary operator's registered name ("==" for equality)
+  const char* szOperator = nullptr;  // the binary operator's symbol ("==" for equality)
 };
 
 // Receives a dump of a live query tree, node by node: AddNode, its data lines, FinishNodeData,
@@ -170,6 +170,10 @@ class CKVQueryExpr : public CTmplTypedValue<CKVQueryExpr, CKeltorValue> {
   // Adds one property per "x.p == expr" of a conjunction to the output list; true when the whole
   // condition has that shape. Pairs added before a failure stay.
   bool ParseExprIntoNameExprPairs(CKVString* lvVarName, CKVQueryExpr* lvExpr, CKeltorValue* lvOutputPropList);
+
+  // The object definition that restricts what the node's result stores, when the result is a
+  // variable property of objects with a restriction; null otherwise (the reason traced at level 15).
+  KeltorValuePtr AnalyzeKeyedObjectDefResult(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace);
 
   void SetParenthesized(bool bParenthesized) { m_bParenthesized = bParenthesized ? 1 : 0; }
   void SetParseContext(const CParseContext& rContext) { m_objParseContext = rContext; }

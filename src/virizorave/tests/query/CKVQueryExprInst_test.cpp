@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "virizorave/containers/CKVIndexedSet.h"
+#include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/query/CKVQueryExpr_And.h"
 #include "virizorave/query/CKVQueryExpr_BinaryOp.h"
 #include "virizorave/query/CQueryToken.h"
@@ -124,6 +125,30 @@ TEST_F(ExprInstTest, ADumpShowsTheLastOutputErrorUntilTheNextValue) {
   ASSERT_FALSE(after.m_vecLines.empty());
   EXPECT_EQ(after.m_vecLines[0], "root binary(+) = [int 3] [0] | test.kmd(3:7) | a + b");
   ASSERT_TRUE(Stop(lvSum.get()));
+}
+
+// Filter and find become keyed look-ups only over a variable property of objects with a
+// restriction; each other result says why not.
+TEST_F(ExprInstTest, KeyedObjectDefAnalysisSaysWhyItGivesUp) {
+  ScopedLogLevel level(g_LogSrc_Virizorave, ZT_LOG_DEBUG);
+  KeltorPtr<TSource> lvExplicit = Source("e"), lvType = Source("t"), lvSingle = Source("s");
+  lvExplicit->m_lvAnalyzedResult = Int(5);
+  lvType->m_lvAnalyzedType = KeltorPtr<CKVType>(m_pPool->GetRegisteredType<CKVInt>());
+  KeltorPtr<CKVPropDef> lvSingleProp = CKVPropDef::Create(m_pPool);
+  lvSingle->m_lvAnalyzedResult = CKVTypeWrapper::CreateForPropDef(m_pPool, lvSingleProp.get());
+  struct Row {
+    CKVQueryExpr* lvExpr;
+    const char* szWhy;
+  } arrRows[] = {
+      {lvExplicit.get(), "From expression result type is explicit."},
+      {lvType.get(), "From expression result type is not a prop def."},
+      {lvSingle.get(), "From expression result type is not variable storage."},
+  };
+  for (const Row& row : arrRows) {
+    LogCapture capture;
+    EXPECT_EQ(row.lvExpr->AnalyzeKeyedObjectDefResult(m_lvSelf.get(), m_lvNames.get()), nullptr);
+    EXPECT_EQ(capture.Texts(), std::vector<std::string>{row.szWhy});
+  }
 }
 
 #ifndef NDEBUG

@@ -92,6 +92,7 @@ class TSource : public CKVQueryExpr {
   void DestroyValue() override {
     m_lvValue = nullptr;
     m_lvAnalyzedType = nullptr;
+    m_lvAnalyzedResult = nullptr;
     CKVQueryExpr::DestroyValue();
   }
 
@@ -103,6 +104,7 @@ class TSource : public CKVQueryExpr {
     return KeltorPtr<CKVQueryExpr>(this);
   }
   KeltorValuePtr AnalyzeResult(CKeltorValue*, CKeltorValue*) override {
+    if (m_lvAnalyzedResult) return m_lvAnalyzedResult;
     if (!m_lvAnalyzedType) return KeltorValuePtr(GetPool()->GetUnknownTypeWrapper());
     return CKVTypeWrapper::CreateForType(GetPool(), m_lvAnalyzedType.get());
   }
@@ -122,6 +124,7 @@ class TSource : public CKVQueryExpr {
   std::string m_strName;
   KeltorValuePtr m_lvValue;
   KeltorPtr<CKVType> m_lvAnalyzedType;
+  KeltorValuePtr m_lvAnalyzedResult;  // given back as it is when set
   bool m_bFailStart = false;
   // Its instances listen to this dispatcher while they run; with m_bKeepLinks they forget to stop.
   CDispatcher* m_pListenTo = nullptr;
