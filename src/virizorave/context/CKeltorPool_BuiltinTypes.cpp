@@ -53,6 +53,10 @@
 #include "virizorave/core/CKVNotImplemented.h"
 #include "virizorave/core/CKVNull.h"
 #include "virizorave/query/CKVQueryExpr.h"
+#include "virizorave/query/CKVQueryExpr_And.h"
+#include "virizorave/query/CKVQueryExpr_BinaryOp.h"
+#include "virizorave/query/CKVQueryExpr_Literal.h"
+#include "virizorave/query/CKVQueryExpr_Self.h"
 #include "virizorave/callables/CKVQueryFromCode.h"
 #include "virizorave/callables/CKVQueryFromFunctionCall.h"
 #include "virizorave/callables/CKVQueryFromMemberFunction.h"
@@ -192,8 +196,8 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVQueryExpr),
     Reserved("CKVQueryExprCache", "QueryExprCache"),
     KELTOR_CLASS_ROW(CKVQueryExprInst),
-    Reserved("CKVQueryExprInst_And", "QueryExprInst_And", &CKVQueryExprInst::GetStaticTypeData),
-    Reserved("CKVQueryExprInst_BinaryOp", "QueryExprInst_BinaryOp", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_And),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_BinaryOp),
     Reserved("CKVQueryExprInst_Call", "QueryExprInst_Call", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Filter", "QueryExprInst_Filter", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Find", "QueryExprInst_Find", &CKVQueryExprInst::GetStaticTypeData),
@@ -211,8 +215,8 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryExprInst_Switch", "QueryExprInst_Switch", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_UnaryOp", "QueryExprInst_UnaryOp", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Variable", "QueryExprInst_Variable", &CKVQueryExprInst::GetStaticTypeData),
-    Reserved("CKVQueryExpr_And", "QueryExpr_And", &CKVQueryExpr::GetStaticTypeData),
-    Reserved("CKVQueryExpr_BinaryOp", "QueryExpr_BinaryOp", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_And),
+    KELTOR_CLASS_ROW(CKVQueryExpr_BinaryOp),
     Reserved("CKVQueryExpr_Call", "QueryExpr_Call", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_Filter", "QueryExpr_Filter", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_Find", "QueryExpr_Find", &CKVQueryExpr::GetStaticTypeData),
@@ -220,13 +224,13 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryExpr_KOTFilter", "QueryExpr_KOTFilter", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_KOTFind", "QueryExpr_KOTFind", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_Let", "QueryExpr_Let", &CKVQueryExpr::GetStaticTypeData),
-    Reserved("CKVQueryExpr_Literal", "QueryExpr_Literal", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_Literal),
     Reserved("CKVQueryExpr_Map", "QueryExpr_Map", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_ObjectDesc", "QueryExpr_ObjectDesc", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_Or", "QueryExpr_Or", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_PropPath", "QueryExpr_PropPath", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_PropRef", "QueryExpr_PropRef", &CKVQueryExpr::GetStaticTypeData),
-    Reserved("CKVQueryExpr_Self", "QueryExpr_Self", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_Self),
     Reserved("CKVQueryExpr_Sort", "QueryExpr_Sort", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_Subscript", "QueryExpr_Subscript", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_Switch", "QueryExpr_Switch", &CKVQueryExpr::GetStaticTypeData),

@@ -168,7 +168,7 @@ TEST(BuiltinTypeRecords, AReservedTypeReportsAFailedCreationAsItsClass) {
     const char* szClassName;
   };
   const Case arrCases[] = {
-      {"QueryExpr_And", "CKVQueryExpr_And"},
+      {"QueryExpr_Switch", "CKVQueryExpr_Switch"},
       {"Enum", "CKVEnumValue"},
       {"ObjectDesc", "CKVObjectDesc"},
       {"Object", "CZTObject"},
