@@ -28,18 +28,18 @@ inline std::string ValueText(CKeltorValue* lvValue) {
   return CKeltorValue::SafeToDebugString(lvValue).c_str();
 }
 
-// A query target ("testRecorder") that keeps a value per index and a line per call: "set 0 true",
+// A query target ("testQueryRecorder") that keeps a value per index and a line per call: "set 0 true",
 // "clear 0". It refuses writes while m_bRefuse is set.
-class TRecorder : public CKeltorValue {
+class TQueryRecorder : public CKeltorValue {
  public:
   static const CKeltorTypeData* GetStaticTypeData() {
-    static CTmplKeltorTypeData<TRecorder> s_typeData("testRecorder", nullptr);
+    static CTmplKeltorTypeData<TQueryRecorder> s_typeData("testQueryRecorder", nullptr);
     return &s_typeData;
   }
   const CKeltorTypeData* GetTypeData() const override { return GetStaticTypeData(); }
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
     KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-    lvType->AddInterface<CKeltorQueryTargetImpl<TRecorder>>();
+    lvType->AddInterface<CKeltorQueryTargetImpl<TQueryRecorder>>();
     return lvType;
   }
   void DestroyValue() override { m_mapValues.clear(); }
@@ -274,8 +274,8 @@ class TTreeLines : public CQueryTreeWalker {
 class QueryExprTest : public PoolTest {
  protected:
   void SetUp() override {
-    StartPool<TInt, TFloat, TStr, TPlain, TRecorder, TSource, TSourceInst, TShapeNode>();
-    m_lvTarget = m_pPool->CreateValue<TRecorder>();
+    StartPool<TInt, TFloat, TStr, TPlain, TQueryRecorder, TSource, TSourceInst, TShapeNode>();
+    m_lvTarget = m_pPool->CreateValue<TQueryRecorder>();
     m_lvSelf = Int(100);
     m_lvNames = Int(0);
     m_context = CParseContext(m_pPool);
@@ -308,7 +308,7 @@ class QueryExprTest : public PoolTest {
   bool Stop(CKVQueryExpr* lvExpr) { return lvExpr->StopUpdatingQueryTarget(&m_lvInst, m_lvTarget.get(), 0); }
 
   CParseContext m_context;
-  KeltorPtr<TRecorder> m_lvTarget;
+  KeltorPtr<TQueryRecorder> m_lvTarget;
   KeltorValuePtr m_lvSelf;
   KeltorValuePtr m_lvNames;
   KeltorPtr<CKVQueryExprInst> m_lvInst;
