@@ -214,7 +214,7 @@ bool CKeltorStream_Write::ApplyStream(CModuleID& rModuleID) {
 }
 
 bool CKeltorStream_Write::ApplyStream(KeltorPtr<CKVString>& rlvString) {
-  if (!ZT_CHECK_NOT_NULL(GetSimpleStream())) return false;
+  if (!ZT_CHECK_NOT_NULL_AS(GetSimpleStream(), "m_pSimpleStream")) return false;
   if (!GetSimpleStream()->WriteString(rlvString.get())) {
     zt_LogCallFailed("m_pSimpleStream->WriteString(rlvStrValue.get())");
     return false;
@@ -264,7 +264,7 @@ bool CKeltorStream_Read::ApplyStream(KeltorPtr<CKVType>& rlvType) { return ReadT
 bool CKeltorStream_Read::ApplyStream(CModuleID& rModuleID) { return ReadModuleID(rModuleID, true); }
 
 bool CKeltorStream_Read::ApplyStream(KeltorPtr<CKVString>& rlvString) {
-  if (!ZT_CHECK_NOT_NULL(GetSimpleStream())) return false;
+  if (!ZT_CHECK_NOT_NULL_AS(GetSimpleStream(), "m_pSimpleStream")) return false;
   KeltorPtr<CKVString> lvStrValue = GetSimpleStream()->ReadString(GetPool());
   if (!ZT_CHECK_NOT_NULL_AS(lvStrValue, "rlvStrValue")) return false;
   rlvString = lvStrValue;
