@@ -146,6 +146,16 @@ CDoubleBufferedStream::CDoubleBufferedStream(std::size_t baseSize, uint32_t uiWr
   if (!m_aBuffers[1].Init(baseSize)) zt_LogCallFailed("m_aBuffers[1].Init(baseSize)");
 }
 
+std::string CDoubleBufferedStream::GetName() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_strName;
+}
+
+void CDoubleBufferedStream::SetName(const char* szName) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_strName = szName ? szName : "";
+}
+
 void CDoubleBufferedStream::SetWriteState(EWriteState eState) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);

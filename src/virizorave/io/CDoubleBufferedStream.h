@@ -106,7 +106,9 @@ class CDoubleBufferedStream {
   CDoubleBufferedStream(const CDoubleBufferedStream&) = delete;
   CDoubleBufferedStream& operator=(const CDoubleBufferedStream&) = delete;
 
-  const std::string& GetName() const { return m_strName; }
+  // The name is for log lines only; a datagram connection renames its streams after its peer.
+  std::string GetName() const;
+  void SetName(const char* szName);
   uint32_t GetWriteLimit() const { return m_uiWriteLimit.load(); }
   void SetWriteLimit(uint32_t uiLimit) { m_uiWriteLimit.store(uiLimit); }
 
@@ -143,8 +145,8 @@ class CDoubleBufferedStream {
   // The header was only peeked: consume it and start on the body.
   bool ConsumePeekedHeader();
 
-  std::mutex m_mutex;
-  std::string m_strName;
+  mutable std::mutex m_mutex;
+  std::string m_strName;  // guarded by m_mutex
   const zt::IClock& m_rClock;
   CBuffer m_aBuffers[2];
   std::atomic<int32_t> m_nWriteBuffer{0};

@@ -1,6 +1,6 @@
 #include "virizorave/net/CDatagramSource.h"
 
-uint32_t CDatagramSource::TakeNextDatagramID() {
+uint32_t CDatagramSource::GetNextDatagramID() {
   const uint32_t uiID = m_uiNextDatagramID;
   m_uiNextDatagramID = (uiID + 1) & CUnackedDatagramCache::DATAGRAM_ID_MASK;
   return uiID;

@@ -2,7 +2,7 @@
 // with a 24-bit id and keeps each one in its unacknowledged-datagram cache until the peer
 // acknowledges it, so that a resumed link can send again what the peer lacks.
 //
-//   uint32_t uiID = source.TakeNextDatagramID();     // 0, 1, ... 16,777,215, 0, ...
+//   uint32_t uiID = source.GetNextDatagramID();     // 0, 1, ... 16,777,215, 0, ...
 //   source.GetUnackedCache().WriteDatagram(uiID, ...);
 //   source.AddDatagramsSent(1);
 //   source.SetLastDgramAcked(nAckedID);               // from the receiving thread
@@ -24,8 +24,7 @@ class CDatagramSource {
   CDatagramSource& operator=(const CDatagramSource&) = delete;
 
   // The id for the datagram about to be sent; the next call answers the one after it.
-  uint32_t TakeNextDatagramID();
-  uint32_t PeekNextDatagramID() const { return m_uiNextDatagramID; }
+  uint32_t GetNextDatagramID();
 
   // -1 until the peer acknowledged a datagram.
   int32_t GetLastDgramAcked() const;

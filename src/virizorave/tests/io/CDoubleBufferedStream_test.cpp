@@ -125,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BufferGrowthTest,
 
 TEST(DoubleBufferedStreamTest, GrowthIsLoggedWithTheStreamsNameAndSizes) {
   CDoubleBufferedStream stream(MiB, 0, "Incoming");
+  stream.SetName("From 127.0.0.1:11111");  // as a datagram connection renames it after its peer
   LogCapture capture;
   ASSERT_TRUE(Write(stream, 1, Pattern(3 * MiB, 0)));
   const std::vector<LogRecord> records = capture.Records();
@@ -132,7 +133,7 @@ TEST(DoubleBufferedStreamTest, GrowthIsLoggedWithTheStreamsNameAndSizes) {
   EXPECT_EQ(records[0].strSource, "Virizorave");
   EXPECT_EQ(records[0].nLevel, ZT_LOG_INFO);
   EXPECT_TRUE(records[0].strText.starts_with("Resizing buffer 0x")) << records[0].strText;
-  EXPECT_TRUE(records[0].strText.ends_with(" ('Incoming') from 1 MB to 4 MB")) << records[0].strText;
+  EXPECT_TRUE(records[0].strText.ends_with(" ('From 127.0.0.1:11111') from 1 MB to 4 MB")) << records[0].strText;
 }
 
 TEST(DoubleBufferedStreamTest, AFailedBodyLeavesTheWriteBufferAsItWas) {

@@ -8,7 +8,6 @@ namespace {
 
 TEST(DatagramSourceTest, ANewSourceHasSentNothingAndHeardNoAcknowledgement) {
   auto upSource = std::make_unique<CDatagramSource>();
-  EXPECT_EQ(upSource->PeekNextDatagramID(), 0u);
   EXPECT_EQ(upSource->GetLastDgramAcked(), -1);
   EXPECT_EQ(upSource->GetDatagramsSent(), 0u);
   const CUnackedDatagramCache& rCache = upSource->GetUnackedCache();
@@ -19,12 +18,12 @@ TEST(DatagramSourceTest, ANewSourceHasSentNothingAndHeardNoAcknowledgement) {
 
 TEST(DatagramSourceTest, IdsCountUpInTwentyFourBitsAndWrapToZero) {
   auto upSource = std::make_unique<CDatagramSource>();
-  EXPECT_EQ(upSource->TakeNextDatagramID(), 0u);
-  EXPECT_EQ(upSource->TakeNextDatagramID(), 1u);
-  for (uint32_t i = 2; i < 0xFFFFFFu; ++i) upSource->TakeNextDatagramID();
-  EXPECT_EQ(upSource->TakeNextDatagramID(), 0xFFFFFFu);
-  EXPECT_EQ(upSource->TakeNextDatagramID(), 0u);
-  EXPECT_EQ(upSource->PeekNextDatagramID(), 1u);
+  EXPECT_EQ(upSource->GetNextDatagramID(), 0u);
+  EXPECT_EQ(upSource->GetNextDatagramID(), 1u);
+  for (uint32_t i = 2; i < 0xFFFFFFu; ++i) upSource->GetNextDatagramID();
+  EXPECT_EQ(upSource->GetNextDatagramID(), 0xFFFFFFu);
+  EXPECT_EQ(upSource->GetNextDatagramID(), 0u);
+  EXPECT_EQ(upSource->GetNextDatagramID(), 1u);
 }
 
 }  // namespace

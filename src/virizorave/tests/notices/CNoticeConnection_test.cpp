@@ -203,10 +203,11 @@ TEST(NoticeConnectionThreads, TwoPoolsOnTwoThreadsExchangeNotices) {
     CKeltorPool* pPool = pool.Get();
     ASSERT_TRUE(bServer ? rSelf.InitConnectionForServer(pPool) : rSelf.InitConnectionForClient(pPool));
     ++nReady;
-    while (nReady < 2) std::this_thread::yield();  // both ends initialised before anything is read
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // Both ends initialised before anything is read.
+    while (nReady < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
 
     int nSent = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while ((nSent < kCount || rSelf.m_vecTexts.size() < static_cast<std::size_t>(kCount)) &&
            std::chrono::steady_clock::now() < deadline) {
       if (nSent < kCount) {
