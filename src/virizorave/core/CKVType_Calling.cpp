@@ -144,25 +144,3 @@ KeltorValuePtr CKVType::ReadFromStreamImpl(CKeltorStream& rStream) {
   }
   return lvType;
 }
-
-// A type travels as its module's number and its ID inside the module's type list. Types registered
-// without a module are the pool's built-in types, under module number -1.
-bool CKeltorStream::ApplyStream(KeltorPtr<CKVType>& rlvType) {
-  if (IsWriting()) {
-    if (!ZT_CHECK_NOT_NULL_AS(rlvType, "lvType")) return false;
-    int32_t nModule = rlvType->GetModuleID().GetModuleIndex();
-    int32_t nTypeID = rlvType->GetNameSpaceTypeID();
-    return ApplyStream(nModule) && ApplyStream(nTypeID);
-  }
-  int32_t nModule = -1;
-  int32_t nTypeID = -1;
-  if (!ApplyStream(nModule) || !ApplyStream(nTypeID)) return false;
-  CKeltorPool* pPool = GetPool();
-  if (!ZT_CHECK_NOT_NULL(pPool)) return false;
-  // Module types are mapped through the connection's replication table, which plain value streams
-  // do not carry.
-  if (!ZT_CHECK(nModule == -1)) return false;
-  if (!ZT_CHECK(pPool->GetBuiltinTypes().IsValidIndex(nTypeID))) return false;
-  rlvType = pPool->GetBuiltinTypes().GetAt(nTypeID);
-  return rlvType != nullptr;
-}

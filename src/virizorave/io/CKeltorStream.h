@@ -1,95 +1,140 @@
-// CKeltorStream: the value byte stream. One object per direction applies itself to a value field by
-// field; the same sequence of ApplyStream calls writes a value (CKeltorStream_Write) and fills it
-// again (CKeltorStream_Read). Every field is little-endian and fixed-width:
+// CKeltorStream: the value byte stream. One object per direction applies itself to a record field by
+// field; the same sequence of ApplyStream calls writes the record (CKeltorStream_Write) and fills it
+// again (CKeltorStream_Read), so a record is one routine for both directions:
 //
 //   bool ApplyStreamImpl(CKeltorStream& rStream) { return rStream.ApplyStream(m_fValue); }  // 4 bytes
 //
+// Every byte passes through a CSimpleStream: a notice body's buffer on a connection, or bytes in
+// memory for streams outside one. Fixed-width fields are little-endian; there are no tags or
+// lengths beyond what each kind defines.
+//
 // A read stream treats its bytes as outside input: a field the bytes cannot fill fails the call and
 // leaves the field as it was, and a string count larger than what is left is refused before any
-// allocation.
+// allocation. A failed call leaves the stream wherever it stopped: the record is abandoned whole.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorPtr.h"
+#include "virizorave/io/CSimpleStream.h"
 #include "ztcommon/CDate.h"
+#include "ztcommon/IntrusivePtr.h"
 #include "ztcommon/ZTTextForms.h"
 
-class CKeltorPool;
+class CKeltorValue;
+class CKVObjectDef;
 class CKVString;
 class CKVType;
+class CModuleID;
+class CReplicator;
+class PropData;
 
 class CKeltorStream {
  public:
   static constexpr int32_t STREAM_TYPE_READ = 0;
   static constexpr int32_t STREAM_TYPE_WRITE = 1;
 
-  explicit CKeltorStream(CKeltorPool* pPool) : m_pPool(pPool) {}
-  virtual ~CKeltorStream() = default;
+  // pReplicator: the connection's replication context; null outside a connection, where only
+  // built-in types and values of built-in types can be read.
+  CKeltorStream(CKeltorPool* pPool, CReplicator* pReplicator, CSimpleStream* pSimpleStream);
+  virtual ~CKeltorStream();
   CKeltorStream(const CKeltorStream&) = delete;
   CKeltorStream& operator=(const CKeltorStream&) = delete;
 
   virtual int32_t GetStreamType() const = 0;
   bool IsWriting() const { return GetStreamType() == STREAM_TYPE_WRITE; }
-  // The pool values read from the stream are created in.
-  CKeltorPool* GetPool() const { return m_pPool; }
+  // The pool values are written from or read into.
+  CKeltorPool* GetPool() const { return m_spPool.get(); }
+  CReplicator* GetReplicator() const { return m_pReplicator; }
+  CSimpleStream* GetSimpleStream() const { return m_pSimpleStream; }
 
-  bool ApplyStream(bool& rbValue);                  // 1 byte
-  bool ApplyStream(int32_t& rnValue);               // 4 bytes
-  bool ApplyStream(int64_t& rn64Value);             // 8 bytes
-  bool ApplyStream(float& rfValue);                 // 4 bytes, IEEE single
-  bool ApplyStream(CColor& rColor);                 // 16 bytes: r, g, b, a
-  bool ApplyStream(CDate& rDate);                   // 4 bytes: the day count, unchecked
-  bool ApplyStream(CDateDuration& rDuration);       // 4 bytes
-  bool ApplyStream(CFrustum& rFrustum);             // 24 bytes in field order
-  bool ApplyStream(CZTVec2D& rVector);              // 8 bytes: x, y
-  bool ApplyStream(CZTVec3D& rVector);              // 12 bytes: x, y, z
+  // A property slot: the replicator's property-slot record.
+  virtual bool ApplyStream(PropData& rPropData);
+  // The value's type reference, then its body as its type streams it.
+  virtual bool ApplyStream(KeltorPtr<CKeltorValue>& rlvValue) = 0;
+  // int32 module number (-1: none), then the definition's int32 type ID.
+  virtual bool ApplyStream(KeltorPtr<CKVObjectDef>& rlvObjDef) = 0;
+  // int32 module number (-1: a built-in type of the pool), then the int32 type ID.
+  virtual bool ApplyStream(KeltorPtr<CKVType>& rlvType) = 0;
+  // int32 module number, -1 for an empty ID.
+  virtual bool ApplyStream(CModuleID& rModuleID) = 0;
   // uint32 byte count, then the bytes; reading gives the pool's interned string.
-  bool ApplyStream(KeltorPtr<CKVString>& rlvString);
-  // int32 module number (-1: a built-in type) and int32 type ID; reading finds the pool's type.
-  bool ApplyStream(KeltorPtr<CKVType>& rlvType);
+  virtual bool ApplyStream(KeltorPtr<CKVString>& rlvString) = 0;
+
+  bool ApplyStream(CDateDuration& rDuration);  // 4 bytes: the day count
+  bool ApplyStream(CDate& rDate);              // 4 bytes: the day value, unchecked
+  bool ApplyStream(CFrustum& rFrustum);        // 24 bytes in field order
+  bool ApplyStream(CZTVec3D& rVector);         // 12 bytes: x, y, z
+  bool ApplyStream(CZTVec2D& rVector);         // 8 bytes: x, y
+  bool ApplyStream(CColor& rColor);            // 16 bytes: r, g, b, a
+  bool ApplyStream(uint8_t& rValue);           // 1 byte
+  bool ApplyStream(uint64_t& rValue);          // 8 bytes
+  bool ApplyStream(float& rfValue);            // 4 bytes, IEEE single, bit for bit
+  bool ApplyStream(int64_t& rn64Value);        // 8 bytes
+  bool ApplyStream(uint32_t& ruValue);         // 4 bytes
+  bool ApplyStream(int32_t& rnValue);          // 4 bytes
+  bool ApplyStream(bool& rbValue);             // 1 byte; any non-zero byte reads as true
 
  protected:
-  // Writing takes nCount bytes from pBytes; reading fills them, or fails without touching them.
-  virtual bool ApplyBytes(uint8_t* pBytes, std::size_t nCount) = 0;
-  // Bytes still to be read; writers answer SIZE_MAX.
-  virtual std::size_t BytesLeft() const = 0;
+  // A stream over its own bytes in memory.
+  CKeltorStream(CKeltorPool* pPool, std::vector<uint8_t> vecBytes);
+  const CSimpleStream_Memory* GetOwnStream() const { return m_upOwnStream.get(); }
 
  private:
-  bool ApplyUInt32(uint32_t& ru);
-  bool ApplyFloats(float* const* ppValues, std::size_t nCount);
+  template <typename T>
+  bool ApplyFixed(T& rValue);
 
-  CKeltorPool* m_pPool;
+  zt::IntrusivePtr<CKeltorPool> m_spPool;
+  CReplicator* m_pReplicator = nullptr;
+  CSimpleStream* m_pSimpleStream = nullptr;
+  std::unique_ptr<CSimpleStream_Memory> m_upOwnStream;
 };
 
 class CKeltorStream_Write : public CKeltorStream {
  public:
-  explicit CKeltorStream_Write(CKeltorPool* pPool) : CKeltorStream(pPool) {}
+  CKeltorStream_Write(CKeltorPool* pPool, CReplicator* pReplicator, CSimpleStream* pSimpleStream)
+      : CKeltorStream(pPool, pReplicator, pSimpleStream) {}
+  // Collects the bytes in memory (GetBytes).
+  explicit CKeltorStream_Write(CKeltorPool* pPool) : CKeltorStream(pPool, std::vector<uint8_t>()) {}
+
   int32_t GetStreamType() const override { return STREAM_TYPE_WRITE; }
-  const std::vector<uint8_t>& GetBytes() const { return m_vecBytes; }
+  // The bytes written so far by a stream that collects them; empty otherwise.
+  const std::vector<uint8_t>& GetBytes() const;
 
- protected:
-  bool ApplyBytes(uint8_t* pBytes, std::size_t nCount) override;
-  std::size_t BytesLeft() const override { return SIZE_MAX; }
-
- private:
-  std::vector<uint8_t> m_vecBytes;
+  using CKeltorStream::ApplyStream;
+  bool ApplyStream(KeltorPtr<CKeltorValue>& rlvValue) override;
+  bool ApplyStream(KeltorPtr<CKVObjectDef>& rlvObjDef) override;
+  bool ApplyStream(KeltorPtr<CKVType>& rlvType) override;
+  bool ApplyStream(CModuleID& rModuleID) override;
+  bool ApplyStream(KeltorPtr<CKVString>& rlvString) override;
 };
 
 class CKeltorStream_Read : public CKeltorStream {
  public:
-  CKeltorStream_Read(CKeltorPool* pPool, std::vector<uint8_t> vecBytes)
-      : CKeltorStream(pPool), m_vecBytes(std::move(vecBytes)) {}
+  CKeltorStream_Read(CKeltorPool* pPool, CReplicator* pReplicator, CSimpleStream* pSimpleStream)
+      : CKeltorStream(pPool, pReplicator, pSimpleStream) {}
+  // Reads the given bytes.
+  CKeltorStream_Read(CKeltorPool* pPool, std::vector<uint8_t> vecBytes) : CKeltorStream(pPool, std::move(vecBytes)) {}
+
   int32_t GetStreamType() const override { return STREAM_TYPE_READ; }
-  std::size_t GetPosition() const { return m_nPosition; }
+  // Bytes consumed so far by a stream over its own bytes.
+  std::size_t GetPosition() const;
 
- protected:
-  bool ApplyBytes(uint8_t* pBytes, std::size_t nCount) override;
-  std::size_t BytesLeft() const override { return m_vecBytes.size() - m_nPosition; }
+  using CKeltorStream::ApplyStream;
+  bool ApplyStream(KeltorPtr<CKeltorValue>& rlvValue) override;
+  bool ApplyStream(KeltorPtr<CKVObjectDef>& rlvObjDef) override;
+  bool ApplyStream(KeltorPtr<CKVType>& rlvType) override;
+  bool ApplyStream(CModuleID& rModuleID) override;
+  bool ApplyStream(KeltorPtr<CKVString>& rlvString) override;
 
- private:
-  std::vector<uint8_t> m_vecBytes;
-  std::size_t m_nPosition = 0;
+  // bLoadModuleIfNecessary: a module the peer announced but this pool has not loaded is loaded
+  // (and must then exist); without it an unknown module reads as an empty ID.
+  bool ReadModuleID(CModuleID& rModuleID, bool bLoadModuleIfNecessary);
+  bool ReadType(KeltorPtr<CKVType>& rlvType);
+  // Without loading, a definition of a module absent here reads as null.
+  bool ReadObjectDef(KeltorPtr<CKVObjectDef>& rlvObjDef, bool bLoadModuleIfNecessary);
 };

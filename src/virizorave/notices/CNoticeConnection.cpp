@@ -1,0 +1,148 @@
+#include "virizorave/notices/CNoticeConnection.h"
+
+#include <algorithm>
+
+#include "virizorave/notices/CNotice.h"
+#include "ztcommon/ZTLog.h"
+#include "ztcommon/ZTLogSources.h"
+
+void CNoticeConnectionData::Destroy() {
+  this->~CNoticeConnectionData();
+  keltor::ReplicationFree(this);
+}
+
+CNoticeConnection::~CNoticeConnection() {
+  CleanupConnection();
+  m_lvConnectionObject = nullptr;
+  m_spPool = nullptr;
+}
+
+bool CNoticeConnection::InitConnection(CKeltorPool* pPool, bool bServer) {
+  (void)bServer;  // the replicator's role, once the replicator exists
+  if (!ZT_CHECK_HANDED_IN(pPool)) return false;
+  if (!ZT_CHECK_AS(!m_spPool, "!m_spPool")) return false;
+  if (!ZT_CHECK_AS(!m_pReplicator, "!m_pReplicator")) return false;
+  // Seam: m_pReplicator = CReplicator::Create(pPool, this, bServer), "Creation of m_pReplicator
+  // failed" and false when that fails.
+  m_spPool = pPool;
+  return true;
+}
+
+bool CNoticeConnection::CleanupConnection() {
+  for (CNoticeConnectionData* pData : m_vecConnectionData) {
+    if (!ZT_CHECK_NOT_NULL(pData)) continue;
+    pData->Destroy();
+  }
+  m_vecConnectionData.clear();
+  // Seam: the replicator is destroyed here once it exists.
+  m_pReplicator = nullptr;
+  m_spPool = nullptr;
+  return true;
+}
+
+bool CNoticeConnection::SetConnectionObject(CKeltorValue* lvObject) {
+  if (!ZT_CHECK_HANDED_IN(lvObject)) return false;
+  if (!ZT_CHECK_AS(!m_lvConnectionObject, "!m_lvConnectionObject")) return false;
+  m_lvConnectionObject = KeltorPtr<CKeltorValue>(lvObject);
+  return true;
+}
+
+bool CNoticeConnection::ClearConnectionObject() {
+  m_lvConnectionObject = nullptr;
+  return true;
+}
+
+bool CNoticeConnection::AddConnectionData(CNoticeConnectionData* pData) {
+  if (!ZT_CHECK_HANDED_IN(pData)) return false;
+  for (CNoticeConnectionData* pEntry : m_vecConnectionData) {
+    if (!ZT_CHECK_NOT_NULL(pEntry)) continue;
+    if (!ZT_CHECK(pEntry->GetType() != pData->GetType())) return false;
+  }
+  m_vecConnectionData.push_back(pData);
+  return true;
+}
+
+bool CNoticeConnection::RemoveConnectionData(const CNoticeConnectionDataType* pType) {
+  if (!ZT_CHECK_HANDED_IN(pType)) return false;
+  for (auto it = m_vecConnectionData.begin(); it != m_vecConnectionData.end(); ++it) {
+    if (!ZT_CHECK_NOT_NULL(*it)) continue;
+    if ((*it)->GetType() != pType) continue;
+    CNoticeConnectionData* pData = *it;
+    m_vecConnectionData.erase(it);
+    pData->Destroy();
+    break;
+  }
+  return true;
+}
+
+CNoticeConnectionData* CNoticeConnection::GetConnectionData(const CNoticeConnectionDataType* pType) const {
+  if (!ZT_CHECK_HANDED_IN(pType)) return nullptr;
+  for (CNoticeConnectionData* pEntry : m_vecConnectionData) {
+    if (!ZT_CHECK_NOT_NULL(pEntry)) continue;
+    if (pEntry->GetType() == pType) return pEntry;
+  }
+  return nullptr;
+}
+
+bool CNoticeConnection::ReadAllNotices(int& rnCount) {
+  rnCount = 0;
+  CDoubleBufferedStream& rStream = GetIncomingStream();
+  // The stream only ever holds whole datagrams, so every pass consumes one.
+  while (rStream.GetReadableByteCount() > 0) {
+    if (ReadNotice())
+      ++rnCount;
+    else
+      zt_LogCallFailed("ReadNotice()");
+  }
+  return true;
+}
+
+bool CNoticeConnection::ReadNotice() {
+  CDoubleBufferedStream& rStream = GetIncomingStream();
+  CDoubleBufferedStream::DatagramHeader objHeader;
+  if (!rStream.StartReadingDatagram(objHeader)) {
+    zt_LogCallFailed("GetIncomingStream().StartReadingDatagram(objHeader)");
+    return false;
+  }
+  if (!CNotice::FindNoticeType(objHeader.m_uiType)) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "0x%08X is an invalid notice type.  This connection cannot be maintained, cleaning it up.",
+           objHeader.m_uiType);
+    if (!CleanupConnection()) zt_LogCallFailed("CleanupConnection()");
+    if (!rStream.FinishReadingDatagram()) zt_LogCallFailed("GetIncomingStream().FinishReadingDatagram()");
+    return false;
+  }
+  CSimpleStream_ReadDoubleBuffered objStream(&rStream);
+  const bool bRead = CNotice::ReadNoticeFromStream(objHeader.m_uiType, this, &objStream);
+  if (!bRead) zt_LogCallFailed("CNotice::ReadNoticeFromStream(objHeader.m_uiType, this, &objStream)");
+  const bool bFinished = rStream.FinishReadingDatagram();
+  if (!bFinished) zt_LogCallFailed("GetIncomingStream().FinishReadingDatagram()");
+  return bRead && bFinished;
+}
+
+bool CNoticeConnection::WriteNoticeToStream(CNotice& rNotice, CDoubleBufferedStream& rStream) {
+  NoticeWriteUserData objUserData{&rNotice, this};
+  if (!rStream.WriteDatagram(rNotice.GetType(), &CallbackWriteNoticeToBuffer, &objUserData)) {
+    zt_LogCallFailed("rStream.WriteDatagram(rNotice.GetType(), CallbackWriteNoticeToBuffer, &objUserData)");
+    return false;
+  }
+  return true;
+}
+
+bool CSimpleStream_ReadDoubleBuffered::WriteData(const void*, std::size_t) {
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Writing data is not implemented by this stream.");
+  return false;
+}
+
+bool CSimpleStream_ReadDoubleBuffered::ReadData(void* pvData, std::size_t length) {
+  if (!ZT_CHECK_NOT_NULL(m_pDoubleBufferedStream)) return false;
+  if (!m_pDoubleBufferedStream->ReadDatagramBody(pvData, length)) {
+    zt_LogCallFailed("m_pDoubleBufferedStream->ReadDatagramBody(pvData, length)");
+    return false;
+  }
+  return true;
+}
+
+std::size_t CSimpleStream_ReadDoubleBuffered::GetBytesLeftToRead() const {
+  return m_pDoubleBufferedStream ? m_pDoubleBufferedStream->GetDatagramBytesLeftToRead() : 0;
+}
