@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "virizorave/containers/CKVLinkedList.h"
@@ -44,12 +45,12 @@ TEST_F(LinkedListItemTest, AFreshItemShowsItsListNoNeighboursAndItsValue) {
   EXPECT_FALSE(lvItem->GetNextItem());
   const std::string strText = CKeltorValue::SafeToDebugString(lvItem.get()).c_str();
   // Neighbours are shown by address: their own texts would name this item again without end.
-  EXPECT_TRUE(std::regex_match(strText, std::regex(R"(\[LinkedListItem list=0x[0-9A-F]{16} prev=0x0{16} next=0x0{16} )"
-                                                   R"(value=)" +
-                                                   std::regex_replace(std::string(lvValue->ToSafeDebugCStr()),
-                                                                      std::regex(R"([\[\]().*+?])"), R"(\$&)") +
-                                                   R"(\])")))
+  const std::string strNull = "0x" + std::string(16, '0');
+  const std::string strTail = " prev=" + strNull + " next=" + strNull + " value=" + lvValue->ToSafeDebugCStr() + "]";
+  EXPECT_TRUE(std::regex_match(strText.substr(0, strText.size() - std::min(strText.size(), strTail.size())),
+                               std::regex(R"(\[LinkedListItem list=0x[0-9A-F]{16})")))
       << strText;
+  EXPECT_TRUE(strText.ends_with(strTail)) << strText;
 }
 
 TEST_F(LinkedListItemTest, ReleasingTheHeadReleasesOnlyTheItemsNothingElseHolds) {

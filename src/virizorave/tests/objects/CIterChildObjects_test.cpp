@@ -72,7 +72,8 @@ TEST_F(IterChildObjectsTest, TheLastChildInTheLastPropertyStepsToTheEnd) {
 
 TEST_F(IterChildObjectsTest, ObjectsWithoutChildrenStartAtTheEnd) {
   KeltorPtr<TThing> lvEmpty = Make(Def("Empty", {}));
-  KeltorPtr<TThing> lvPlain = Make(Def("Plain", {{"i"}, {"s", "String"}, {"any", std::nullopt}, {"kids", "Object", true, true}}));
+  KeltorPtr<TThing> lvPlain =
+      Make(Def("Plain", {{"i"}, {"s", "String"}, {"any", std::nullopt}, {"kids", "Object", true, true}}));
   ASSERT_TRUE(lvPlain->GetPropData(0)->SetValue(Int(5).get()));
   ASSERT_TRUE(lvPlain->GetPropData(1)->SetValueAsString("text"));
   EXPECT_TRUE(CIterChildObjects(lvEmpty.get()) == CIterChildObjects::End());

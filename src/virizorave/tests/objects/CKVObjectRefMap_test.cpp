@@ -8,8 +8,8 @@
 
 #include "virizorave/containers/CKVIndexedList.h"
 #include "virizorave/core/CKeltorMapInterface.h"
-#include "virizorave/values/CKVTuple.h"
 #include "virizorave/tests/objects/ObjectTestSupport.h"
+#include "virizorave/values/CKVTuple.h"
 
 namespace zt::test {
 namespace {

@@ -41,11 +41,14 @@ TEST_F(ObjectRefTest, TheIDIsTheWholeIntegerAfterTheFirstSlash) {
     const char* szText;
     int32_t nExpected;
   } arrCases[] = {
-      {"Unit/12", 12},     {"#Unit/12", 12},    {"Unit/-3", -3},        {"Unit/+4", 4},
-      {"Unit/0", 0},       {"U/2147483647", 2147483647},               {"Unit/12a", -1},
-      {"Unit/", -1},       {"Unit", -1},        {"Unit/2147483648", -1}, {"Unit/ 5", -1},
-      {"Unit/+", -1},      {"Unit/-", -1},      {"Unit/+-5", -1},       {"a/b/3", -1},
-      {"#x", -1},
+      {"Unit/12", 12},  {"#Unit/12", 12},
+      {"Unit/-3", -3},  {"Unit/+4", 4},
+      {"Unit/0", 0},    {"U/2147483647", 2147483647},
+      {"Unit/12a", -1}, {"Unit/", -1},
+      {"Unit", -1},     {"Unit/2147483648", -1},
+      {"Unit/ 5", -1},  {"Unit/+", -1},
+      {"Unit/-", -1},   {"Unit/+-5", -1},
+      {"a/b/3", -1},    {"#x", -1},
   };
   for (const auto& c : arrCases) {
     LogCapture capture;
