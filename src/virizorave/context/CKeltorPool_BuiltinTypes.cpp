@@ -61,6 +61,8 @@
 #include "virizorave/callables/CKVQueryFromFunctionCall.h"
 #include "virizorave/callables/CKVQueryFromMemberFunction.h"
 #include "virizorave/objects/CKVObjectDef.h"
+#include "virizorave/objects/CKVObjectRef.h"
+#include "virizorave/objects/CKVObjectRefMap.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropList.h"
 #include "virizorave/objects/CKVPropListForDef.h"
@@ -188,8 +190,8 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVNull),
     KELTOR_CLASS_ROW(CKVObjectDef),
     Reserved("CKVObjectDesc", "ObjectDesc", &CKVMap::GetStaticTypeData),
-    Reserved("CKVObjectRef", "ObjectRef"),
-    Reserved("CKVObjectRefMap", "ObjectRefMap", &CKVMap::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVObjectRef),
+    KELTOR_CLASS_ROW(CKVObjectRefMap),
     KELTOR_CLASS_ROW(CKVPropDef),
     KELTOR_CLASS_ROW(CKVPropList),
     KELTOR_CLASS_ROW(CKVPropListForDef),
