@@ -32,13 +32,6 @@ KeltorValuePtr Element(CKeltorValue* lvValue, int32_t nIndex) {
   return lvTuple->GetIndexedValueImpl(nIndex);
 }
 
-// What PropData::IsValueType<CZTObject>() is meant to answer. That member compares the type
-// value's own type data ("Type") and so is never true for a property of objects.
-bool HoldsObjects(const PropData* pPropData) {
-  const CKVType* lvType = pPropData->GetValueType();
-  return lvType && lvType->GetObjTypeData() == CZTObject::GetStaticTypeData();
-}
-
 template <typename T>
 KeltorPtr<T> ElementAs(CKeltorValue* lvValue, int32_t nIndex) {
   KeltorValuePtr lvElement = Element(lvValue, nIndex);
@@ -102,7 +95,7 @@ bool CKVObjectRefMap::NotifyPropertyWantsObject(CKVString* lvStrID, PropData* pP
   CZTObject* pOwner = pPropData->GetOwnerObject();
   if (!KV_CHECK_NOT_NULL(pOwner)) return false;
   const char* szRefusal = nullptr;
-  if (!HoldsObjects(pPropData))
+  if (!pPropData->IsValueType<CZTObject>())
     szRefusal = "Got non-object property %s";
   else if (pPropData->IsVariable() && nPropIndex < 0)
     szRefusal = "Handed in no index for variable property %s";
@@ -182,7 +175,7 @@ bool CKVObjectRefMap::DoResolveAllReferences(ObjectToIDMap* pMapObjectToID) {
       PropData* ipPropData = GetPropertyForPropTuple(lvPropTuple);
       if (!KV_CHECK_NOT_NULL(ipPropData)) return false;
       const int32_t nPropIndex = GetPropIndexForPropTuple(lvPropTuple);
-      if (!KV_CHECK_AS(HoldsObjects(ipPropData), "ipPropData->IsValueType<CZTObject>()")) return false;
+      if (!KV_CHECK(ipPropData->IsValueType<CZTObject>())) return false;
       if (nPropIndex < 0) {
         if (!ipPropData->SetValue(lvObject.get())) {
           LogCheck("Call %s failed in %s", "ipPropData->SetValue(lvObject.get())");
