@@ -56,6 +56,7 @@
 #include "virizorave/query/CKVQueryExpr_And.h"
 #include "virizorave/query/CKVQueryExpr_BinaryOp.h"
 #include "virizorave/query/CKVQueryExpr_Literal.h"
+#include "virizorave/query/CKVQueryExpr_Or.h"
 #include "virizorave/query/CKVQueryExpr_Self.h"
 #include "virizorave/callables/CKVQueryFromCode.h"
 #include "virizorave/callables/CKVQueryFromFunctionCall.h"
@@ -207,7 +208,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryExprInst_Let", "QueryExprInst_Let", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Map", "QueryExprInst_Map", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_ObjectDesc", "QueryExprInst_ObjectDesc", &CKVQueryExprInst::GetStaticTypeData),
-    Reserved("CKVQueryExprInst_Or", "QueryExprInst_Or", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_Or),
     Reserved("CKVQueryExprInst_PropPath", "QueryExprInst_PropPath", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_PropRef", "QueryExprInst_PropRef", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Sort", "QueryExprInst_Sort", &CKVQueryExprInst::GetStaticTypeData),
@@ -227,7 +228,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVQueryExpr_Literal),
     Reserved("CKVQueryExpr_Map", "QueryExpr_Map", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_ObjectDesc", "QueryExpr_ObjectDesc", &CKVQueryExpr::GetStaticTypeData),
-    Reserved("CKVQueryExpr_Or", "QueryExpr_Or", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_Or),
     Reserved("CKVQueryExpr_PropPath", "QueryExpr_PropPath", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_PropRef", "QueryExpr_PropRef", &CKVQueryExpr::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVQueryExpr_Self),
