@@ -58,6 +58,7 @@
 #include "virizorave/query/CKVQueryExpr_Literal.h"
 #include "virizorave/query/CKVQueryExpr_Or.h"
 #include "virizorave/query/CKVQueryExpr_Self.h"
+#include "virizorave/query/CKVQueryExpr_UnaryOp.h"
 #include "virizorave/callables/CKVQueryFromCode.h"
 #include "virizorave/callables/CKVQueryFromFunctionCall.h"
 #include "virizorave/callables/CKVQueryFromMemberFunction.h"
@@ -214,7 +215,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryExprInst_Sort", "QueryExprInst_Sort", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Subscript", "QueryExprInst_Subscript", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Switch", "QueryExprInst_Switch", &CKVQueryExprInst::GetStaticTypeData),
-    Reserved("CKVQueryExprInst_UnaryOp", "QueryExprInst_UnaryOp", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_UnaryOp),
     Reserved("CKVQueryExprInst_Variable", "QueryExprInst_Variable", &CKVQueryExprInst::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVQueryExpr_And),
     KELTOR_CLASS_ROW(CKVQueryExpr_BinaryOp),
@@ -235,7 +236,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryExpr_Sort", "QueryExpr_Sort", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_Subscript", "QueryExpr_Subscript", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_Switch", "QueryExpr_Switch", &CKVQueryExpr::GetStaticTypeData),
-    Reserved("CKVQueryExpr_UnaryOp", "QueryExpr_UnaryOp", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_UnaryOp),
     Reserved("CKVQueryExpr_Variable", "QueryExpr_Variable", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryFromExpr", "QueryFromExpr"),
     Reserved("CKVQueryFromMethodCall", "QueryFromMethodCall"),
