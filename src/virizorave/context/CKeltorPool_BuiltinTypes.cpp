@@ -59,6 +59,7 @@
 #include "virizorave/query/CKVQueryExpr_Or.h"
 #include "virizorave/query/CKVQueryExpr_Self.h"
 #include "virizorave/query/CKVQueryExpr_UnaryOp.h"
+#include "virizorave/query/CKVQueryExpr_Variable.h"
 #include "virizorave/callables/CKVQueryFromCode.h"
 #include "virizorave/callables/CKVQueryFromFunctionCall.h"
 #include "virizorave/callables/CKVQueryFromMemberFunction.h"
@@ -216,7 +217,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryExprInst_Subscript", "QueryExprInst_Subscript", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Switch", "QueryExprInst_Switch", &CKVQueryExprInst::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVQueryExprInst_UnaryOp),
-    Reserved("CKVQueryExprInst_Variable", "QueryExprInst_Variable", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_Variable),
     KELTOR_CLASS_ROW(CKVQueryExpr_And),
     KELTOR_CLASS_ROW(CKVQueryExpr_BinaryOp),
     Reserved("CKVQueryExpr_Call", "QueryExpr_Call", &CKVQueryExpr::GetStaticTypeData),
@@ -237,7 +238,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryExpr_Subscript", "QueryExpr_Subscript", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_Switch", "QueryExpr_Switch", &CKVQueryExpr::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVQueryExpr_UnaryOp),
-    Reserved("CKVQueryExpr_Variable", "QueryExpr_Variable", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_Variable),
     Reserved("CKVQueryFromExpr", "QueryFromExpr"),
     Reserved("CKVQueryFromMethodCall", "QueryFromMethodCall"),
     KELTOR_CLASS_ROW(CKVQueryInst),
