@@ -56,7 +56,10 @@
 #include "virizorave/query/CKVQueryExpr_And.h"
 #include "virizorave/query/CKVQueryExpr_BinaryOp.h"
 #include "virizorave/query/CKVQueryExpr_Literal.h"
+#include "virizorave/query/CKVQueryExpr_Or.h"
 #include "virizorave/query/CKVQueryExpr_Self.h"
+#include "virizorave/query/CKVQueryExpr_UnaryOp.h"
+#include "virizorave/query/CKVQueryExpr_Variable.h"
 #include "virizorave/callables/CKVQueryFromCode.h"
 #include "virizorave/callables/CKVQueryFromFunctionCall.h"
 #include "virizorave/callables/CKVQueryFromMemberFunction.h"
@@ -209,14 +212,14 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryExprInst_Let", "QueryExprInst_Let", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Map", "QueryExprInst_Map", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_ObjectDesc", "QueryExprInst_ObjectDesc", &CKVQueryExprInst::GetStaticTypeData),
-    Reserved("CKVQueryExprInst_Or", "QueryExprInst_Or", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_Or),
     Reserved("CKVQueryExprInst_PropPath", "QueryExprInst_PropPath", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_PropRef", "QueryExprInst_PropRef", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Sort", "QueryExprInst_Sort", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Subscript", "QueryExprInst_Subscript", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Switch", "QueryExprInst_Switch", &CKVQueryExprInst::GetStaticTypeData),
-    Reserved("CKVQueryExprInst_UnaryOp", "QueryExprInst_UnaryOp", &CKVQueryExprInst::GetStaticTypeData),
-    Reserved("CKVQueryExprInst_Variable", "QueryExprInst_Variable", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_UnaryOp),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_Variable),
     KELTOR_CLASS_ROW(CKVQueryExpr_And),
     KELTOR_CLASS_ROW(CKVQueryExpr_BinaryOp),
     Reserved("CKVQueryExpr_Call", "QueryExpr_Call", &CKVQueryExpr::GetStaticTypeData),
@@ -229,15 +232,15 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVQueryExpr_Literal),
     Reserved("CKVQueryExpr_Map", "QueryExpr_Map", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_ObjectDesc", "QueryExpr_ObjectDesc", &CKVQueryExpr::GetStaticTypeData),
-    Reserved("CKVQueryExpr_Or", "QueryExpr_Or", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_Or),
     Reserved("CKVQueryExpr_PropPath", "QueryExpr_PropPath", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_PropRef", "QueryExpr_PropRef", &CKVQueryExpr::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVQueryExpr_Self),
     Reserved("CKVQueryExpr_Sort", "QueryExpr_Sort", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_Subscript", "QueryExpr_Subscript", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_Switch", "QueryExpr_Switch", &CKVQueryExpr::GetStaticTypeData),
-    Reserved("CKVQueryExpr_UnaryOp", "QueryExpr_UnaryOp", &CKVQueryExpr::GetStaticTypeData),
-    Reserved("CKVQueryExpr_Variable", "QueryExpr_Variable", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_UnaryOp),
+    KELTOR_CLASS_ROW(CKVQueryExpr_Variable),
     Reserved("CKVQueryFromExpr", "QueryFromExpr"),
     Reserved("CKVQueryFromMethodCall", "QueryFromMethodCall"),
     KELTOR_CLASS_ROW(CKVQueryInst),
