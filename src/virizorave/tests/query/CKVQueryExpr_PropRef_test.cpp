@@ -9,6 +9,7 @@
 #include "virizorave/dispatch/CDispatchTargetLink.h"
 #include "virizorave/objects/CKVPropList.h"
 #include "virizorave/query/CKVQueryExpr_Literal.h"
+#include "virizorave/tests/objects/ObjectTestSupport.h"
 #include "virizorave/tests/query/QueryTestSupport.h"
 #include "virizorave/values/CKVString.h"
 
@@ -294,6 +295,46 @@ TEST_F(PropRefTest, TheBaseIsReplacedByItsOptimisedForm) {
   EXPECT_EQ(Text(lvRef.get(), EXPR_STRING_PLAIN), "x.p");
   // The reading of conditions sees it as a property of the variable.
   EXPECT_EQ(lvRef->GetPropRefForExprVarNamePropRef(m_pPool->GetString("x").get(), lvRef.get()), Name("p").get());
+}
+
+// ---- Analysis against object definitions
+
+class PropRefAnalysisTest : public ObjectFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE((m_pool.Start<TRecorder, TRanged, TQueryTarget, TSource, TSourceInst>()));
+    m_pOM = m_pool.Get()->GetObjectManager();
+    ASSERT_NE(m_pOM, nullptr);
+    m_spFactory = zt::IntrusivePtr<CObjectFactory>(new TThingFactory());
+    m_nClassID = m_pOM->AddClass(m_spFactory.get());
+    ASSERT_GE(m_nClassID, 0);
+  }
+};
+
+TEST_F(PropRefAnalysisTest, TheResultIsTheTypeOrDefinitionThatTheBasesDefinitionGivesTheProperty) {
+  CKVObjectDef* lvDef = Def("Thing", {{"i"}, {"nums", "int", true}});
+  KeltorPtr<TThing> lvThing = Make(lvDef);
+  KeltorValuePtr lvNames = Int(0);
+  CParseContext context(Pool());
+  // The base analyses as an object of the definition, or as the definition itself.
+  const KeltorValuePtr arrBases[] = {KeltorValuePtr(lvThing.get()),
+                                     CKVTypeWrapper::CreateForObjectDef(Pool(), lvDef),
+                                     KeltorValuePtr(Pool()->GetUnknownTypeWrapper())};
+  for (const KeltorValuePtr& lvBase : arrBases) {
+    KeltorPtr<TSource> lvSource = TSource::Make(Pool(), "x");
+    lvSource->m_lvAnalyzedResult = lvBase;
+    auto Analyze = [&](const char* szName) -> CKeltorValue* {
+      KeltorPtr<CKVQueryExpr_PropRef> lvRef = CKVQueryExpr_PropRef::Create(context, lvSource.get(), Name(szName).get());
+      KeltorValuePtr lvResult = lvRef->AnalyzeResult(lvThing.get(), lvNames.get());
+      auto* lvWrapper = KeltorPtrCast<CKVTypeWrapper>(lvResult);
+      EXPECT_NE(lvWrapper, nullptr) << szName;
+      return lvWrapper ? lvWrapper->GetWrapped() : nullptr;
+    };
+    const bool bKnown = lvBase.get() != Pool()->GetUnknownTypeWrapper();
+    EXPECT_EQ(Analyze("i"), bKnown ? static_cast<CKeltorValue*>(m_pool.Type("int")) : nullptr);
+    EXPECT_EQ(Analyze("nums"), bKnown ? static_cast<CKeltorValue*>(lvDef->GetPropDef(Name("nums").get())) : nullptr);
+    EXPECT_EQ(Analyze("missing"), nullptr);
+  }
 }
 
 }  // namespace
