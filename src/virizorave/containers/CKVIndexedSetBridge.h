@@ -44,6 +44,7 @@ class CKVIndexedSetBridge : public CTmplTypedValue<CKVIndexedSetBridge, CKeltorV
   CDispatchTargetLinkedList* GetMsgDispatchListImpl() { return &m_objDispatchList; }
 
   const IndexMap& GetIndexMap() const { return m_mapIndices; }
+  CKeltorValue* GetInput() const { return m_lvInput.get(); }
   CKeltorValue* GetOutput() const { return m_lvOutput.get(); }
 
  private:

@@ -80,6 +80,11 @@
 #include "virizorave/core/CKVTypeWrapper.h"
 #include "virizorave/values/CKVVec2D.h"
 #include "virizorave/values/CKVVec3D.h"
+// Property references and the query targets that feed property slots.
+#include "virizorave/query/CKVQueryExpr_PropRef.h"
+#include "virizorave/query/CKVQueryTargetForPropBase.h"
+#include "virizorave/query/CKVQueryTargetForPropSingle.h"
+#include "virizorave/query/CKVQueryTargetForPropVar.h"
 
 namespace {
 
@@ -214,7 +219,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryExprInst_ObjectDesc", "QueryExprInst_ObjectDesc", &CKVQueryExprInst::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVQueryExprInst_Or),
     Reserved("CKVQueryExprInst_PropPath", "QueryExprInst_PropPath", &CKVQueryExprInst::GetStaticTypeData),
-    Reserved("CKVQueryExprInst_PropRef", "QueryExprInst_PropRef", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_PropRef),
     Reserved("CKVQueryExprInst_Sort", "QueryExprInst_Sort", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Subscript", "QueryExprInst_Subscript", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Switch", "QueryExprInst_Switch", &CKVQueryExprInst::GetStaticTypeData),
@@ -234,7 +239,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryExpr_ObjectDesc", "QueryExpr_ObjectDesc", &CKVQueryExpr::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVQueryExpr_Or),
     Reserved("CKVQueryExpr_PropPath", "QueryExpr_PropPath", &CKVQueryExpr::GetStaticTypeData),
-    Reserved("CKVQueryExpr_PropRef", "QueryExpr_PropRef", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_PropRef),
     KELTOR_CLASS_ROW(CKVQueryExpr_Self),
     Reserved("CKVQueryExpr_Sort", "QueryExpr_Sort", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_Subscript", "QueryExpr_Subscript", &CKVQueryExpr::GetStaticTypeData),
@@ -266,9 +271,9 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryInst_Union", "QueryInst_Union", &CKVQueryInst::GetStaticTypeData),
     Reserved("CKVQueryInst_UniqueSet", "QueryInst_UniqueSet", &CKVQueryInst::GetStaticTypeData),
     Reserved("CKVQueryTargetFan", "QueryTargetFan"),
-    Reserved("CKVQueryTargetForPropBase", "QueryTargetForPropBase"),
-    Reserved("CKVQueryTargetForPropSingle", "QueryTargetForPropSingle", "QueryTargetForPropBase"),
-    Reserved("CKVQueryTargetForPropVar", "QueryTargetForPropVar", "QueryTargetForPropBase"),
+    KELTOR_CLASS_ROW(CKVQueryTargetForPropBase),
+    KELTOR_CLASS_ROW(CKVQueryTargetForPropSingle),
+    KELTOR_CLASS_ROW(CKVQueryTargetForPropVar),
     Reserved("CKVQueryTargetForReplicatedObject", "QueryTargetForReplicatedObject"),
     KELTOR_CLASS_ROW(CKVRandomEngine),
     Reserved("CKVReplicatorMessageTarget", "ReplicatorMessageTarget"),

@@ -15,6 +15,8 @@
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CZTObject.h"
+#include "virizorave/query/CKVQueryTargetForPropSingle.h"
+#include "virizorave/query/CKVQueryTargetForPropVar.h"
 #include "virizorave/values/CKVString.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
@@ -365,15 +367,41 @@ bool PropData::SetValueAsString(const char* szValue) {
 
 bool PropData::AddQueryExpr(int32_t eOrigin, CKeltorValue* lvQueryExpr, CKeltorValue* lvVarNameSpace) {
   if (!ZT_CHECK_HANDED_IN(lvQueryExpr) || !ZT_CHECK_HANDED_IN(lvVarNameSpace)) return false;
-  (void)eOrigin;
-  if (!IsVariable() && !ClearProperty()) {
+  // Anything but an expression node is refused by the targets as no query at all.
+  CKVQueryExpr* lvExpr = KeltorCast<CKVQueryExpr>(lvQueryExpr);
+  if (IsVariable()) {
+    if (!m_lvQueryTarget) {
+      m_lvQueryTarget = CKVQueryTargetForPropVar::Create(GetPool(), this);
+      if (!m_lvQueryTarget) {
+        zt_LogCreationFailed("m_lvQueryTarget");
+        return false;
+      }
+    }
+    CKVQueryTargetForPropVar* lvQueryTarget = KeltorCast<CKVQueryTargetForPropVar>(m_lvQueryTarget.get());
+    if (!ZT_CHECK_NOT_NULL(lvQueryTarget)) return false;
+    if (!lvQueryTarget->AddQuery(eOrigin, lvExpr, lvVarNameSpace)) {
+      CZTString strSlot;
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to add query %s to query target %s in %s",
+             CKeltorValue::SafeToDebugString(lvQueryExpr).c_str(),
+             CKeltorValue::SafeToDebugString(lvQueryTarget).c_str(), GetDebugString(strSlot).c_str());
+      return false;
+    }
+    return true;
+  }
+  if (!ClearProperty()) {
     zt_LogCallFailed("ClearProperty()");
     return false;
   }
-  // Seam: the single- and variable-property query targets are made here from the expression,
-  // once the live query targets exist; AttachQueryTarget then makes the new target the feed.
-  if (!m_lvQueryTarget) zt_LogCreationFailed("m_lvQueryTarget");
-  return false;
+  m_lvQueryTarget = CKVQueryTargetForPropSingle::Create(GetPool(), this, lvExpr, lvVarNameSpace);
+  if (!m_lvQueryTarget) {
+    zt_LogCreationFailed("m_lvQueryTarget");
+    return false;
+  }
+  if (eOrigin == 0 && !MarkFromDef()) {
+    zt_LogCallFailed("MarkFromDef()");
+    return false;
+  }
+  return true;
 }
 
 bool PropData::AttachQueryTarget(KeltorPtr<CKVQueryTargetForPropBase> lvQueryTarget) {
