@@ -1,5 +1,7 @@
 #include "virizorave/query/CKVQueryTargetForPropBase.h"
 
+#include "virizorave/query/CQueryTreeLog.h"
+
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorQueryTargetInterface.h"
 #include "ztcommon/ZTLog.h"
@@ -32,4 +34,14 @@ bool CKVQueryTargetForPropBase::InitQueryTargetForProp(PropData* pPropData) {
   if (!KV_CHECK_AS(m_pPropData == nullptr, "m_pPropData == 0")) return false;
   m_pPropData = pPropData;
   return true;
+}
+
+void CKVQueryTargetForPropBase::LogQueryTree(int32_t nLevel) {
+  CQueryTreeLog walker(nLevel);
+  WalkQueryTree(walker);
+}
+
+void CKVQueryTargetForPropBase::WriteQueryTreeGraphML(const char* szFilename) {
+  CQueryTreeGraphML walker(szFilename);
+  WalkQueryTree(walker);
 }

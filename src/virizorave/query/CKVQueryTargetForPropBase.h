@@ -17,6 +17,8 @@
 // value, and the instances stopping then are not at fault.
 #pragma once
 
+#include "ztcommon/ZTLog.h"
+
 #include <cstdint>
 
 #include "virizorave/core/CKeltorTypeData.h"
@@ -42,6 +44,11 @@ class CKVQueryTargetForPropBase : public CTmplTypedValue<CKVQueryTargetForPropBa
   virtual CKeltorValue* GetQueryTargetValueImpl(int32_t nTargetIndex);
   virtual bool SetQueryTargetValueImpl(int32_t nTargetIndex, CKeltorValue* lvValue);
   virtual bool ClearQueryTargetValueImpl(int32_t nTargetIndex);
+
+  // The live query trees, one log line per node and node datum at nLevel on "Virizorave".
+  void LogQueryTree(int32_t nLevel = ZT_LOG_INFO);
+  // The live query trees as a GraphML drawing in that file (created or truncated).
+  void WriteQueryTreeGraphML(const char* szFilename);
 
   // Binds the target to its slot once.
   bool InitQueryTargetForProp(PropData* pPropData);

@@ -4,6 +4,13 @@
 // order.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "testsupport/LogCapture.h"
+#include "testsupport/TempDir.h"
+
 #include "virizorave/containers/CKVIndexedSet.h"
 #include "virizorave/containers/CKVIndexedSetForProperty.h"
 #include "virizorave/containers/CKVIndexedSetProxy.h"
@@ -444,6 +451,40 @@ TEST_F(PropQueryTargetTest, AWalkLabelsEachQueryWithItsPlaceAndState) {
   TTreeLines lines;
   pSlot->GetQueryTarget()->WalkQueryTree(lines);
   EXPECT_EQ(lines.m_vecLines, (std::vector<std::string>{"0(on) source = [int 1] [0] | a", "1(on) source = [int 2] [2] | b"}));
+}
+
+TEST_F(PropQueryTargetTest, TheTreeIsLoggedLineByLineAndDrawnAsGraphML) {
+  PropData* pSlot = Slot("nums");
+  KeltorPtr<TSource> lvA = Source("a", Int(1));
+  KeltorPtr<TSource> lvB = Source("b", Int(2));
+  ASSERT_TRUE(pSlot->AddQueryExpr(0, lvA.get(), m_lvNames.get()));
+  ASSERT_TRUE(pSlot->AddQueryExpr(0, lvB.get(), m_lvNames.get()));
+  ASSERT_TRUE(pSlot->StartUpdatingQuery());
+
+  ScopedLogLevel level(g_LogSrc_Virizorave, ZT_LOG_INFO);
+  LogCapture capture;
+  pSlot->GetQueryTarget()->LogQueryTree();
+  std::vector<std::string> vecTexts = capture.Texts();
+  // Each node, then its data one level in: here the expression text.
+  ASSERT_EQ(vecTexts.size(), 4u);
+  EXPECT_EQ(vecTexts[0].rfind("+---0(on): ", 0), 0u) << vecTexts[0];
+  EXPECT_NE(vecTexts[0].find("--> [int 1]"), std::string::npos) << vecTexts[0];
+  EXPECT_EQ(vecTexts[1], "|   +-----> a");
+  EXPECT_EQ(vecTexts[2], "+---1(on): source--> [int 2]");
+
+  TempDir dir;
+  const std::string strFile = (dir / "tree.graphml").string();
+  pSlot->GetQueryTarget()->WriteQueryTreeGraphML(strFile.c_str());
+  std::ifstream file(strFile);
+  const std::string strDoc((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  auto Count = [&](const std::string& strNeedle) {
+    std::size_t n = 0;
+    for (std::size_t i = strDoc.find(strNeedle); i != std::string::npos; i = strDoc.find(strNeedle, i + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(Count("<node "), 2u);
+  EXPECT_EQ(Count("<edge "), 0u);
+  EXPECT_NE(strDoc.find("</graphml>"), std::string::npos);
 }
 
 }  // namespace
