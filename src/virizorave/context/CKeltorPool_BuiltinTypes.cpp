@@ -60,7 +60,9 @@
 #include "virizorave/callables/CKVQueryFromCode.h"
 #include "virizorave/callables/CKVQueryFromFunctionCall.h"
 #include "virizorave/callables/CKVQueryFromMemberFunction.h"
+#include "virizorave/objects/CBlueprintObject.h"
 #include "virizorave/objects/CKVObjectDef.h"
+#include "virizorave/objects/CKVObjectDesc.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropList.h"
 #include "virizorave/objects/CKVPropListForDef.h"
@@ -120,7 +122,7 @@ constexpr CBuiltinTypeRow s_arrBootstrapTypes[] = {
 
 // Alphabetical by class name (byte order), except that int64 precedes int.
 constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
-    Reserved("CBlueprintObject", "BlueprintObject"),
+    KELTOR_CLASS_ROW(CBlueprintObject),
     KELTOR_CLASS_ROW(CKVBool),
     KELTOR_CLASS_ROW(CKVBoundMethod),
     KELTOR_CLASS_ROW(CKVBoundQuery),
@@ -187,7 +189,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVNotImplemented),
     KELTOR_CLASS_ROW(CKVNull),
     KELTOR_CLASS_ROW(CKVObjectDef),
-    Reserved("CKVObjectDesc", "ObjectDesc", &CKVMap::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVObjectDesc),
     Reserved("CKVObjectRef", "ObjectRef"),
     Reserved("CKVObjectRefMap", "ObjectRefMap", &CKVMap::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVPropDef),
