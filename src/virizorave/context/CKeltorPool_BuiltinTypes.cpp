@@ -63,7 +63,9 @@
 #include "virizorave/callables/CKVQueryFromCode.h"
 #include "virizorave/callables/CKVQueryFromFunctionCall.h"
 #include "virizorave/callables/CKVQueryFromMemberFunction.h"
+#include "virizorave/objects/CBlueprintObject.h"
 #include "virizorave/objects/CKVObjectDef.h"
+#include "virizorave/objects/CKVObjectDesc.h"
 #include "virizorave/objects/CKVObjectRef.h"
 #include "virizorave/objects/CKVObjectRefMap.h"
 #include "virizorave/objects/CKVPropDef.h"
@@ -130,7 +132,7 @@ constexpr CBuiltinTypeRow s_arrBootstrapTypes[] = {
 
 // Alphabetical by class name (byte order), except that int64 precedes int.
 constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
-    Reserved("CBlueprintObject", "BlueprintObject"),
+    KELTOR_CLASS_ROW(CBlueprintObject),
     KELTOR_CLASS_ROW(CKVBool),
     KELTOR_CLASS_ROW(CKVBoundMethod),
     KELTOR_CLASS_ROW(CKVBoundQuery),
@@ -197,7 +199,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVNotImplemented),
     KELTOR_CLASS_ROW(CKVNull),
     KELTOR_CLASS_ROW(CKVObjectDef),
-    Reserved("CKVObjectDesc", "ObjectDesc", &CKVMap::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVObjectDesc),
     KELTOR_CLASS_ROW(CKVObjectRef),
     KELTOR_CLASS_ROW(CKVObjectRefMap),
     KELTOR_CLASS_ROW(CKVPropDef),

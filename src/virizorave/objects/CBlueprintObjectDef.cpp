@@ -1,5 +1,6 @@
 #include "virizorave/objects/CBlueprintObjectDef.h"
 
+#include "virizorave/objects/CBlueprintObject.h"
 #include "virizorave/values/CKVString.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
@@ -61,4 +62,20 @@ std::shared_ptr<CBlueprintPropertyDef> CBlueprintObjectDef::GetPropertyDef(int32
 
 std::shared_ptr<CBlueprintPropertyAlias> CBlueprintObjectDef::GetPropertyAlias(int32_t nIndex) const {
   return ElementAt(m_vecPropertyAliases, nIndex);
+}
+
+// ---- The default object
+
+CBlueprintObject* CBlueprintObjectDef::GetDefaultObject(CKeltorPool* pPool) {
+  if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
+  if (!m_lvDefaultObject) {
+    m_lvDefaultObject = CBlueprintObject::Create(pPool, m_lvResourceName.get(), m_lvTypeName.get(),
+                                                 CBlueprintObject::NAME_NONE, nullptr, nullptr,
+                                                 CBlueprintObject::CONSTRUCT_NONE, nullptr, 1, 1,
+                                                 CBlueprintObject::OVERRIDE_DEFAULT);
+    if (!m_lvDefaultObject)
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to create a default object blueprint of type %s",
+             CKVString::CStr(m_lvTypeName.get()) ? m_lvTypeName->GetChars() : "(null)");
+  }
+  return m_lvDefaultObject.get();
 }

@@ -19,6 +19,8 @@
 #include "virizorave/objects/CBlueprintPropertyAlias.h"
 #include "virizorave/objects/CBlueprintPropertyDef.h"
 
+class CBlueprintObject;
+class CKeltorPool;
 class CKVString;
 
 class CBlueprintObjectDef {
@@ -56,6 +58,13 @@ class CBlueprintObjectDef {
   std::shared_ptr<CBlueprintPropertyDef> GetPropertyDef(int32_t nIndex) const;
   std::shared_ptr<CBlueprintPropertyAlias> GetPropertyAlias(int32_t nIndex) const;
 
+  // -- the default object --
+  // The blueprint the element's object content is read into, made on the first request and kept;
+  // null after a message when it cannot be made (the next request tries again).
+  CBlueprintObject* GetDefaultObject(CKeltorPool* pPool);
+  // Null while nothing has asked for one: the definition then has no defaults to describe.
+  CBlueprintObject* GetHeldDefaultObject() const { return m_lvDefaultObject.get(); }
+
  private:
   KeltorPtr<CKVString> m_lvResourceName;
   KeltorPtr<CKVString> m_lvTypeName;
@@ -68,4 +77,6 @@ class CBlueprintObjectDef {
   int32_t m_nReplicationRuleColumn = -1;
   std::vector<std::shared_ptr<CBlueprintPropertyDef>> m_vecPropertyDefs;
   std::vector<std::shared_ptr<CBlueprintPropertyAlias>> m_vecPropertyAliases;
+  // -- the default object --
+  KeltorPtr<CBlueprintObject> m_lvDefaultObject;
 };

@@ -8,6 +8,7 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/KeltorNewValue.h"
 #include "virizorave/objects/CClassSpecTable.h"
+#include "virizorave/objects/CKVObjectDesc.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropList.h"
 #include "virizorave/objects/CObjectFactory.h"
@@ -59,6 +60,7 @@ void CKVObjectDef::DestroyValue() {
   for (KeltorPtr<CKVPropDef>& lvPropDef : m_vecPropDefs) lvPropDef->Cleanup();
   m_vecPropDefs.clear();
   m_lvPropListOfPropDefs = nullptr;
+  m_lvDefaultDesc = nullptr;
   m_lvSuperTypeDef = nullptr;
   m_lvDesc = nullptr;
   m_mapClassSpecTables.clear();
@@ -349,11 +351,16 @@ bool CKVObjectDef::ProcessDefaults() {
            "Tried to process defaults for an object definition before processing properties.");
     return false;
   }
+  if (!ProcessDefaultDesc()) return false;
   if (!ProcessReplicationRule()) {
     LogCheck("Call %s failed in %s", "ProcessReplicationRule()");
+    m_lvDefaultDesc = nullptr;
     return false;
   }
-  if (!ErrorCountIsZero()) return false;
+  if (!ErrorCountIsZero()) {
+    m_lvDefaultDesc = nullptr;
+    return false;
+  }
   m_nProcessStage = 4;
   return true;
 }
@@ -397,6 +404,7 @@ bool CKVObjectDef::FinishProcessing() {
 bool CKVObjectDef::CleanupDefaults() {
   if (m_nProcessStage != 4) return true;
   m_nReplicationMode = REPL_NONE;
+  m_lvDefaultDesc = nullptr;
   m_nProcessStage = 3;
   return true;
 }
@@ -439,6 +447,7 @@ void CKVObjectDef::OnRemovedFromObjectManager() {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to remove an object definition before cleaning up everything.");
   SetBlueprint(nullptr);
   m_lvPropListOfPropDefs = nullptr;
+  m_lvDefaultDesc = nullptr;
   m_lvSuperTypeDef = nullptr;
   m_lvDesc = nullptr;
   m_spLocalClassSpecTable.reset();
@@ -622,11 +631,7 @@ bool CKVObjectDef::PopulateObject(CZTObject* lvObject) {
     // Seam: a variable slot gets the key indices its property definition asks for here
     // ("pPropData->AddKOTIndicesFromPropDef()"), once the property storage keeps keyed tables.
   }
-  // Seam: with a default description, a variable name space for the defaults (parent: the
-  // module value) binds the object under "def", and the description populates the object
-  // ("lvVarNameSpace", "lvVarNameSpace->AddPropValue(GetPropNameDef(), lvObject)"), once object
-  // descriptions and module values exist. Without one the object keeps its slots' defaults.
-  return true;
+  return PopulateFromDefaultDesc(lvObject);
 }
 
 KeltorPtr<CKVIndexedSet> CKVObjectDef::GetPropSet() {
@@ -676,9 +681,14 @@ KeltorPtr<CKeltorValue> CKVObjectDef::GetDefaultValue(int32_t nPropID) {
   if (!KV_CHECK_NOT_NULL(lvPropDef)) return nullptr;
   CKVString* lvPropName = lvPropDef->GetName();
   if (!KV_CHECK_NOT_NULL(lvPropName)) return nullptr;
-  // Seam: from this definition up the chain, while the ID is still one of the definition's, the
-  // last value its default description assigns to the name ("GetLastPropValue") is the answer,
-  // once definitions keep default descriptions. Until then no definition gives a default.
+  // The nearest definition that assigns the property wins; none above the declaring one is asked.
+  int32_t nDepth = 0;
+  for (CKVObjectDef* lvDef = this; lvDef && nPropID < lvDef->m_nNumProps && nDepth < kMaxSuperDepth;
+       lvDef = lvDef->m_lvSuperTypeDef.get(), ++nDepth) {
+    CKVObjectDesc* lvDefaultDesc = lvDef->GetDefaultDesc();
+    if (!lvDefaultDesc) continue;
+    if (KeltorPtr<CKeltorValue> lvValue = lvDefaultDesc->GetLastPropValue(lvPropName)) return lvValue;
+  }
   return nullptr;
 }
 

@@ -29,6 +29,7 @@
 class CClassSpecTable;
 class CDispatcher;
 class CKVIndexedSet;
+class CKVObjectDesc;
 class CKVPropDef;
 class CKVPropList;
 class CKVString;
@@ -154,6 +155,9 @@ class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public 
   CKeltorValue* GetBuiltinProperty(CKVString* lvName) const;
   CObjectDefHost* GetHost() const { return m_pHost; }
   const CBlueprintObjectDef* GetBlueprint() const { return m_spBlueprint.get(); }
+  // -- default descriptions --
+  // Made by ProcessDefaults when the blueprint has a default object; null otherwise.
+  CKVObjectDesc* GetDefaultDesc() const;
 
  private:
   struct CIdentityHash {
@@ -199,4 +203,8 @@ class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public 
   // Set while ProcessBasics runs, so that a loop of super types is found instead of followed.
   bool m_bInBasics = false;
   CObjectDefHost* m_pHost = nullptr;
+  // -- default descriptions --
+  bool ProcessDefaultDesc();
+  bool PopulateFromDefaultDesc(CZTObject* lvObject);
+  KeltorPtr<CKeltorValue> m_lvDefaultDesc;
 };

@@ -11,6 +11,7 @@
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/objects/CClassSpecification.h"
 #include "virizorave/objects/CEnum.h"
+#include "virizorave/objects/CKVObjectDesc.h"
 #include "virizorave/objects/CObjectFactory.h"
 #include "virizorave/objects/CZTObject.h"
 #include "virizorave/objects/PropData.h"
@@ -236,16 +237,28 @@ KeltorPtr<CZTObject> CObjectManager::CreateObjectInternal(const CModuleID& objFr
 
 KeltorPtr<CZTObject> CObjectManager::CreateObject(const CModuleID& objModuleID, CKVObjectDef* lvObjectDef) {
   if (!ZT_CHECK_HANDED_IN(lvObjectDef)) return nullptr;
-  // Seam: an empty description of the definition for the module is made here ("lvObjectDesc"),
-  // and the rest is the form that creates from a description, once descriptions exist: its
-  // definition is the one handed in or the description's own.
-  CKVObjectDef* lvObjDef = lvObjectDef;
+  // Without its module the description cannot be made; said as the object creation says it.
+  if (!ZT_CHECK_NOT_NULL_AS(objModuleID.GetNameSpace(), "pFromNameSpace")) return nullptr;
+  KeltorPtr<CKVObjectDesc> lvObjectDesc =
+      CKVObjectDesc::Create(m_pPool, lvObjectDef, objModuleID, CKVObjectDesc::ORIGIN_DESCRIPTION, 0);
+  if (!lvObjectDesc) {
+    zt_LogCreationFailed("lvObjectDesc");
+    return nullptr;
+  }
+  return CreateObject(lvObjectDesc.get(), nullptr, lvObjectDef, nullptr);
+}
+
+KeltorPtr<CZTObject> CObjectManager::CreateObject(CKVObjectDesc* lvObjectDesc, CKeltorValue* lvVarNameSpace,
+                                                  CKVObjectDef* lvObjDef, CKVObjectRefMap* lvRefMap) {
+  if (!ZT_CHECK_HANDED_IN(lvObjectDesc)) return nullptr;
+  if (!lvObjDef) lvObjDef = lvObjectDesc->GetObjectDef();
   if (!ZT_CHECK_NOT_NULL(lvObjDef)) return nullptr;
   CObjectFactory* pFactory = GetObjectFactoryInternal(lvObjDef);
   if (!ZT_CHECK_NOT_NULL(pFactory)) return nullptr;
+  const CModuleID& objModuleID = lvObjectDesc->GetModuleID();
   CNameSpace* pFromNameSpace = objModuleID.GetNameSpace();
   if (!ZT_CHECK_NOT_NULL(pFromNameSpace)) return nullptr;
-  KeltorPtr<CZTObject> lvObject = CreateObjectInternal(objModuleID, pFactory, lvObjDef, nullptr, false);
+  KeltorPtr<CZTObject> lvObject = CreateObjectInternal(objModuleID, pFactory, lvObjDef, lvVarNameSpace, false);
   if (!lvObject) {
     zt_LogCreationFailed("lvObject");
     return nullptr;
@@ -254,8 +267,10 @@ KeltorPtr<CZTObject> CObjectManager::CreateObject(const CModuleID& objModuleID, 
     zt_LogCallFailed("lvObjDef->PopulateObject(lvObject.get())");
     return nullptr;
   }
-  // Seam: the description populates the object here with its values, child objects and scripts
-  // ("lvObjectDesc->PopulateObject(lvObject.get(), lvVarNameSpace, lvRefMap)").
+  if (!lvObjectDesc->PopulateObject(lvObject.get(), lvVarNameSpace, lvRefMap)) {
+    zt_LogCallFailed("lvObjectDesc->PopulateObject(lvObject.get(), lvVarNameSpace, lvRefMap)");
+    return nullptr;
+  }
   OnObjectHandedOut(lvObject.get());
   return lvObject;
 }

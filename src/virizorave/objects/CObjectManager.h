@@ -25,6 +25,8 @@
 class CClassSpecification;
 class CEnum;
 class CKeltorPool;
+class CKVObjectDesc;
+class CKVObjectRefMap;
 class CKVString;
 class CModuleManager;
 class CObjectErrorHandler;
@@ -59,6 +61,11 @@ class CObjectManager final : public CObjectDefHost {
                                             CKVObjectDef* lvObjDef, CKeltorValue* lvVarNameSpace, bool bReplicant);
   // A new object of the definition, owned by the module and populated from the definition chain.
   KeltorPtr<CZTObject> CreateObject(const CModuleID& objModuleID, CKVObjectDef* lvObjectDef);
+  // -- objects from descriptions --
+  // A new object of lvObjDef (null: the description's own), owned by the description's module,
+  // populated from the definition chain and then from the description.
+  KeltorPtr<CZTObject> CreateObject(CKVObjectDesc* lvObjectDesc, CKeltorValue* lvVarNameSpace, CKVObjectDef* lvObjDef,
+                                    CKVObjectRefMap* lvRefMap);
   // A new object of the definition bound to the native class in this pool; an invalid module ID
   // stands for the definition's own module.
   KeltorPtr<CZTObject> CreateObject(const CModuleID& objModuleID, const CClassSpecification* pClassSpec);
