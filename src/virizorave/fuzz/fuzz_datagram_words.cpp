@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t nSize) {
   CDatagramConnection& rConn = link.Conn();
   for (uint8_t i = 0; i < (pData[0] & 7); ++i) {
     CDoubleBufferedStream& rStream = rConn.GetOutgoingStream();
-    const uint8_t abyBody[3] = {i, i, i};
+    const uint8_t abyBody[8] = {i, i, i, i, i, i, i, i};
     if (!rStream.StartWritingDatagram({7, i}) || (i > 0 && !rStream.WriteDatagramBody(abyBody, i)) ||
         !rStream.FinishWritingDatagram())
       __builtin_trap();
