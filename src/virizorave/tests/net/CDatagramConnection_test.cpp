@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,6 +235,36 @@ TEST_F(DatagramConnectionTest, AKeepAliveGoesOutAfterFiftyMillisecondsOnTheClock
   ASSERT_TRUE(m_upConn->SendMessages());
   EXPECT_EQ(PeerReceive(4), DgramWords({DgramMsgWord(2, 0)}));
   EXPECT_FALSE(m_upConn->IsReadyToSend());
+}
+
+// About a mebibyte goes out before the cache is full, so the peer drains on a thread of its own.
+TEST_F(DatagramConnectionTest, AFullCacheHoldsTheNextDatagramBackUntilAnAcknowledgementFreesRoom) {
+  auto drained = std::async(std::launch::async, [&] { return PeerReceiveToEnd().size(); });
+  const std::string strBody(1000, 'b');
+  const CUnackedDatagramCache& rCache = m_upConn->GetDatagramSource().GetUnackedCache();
+  uint64_t nSent = 0;
+  while (rCache.HasSpaceForDatagram(1000)) {
+    FrameOutgoing(*m_upConn, 1, strBody);
+    ASSERT_TRUE(m_upConn->SendMessages());
+    ASSERT_EQ(m_upConn->GetDatagramSource().GetDatagramsSent(), ++nSent);
+  }
+  FrameOutgoing(*m_upConn, 1, strBody);
+  ASSERT_TRUE(m_upConn->SendMessages());
+  EXPECT_EQ(m_upConn->GetDatagramSource().GetDatagramsSent(), nSent);
+  EXPECT_GT(m_upConn->GetOutgoingStream().GetReadableByteCount(), 0u) << "still first in the stream";
+  EXPECT_EQ(m_upConn->GetReadyToSendCount(), 1u);
+
+  PeerSend(DgramWords({DgramMsgWord(1, 0)}));
+  ASSERT_TRUE(m_upConn->RecvMsg());
+  ASSERT_TRUE(m_upConn->SendMessages());
+  EXPECT_EQ(m_upConn->GetDatagramSource().GetDatagramsSent(), nSent + 1);
+  EXPECT_EQ(m_upConn->GetOutgoingStream().GetReadableByteCount(), 0u);
+  EXPECT_EQ(m_upConn->GetReadyToSendCount(), 0u);
+  EXPECT_EQ(rCache.GetFirstDatagramID(), 1u);
+  EXPECT_EQ(rCache.GetLastDatagramID(), static_cast<uint32_t>(nSent));
+
+  m_upConn->OnDisconnect();
+  EXPECT_EQ(drained.get(), (nSent + 1) * DgramOnWire(0, 1, strBody).size());
 }
 
 TEST_F(DatagramConnectionTest, AResumeSendsAgainWhatThePeerLacksWithTheFirstNumbers) {

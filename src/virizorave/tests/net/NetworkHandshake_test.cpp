@@ -153,6 +153,7 @@ TEST_F(HandshakeAcceptTest, AnUnknownConnectionStateIsAnsweredNegatively) {
   EXPECT_EQ(PeerReceive(12), DgramWords({kPos, kVersion, kNeg}));
 }
 
+// The state word alone marks a resume: the quoted token is negative as a signed word.
 TEST_F(HandshakeAcceptTest, AResumeReportsTheQuotedTokenAndWaitsForTheResumePass) {
   PeerSend(PocketField("p") + Offer({kVersion}) + DgramWords({1, 0xDEADBEEF, 41}));
   const AcceptResult result = Accept(*m_upConn);
