@@ -16,6 +16,9 @@
 
 #include "virizorave/net/CUnackedDatagramCache.h"
 
+class CDatagramConnection;
+class CDoubleBufferedStream;
+
 class CDatagramSource {
  public:
   CDatagramSource() = default;
@@ -35,6 +38,16 @@ class CDatagramSource {
 
   CUnackedDatagramCache& GetUnackedCache() { return m_objUnackedCache; }
   const CUnackedDatagramCache& GetUnackedCache() const { return m_objUnackedCache; }
+
+  // --- datagram connection: the passes that move datagrams over the connection's link
+  // An acknowledgement from the peer (receiving thread); a newer one replaces one not yet applied.
+  bool SetLastDgramAcked(CDatagramConnection* pConnection, uint32_t uiDatagramID);
+  // Drops from the cache what the last acknowledgement covers.
+  bool UpdateAcknowledgedDatagrams(CDatagramConnection* pConnection);
+  // Numbers, caches and sends every datagram of rStream while the cache has room.
+  bool SendDatagrams(CDatagramConnection* pConnection, CDoubleBufferedStream& rStream);
+  // After a resume: sends again every cached datagram after uiLastDatagramIDReceived.
+  bool SendCachedDatagrams(CDatagramConnection* pConnection, uint32_t uiLastDatagramIDReceived);
 
  private:
   mutable std::mutex m_mutex;

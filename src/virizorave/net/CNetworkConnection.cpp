@@ -490,3 +490,56 @@ int32_t CNetworkService::GetRefCount() {
   std::lock_guard lock(s_mutexService);
   return s_nRefCount;
 }
+
+// --- handshake reads: time limits on the connection's clock
+
+bool CNetworkConnection::ReceiveDataWithClockTimeout(void* pvData, int numBytes, Micros timeOut) {
+  if (numBytes <= 0) return true;
+  if (!ZT_CHECK_HANDED_IN(pvData)) return false;
+  auto* pbyData = static_cast<unsigned char*>(pvData);
+  int nDone = 0;
+  while (nDone < numBytes) {
+    NetLinkPtr pBIO = CurrentBIO();
+    if (!ZT_CHECK_NOT_NULL_AS(pBIO, "m_pBIO")) return false;
+    const Micros start = m_rClock.Now();
+    EWait eWait = EWait::TimedOut;
+    int nError = 0;
+    for (;;) {
+      const Micros left = timeOut - (m_rClock.Now() - start);
+      if (left <= Micros::zero()) break;
+      eWait = WaitOnSocket(pBIO->GetFd(), true, false, std::min(left, CLOCK_WAIT_SLICE), &nError);
+      if (eWait != EWait::TimedOut) break;
+    }
+    if (eWait != EWait::Ready) {
+      if (eWait == EWait::Error)
+        ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Error in select(): %d", nError);
+      else if (eWait == EWait::Exception)
+        ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Exception on socket %d", GetSocket());
+      else
+        ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Timed out waiting for data on socket %d", GetSocket());
+      OnDisconnect();
+      return false;
+    }
+    int nResult;
+    bool bRetry = false;
+    {
+      std::lock_guard lock(m_mutexBIO);
+      if (!ZT_CHECK_NOT_NULL_AS(m_pBIO, "m_pBIO")) return false;
+      if (!ZT_CHECK_AS(m_pBIO == pBIO, "m_pBIO == pStartedBIO")) return false;
+      nResult = pBIO->Read(pbyData + nDone, numBytes - nDone);
+      if (nResult > 0) {
+        nDone += nResult;
+        m_nBytesReceived.fetch_add(nResult, std::memory_order_relaxed);
+        continue;
+      }
+      bRetry = pBIO->ShouldRetry();
+    }
+    if (!ShouldRetry(pBIO.get(), bRetry, false, zt::LogSite())) {
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Unable to receive data.  nBytesReceived=%d, nLength=%d", nDone,
+             numBytes);
+      OnDisconnect();
+      return false;
+    }
+  }
+  return true;
+}

@@ -110,6 +110,12 @@ class CNetworkConnection {
   // Diagnostics: log the socket's options.
   static void DumpSocketOptions(int sSocket);
 
+  // --- handshake reads: time limits on the connection's clock
+  // As ReceiveDataWithTimeout, but each wait's limit runs on the connection's clock while the
+  // socket is watched in real slices of at most CLOCK_WAIT_SLICE, so a test clock moves it by hand.
+  static constexpr Micros CLOCK_WAIT_SLICE{10'000};
+  bool ReceiveDataWithClockTimeout(void* pvData, int numBytes, Micros timeOut);
+
  private:
   enum class EDirection { Send, Receive };
   static constexpr int64_t kNotADateTime = INT64_MIN;
