@@ -1,7 +1,7 @@
 // CNoticeConnection_Local: one end of an in-process notice link. The two ends of a link point at
 // each other; sending frames the notice straight into the other end's "Incoming" stream on the
 // sender's thread, and each end reads its own stream on its own thread. Once a link is broken, its
-// ends drop what they are asked to send and answer true.
+// ends drop what they are asked to send and answer true, until an end is linked anew.
 //
 //   CNoticeConnection_Local serverEnd, clientEnd;
 //   clientEnd.Connect(&serverEnd);              // links both ends
@@ -32,7 +32,7 @@ class CNoticeConnection_Local : public CNoticeConnection {
   // Breaks a link still standing, then cleans up.
   ~CNoticeConnection_Local() override;
 
-  // Links both ends; fails when either is linked already.
+  // Links both ends and clears their broken-off marks; fails when either is linked already.
   bool Connect(CNoticeConnection_Local* pRemote);
   // Breaks the link for both ends, marking them disconnected; true whether linked or not.
   bool Disconnect();
