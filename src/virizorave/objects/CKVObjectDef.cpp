@@ -5,7 +5,10 @@
 
 #include "virizorave/containers/CKVIndexedSet.h"
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/core/CKMF_KeltorValue.h"
 #include "virizorave/core/CKVType.h"
+#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
+#include "virizorave/core/CKeltorRestrictableInterface.h"
 #include "virizorave/core/KeltorNewValue.h"
 #include "virizorave/objects/CClassSpecTable.h"
 #include "virizorave/objects/CKVPropDef.h"
@@ -36,8 +39,24 @@ const CKeltorTypeData* CKVObjectDef::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVObjectDef::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
+  KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 2, nullptr, nullptr);
+  if (!lvType) {
+    zt_LogCreationFailed("lvType");
+    return nullptr;
+  }
+  // Seam: "ValueString" comes first once name spaces qualify type names, and "PropList" last once
+  // definitions answer reads of their own properties.
+  lvType->AddInterface<CKeltorRestrictableImpl<CKVObjectDef>>();
+  lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVObjectDef>>();
+  const bool bBuiltins =
+      lvType->AddBuiltinQuery("isDerivedFrom",
+                              CKMF_KeltorValue<CKVObjectDef>::Create(&CKVObjectDef::BuiltinQuery_isDerivedFrom, "type")) &&
+      lvType->SetPropNameByID(0, "props") && lvType->SetPropNameByID(1, "propSet") &&
+      lvType->AddBuiltinProperty("name", &CKVObjectDef_GetName);
+  if (!bBuiltins) {
+    zt_LogCallFailed("lvType->AddBuiltinQuery()");
+    return nullptr;
+  }
   return lvType;
 }
 
