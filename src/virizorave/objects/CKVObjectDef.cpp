@@ -7,7 +7,6 @@
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/CKMF_KeltorValue.h"
 #include "virizorave/core/CKVType.h"
-#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
 #include "virizorave/core/CKeltorRestrictableInterface.h"
 #include "virizorave/core/KeltorNewValue.h"
 #include "virizorave/objects/CClassSpecTable.h"
@@ -44,10 +43,11 @@ KeltorPtr<CKVType> CKVObjectDef::CreateType(CKeltorPool* pPool, const CKeltorTyp
     zt_LogCreationFailed("lvType");
     return nullptr;
   }
-  // Seam: "ValueString" comes first once name spaces qualify type names, and "PropList" last once
-  // definitions answer reads of their own properties.
+  // Seam: "ValueString" comes first once name spaces qualify type names; "AsymmetricStreaming"
+  // follows "Restrictable" once a stream can map a module back and so read a definition (every
+  // streamed type is pinned by bytes read back), and "PropList" comes last once definitions answer
+  // reads of their own properties.
   lvType->AddInterface<CKeltorRestrictableImpl<CKVObjectDef>>();
-  lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVObjectDef>>();
   const bool bBuiltins =
       lvType->AddBuiltinQuery("isDerivedFrom",
                               CKMF_KeltorValue<CKVObjectDef>::Create(&CKVObjectDef::BuiltinQuery_isDerivedFrom, "type")) &&

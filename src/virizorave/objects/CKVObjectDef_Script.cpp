@@ -66,3 +66,7 @@ KeltorValuePtr CKVObjectDef_GetName(CKeltorPool* pPool, CKeltorValue* lvSelf) {
   if (!ZT_CHECK_NOT_NULL_AS(lvName, "lvName")) return KeltorValuePtr(pPool->GetNull());
   return KeltorValuePtr(lvName);
 }
+
+// Seam: the definition-level method "create" (DefMethod_Create), which builds an object from a map
+// of property values, comes here once object descriptions can be made and populated; a script's
+// "create" finds nothing until then.

@@ -163,6 +163,7 @@ bool CZTObject::ResetFromModuleID(CNameSpace* pNameSpace, int32_t nState) {
 }
 
 void CZTObject::DestroyValue() {
+  DetachSelfBoundForms();
   CKeltorPool* pPool = GetPool();
   if (pPool && pPool->GetEditorCount() > 0 && !pPool->RemoveObjectScripts(this))
     LogCheck("Call %s failed in %s", "pPool->RemoveObjectScripts(this)");

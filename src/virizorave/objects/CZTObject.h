@@ -296,6 +296,13 @@ class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispa
  private:
   KeltorValuePtr CallMethodOrNull(CKVString* lvPropName, const CKeltorArray& rArgs, bool bOptional);
   void NotifyTreeCleanup(std::unordered_set<int32_t>& rSetVisited);
+  // Methods and queries bound to this object and kept in the instance properties. Each holds the
+  // object counted; the object gives that reference back (else the two would keep each other
+  // for ever) and cuts them loose from itself when it goes, so a holder elsewhere meets a failed
+  // call, not a freed object.
+  void KeepSelfBoundForm(CKeltorValue* lvInstanceValue);
+  void DetachSelfBoundForms();
+  std::vector<CKeltorValue*> m_vecSelfBoundForms;
 
  public:
   // -- end of object as a script value

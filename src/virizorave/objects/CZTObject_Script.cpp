@@ -2,6 +2,8 @@
 // properties, conversion, restriction and the builtin methods of "Object".
 #include <cstring>
 
+#include "virizorave/callables/CKVBoundMethod.h"
+#include "virizorave/callables/CKVBoundQuery.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/CKVError.h"
 #include "virizorave/core/CKVType.h"
@@ -113,7 +115,25 @@ KeltorPtr<CKeltorValue> CZTObject::GetInstancePropValue(CKVString* lvPropName) {
     LogCheck("Call %s failed in %s", "m_lvInstanceProperties->SetPropValue(lvPropName, lvInstanceValue.get())");
     return nullptr;
   }
+  KeepSelfBoundForm(lvInstanceValue.get());
   return lvInstanceValue;
+}
+
+void CZTObject::KeepSelfBoundForm(CKeltorValue* lvInstanceValue) {
+  const CKVBoundMethod* lvMethod = KeltorCast<CKVBoundMethod>(lvInstanceValue);
+  const CKVBoundQuery* lvQuery = KeltorCast<CKVBoundQuery>(lvInstanceValue);
+  if ((lvMethod ? lvMethod->GetSelf() : lvQuery ? lvQuery->GetSelf() : nullptr) != this) return;
+  m_vecSelfBoundForms.push_back(lvInstanceValue);
+  // The caller holds this object, so this never ends it.
+  Release();
+}
+
+void CZTObject::DetachSelfBoundForms() {
+  // Runs while the object is being destroyed: the forms' releases of it are not counted any more.
+  for (CKeltorValue* lvForm : m_vecSelfBoundForms)
+    if (lvForm->DataGetRefCount() > 1) lvForm->DestroyValue();
+  m_vecSelfBoundForms.clear();
+  m_lvInstanceProperties = nullptr;
 }
 
 bool CZTObject::AddInstancePropValue(CKVString* lvPropName, CKeltorValue* lvValue, CKeltorValue* lvVarNameSpace) {
@@ -132,6 +152,7 @@ bool CZTObject::AddInstancePropValue(CKVString* lvPropName, CKeltorValue* lvValu
     LogCheck("Call %s failed in %s", "m_lvInstanceProperties->AddPropValue(lvPropName, lvInstanceValue.get())");
     return false;
   }
+  KeepSelfBoundForm(lvInstanceValue.get());
   return true;
 }
 
@@ -190,8 +211,11 @@ KeltorValuePtr CZTObject::BuiltinMethod_createCopy(const CKeltorArray& rArgs) {
 }
 
 KeltorValuePtr CZTObject::BuiltinMethod_clearQuery(const CKeltorArray& rArgs) {
+  // One argument converted by hand: the variadic converter instantiated for a string target would
+  // be the same symbol as another file's instantiation that finds a string converter of its own.
   KeltorPtr<CKVString> lvPropName;
-  KeltorValuePtr lvConvertResult = KV_ConvertArgs(rArgs, lvPropName);
+  KeltorValuePtr lvConvertResult = rArgs.GetSize() != 1 ? keltor::CountMismatch(GetPool(), rArgs.GetSize(), 1)
+                                                        : KV_ConvertArg(rArgs[0].get(), lvPropName);
   if (KeltorIsFailure(lvConvertResult)) {
     LogErrorIn("lvConvertResult", FailureText(lvConvertResult.get()));
     return lvConvertResult;
