@@ -5,7 +5,9 @@
 
 #include "virizorave/containers/CKVIndexedSet.h"
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/core/CKMF_KeltorValue.h"
 #include "virizorave/core/CKVType.h"
+#include "virizorave/core/CKeltorRestrictableInterface.h"
 #include "virizorave/core/KeltorNewValue.h"
 #include "virizorave/objects/CClassSpecTable.h"
 #include "virizorave/objects/CKVObjectDesc.h"
@@ -37,8 +39,25 @@ const CKeltorTypeData* CKVObjectDef::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVObjectDef::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
+  KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 2, nullptr, nullptr);
+  if (!lvType) {
+    zt_LogCreationFailed("lvType");
+    return nullptr;
+  }
+  // Seam: "ValueString" comes first once name spaces qualify type names; "AsymmetricStreaming"
+  // follows "Restrictable" once a stream can map a module back and so read a definition (every
+  // streamed type is pinned by bytes read back), and "PropList" comes last once definitions answer
+  // reads of their own properties.
+  lvType->AddInterface<CKeltorRestrictableImpl<CKVObjectDef>>();
+  const bool bBuiltins =
+      lvType->AddBuiltinQuery("isDerivedFrom",
+                              CKMF_KeltorValue<CKVObjectDef>::Create(&CKVObjectDef::BuiltinQuery_isDerivedFrom, "type")) &&
+      lvType->SetPropNameByID(0, "props") && lvType->SetPropNameByID(1, "propSet") &&
+      lvType->AddBuiltinProperty("name", &CKVObjectDef_GetName);
+  if (!bBuiltins) {
+    zt_LogCallFailed("lvType->AddBuiltinQuery()");
+    return nullptr;
+  }
   return lvType;
 }
 

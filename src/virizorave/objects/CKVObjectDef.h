@@ -28,6 +28,8 @@
 
 class CClassSpecTable;
 class CDispatcher;
+class CKeltorArray;
+class CKeltorStream;
 class CKVIndexedSet;
 class CKVObjectDesc;
 class CKVPropDef;
@@ -159,6 +161,17 @@ class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public 
   // Made by ProcessDefaults when the blueprint has a default object; null otherwise.
   CKVObjectDesc* GetDefaultDesc() const;
 
+  // -- definition as a script value --
+  // Restrictable: a definition meets a definition it derives from (itself included).
+  static KeltorValuePtr GetDefaultRestrictionTypeImpl(CKeltorPool* pPool);
+  bool MeetsRestrictionImpl(CKeltorValue* lvRestriction);
+  // AsymmetricStreaming: by reference (module and type ID), never by content.
+  bool WriteToStreamImpl(CKeltorStream& rStream);
+  static KeltorValuePtr ReadFromStreamImpl(CKeltorStream& rStream);
+  // The pool's true or false value; the argument's failure value when it is not one definition.
+  KeltorValuePtr BuiltinQuery_isDerivedFrom(const CKeltorArray& rArgs);
+  // -- end of definition as a script value
+
  private:
   struct CIdentityHash {
     std::size_t operator()(const CKVString* p) const { return std::hash<const void*>()(p); }
@@ -208,3 +221,6 @@ class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public 
   bool PopulateFromDefaultDesc(CZTObject* lvObject);
   KeltorPtr<CKeltorValue> m_lvDefaultDesc;
 };
+
+// -- definition as a script value: the accessor of the builtin property "name" --
+KeltorValuePtr CKVObjectDef_GetName(CKeltorPool* pPool, CKeltorValue* lvSelf);

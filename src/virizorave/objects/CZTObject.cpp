@@ -5,7 +5,11 @@
 
 #include "virizorave/containers/KeltorMessages_IndexedContainers.h"
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/core/CKMF_KeltorValue.h"
 #include "virizorave/core/CKVType.h"
+#include "virizorave/core/CKeltorConversionInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
+#include "virizorave/core/CKeltorRestrictableInterface.h"
 #include "virizorave/dispatch/CKeltorMessageTargetImpl.h"
 #include "virizorave/dispatch/KeltorMessages_ObjectsAndTables.h"
 #include "virizorave/objects/CClassSpecification.h"
@@ -28,9 +32,25 @@ KeltorPtr<CKVType> CZTObject::CreateType(CKeltorPool* pPool, const CKeltorTypeDa
     zt_LogCreationFailed("lvType", zt::LogSite("CZTObject::CreateType", "CZTObject", 6));
     return nullptr;
   }
-  // Objects listen to dispatchers (their slots' storages, other objects). The script-visible
-  // interfaces and builtins of "Object" come with the object as a script value.
+  // Seam: "ValueString" and "GOString" take their places after "Conversion" once object,
+  // template and game-object references can be written and read.
+  lvType->AddInterface<CKeltorPropListImpl<CZTObject>>();
+  lvType->AddInterface<CKeltorConversionImpl<CZTObject>>();
+  lvType->AddInterface<CKeltorRestrictableImpl<CZTObject>>();
   lvType->AddInterface<CKeltorMessageTargetImpl<CZTObject>>();
+  // Seam: the query "getGOExtension" comes first once game-object extensions can be looked up;
+  // "createNewKeyValue" ("propname") follows "createCopy" once keyed objects can make key values,
+  // and "getChildStats" ("[propName]") follows "clearQuery" once objects gather child statistics.
+  using KMF = CKMF_KeltorValue<CZTObject>;
+  const bool bBuiltins =
+      lvType->AddBuiltinMethod("outputDebugInfo", &CZTObject_BuiltinMethod_OutputDebugInfo, false, true) &&
+      lvType->AddBuiltinMethod("createCopy", KMF::Create(&CZTObject::BuiltinMethod_createCopy, "")) &&
+      lvType->AddBuiltinMethod("clearQuery", KMF::Create(&CZTObject::BuiltinMethod_clearQuery, "propname")) &&
+      lvType->AddBuiltinQuery("getObjectsOfType", KMF::Create(&CZTObject::BuiltinQuery_getObjectsOfType, "type"));
+  if (!bBuiltins) {
+    zt_LogCallFailed("lvType->AddBuiltinMethod()");
+    return nullptr;
+  }
   return lvType;
 }
 
@@ -143,6 +163,7 @@ bool CZTObject::ResetFromModuleID(CNameSpace* pNameSpace, int32_t nState) {
 }
 
 void CZTObject::DestroyValue() {
+  DetachSelfBoundForms();
   CKeltorPool* pPool = GetPool();
   if (pPool && pPool->GetEditorCount() > 0 && !pPool->RemoveObjectScripts(this))
     LogCheck("Call %s failed in %s", "pPool->RemoveObjectScripts(this)");

@@ -33,7 +33,9 @@
 class CClassSpecTable;
 class CClassSpecification;
 class CKVIndexedSet;
+class CKeltorArray;
 class CKeltorMessage;
+class CKVQueryTargetForPropBase;
 class CNameSpace;
 class CZTObject;
 class PropData;
@@ -226,6 +228,85 @@ class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispa
  public:
   // ---- end access
 
+  // -- object as a script value; queries, method calls and game-object references --
+  // What scripts see under a name: a slot or pseudo-property, else the object's own bound form of
+  // a builtin of its definition or of "Object", made on first read and kept, so one builtin read
+  // twice is one value.
+  using CKeltorValue::GetInstancePropValue;
+  KeltorPtr<CKeltorValue> GetInstancePropValue(CKVString* lvPropName) override;
+  bool AddInstancePropValue(CKVString* lvPropName, CKeltorValue* lvValue, CKeltorValue* lvVarNameSpace);
+
+  // PropList: the slots by name plus "parent" and "isZombie"; objects gain and lose no names.
+  bool MayPropDispatchImpl(CKVString* lvPropName);
+  CDispatcher* GetPropDispatcherImpl(CKVString* lvPropName, void* pvArg);
+  bool HasPropValueImpl(CKVString* lvPropName) { return MayPropDispatchImpl(lvPropName); }
+  KeltorValuePtr GetPropValueImpl(CKVString* lvPropName);
+  bool SetPropValueImpl(CKVString* lvPropName, CKeltorValue* lvValue);
+  bool AddPropValueImpl(CKVString* lvPropName, CKeltorValue* lvValue);
+  bool RemovePropValueImpl(CKVString* lvPropName);
+  KeltorValuePtr IterPropNamesImpl() { return KeltorValuePtr(GetNotImplementedValue()); }
+  KeltorValuePtr IterPropValuesImpl() { return KeltorValuePtr(GetNotImplementedValue()); }
+  KeltorValuePtr IterPropItemsImpl() { return KeltorValuePtr(GetNotImplementedValue()); }
+  // Conversion: objects convert to nothing; a game-object reference stands for its object.
+  KeltorValuePtr ConvertToImpl(CKVType* lvType, CKeltorValue* lvRestriction);
+  static KeltorValuePtr ConvertFromImpl(CKeltorValue* lvValue, CKeltorValue* lvRestriction);
+  // Restrictable: restricted by object definitions, met by the definition and those derived from it.
+  static KeltorValuePtr GetDefaultRestrictionTypeImpl(CKeltorPool* pPool);
+  bool MeetsRestrictionImpl(CKeltorValue* lvRestriction);
+
+  KeltorValuePtr BuiltinMethod_createCopy(const CKeltorArray& rArgs);
+  KeltorValuePtr BuiltinMethod_clearQuery(const CKeltorArray& rArgs);
+  KeltorValuePtr BuiltinQuery_getObjectsOfType(const CKeltorArray& rArgs);
+
+  // The definition, read directly. REQUIRES for the plain accessors: the definition is set.
+  bool ImplementsClass(const CClassSpecification* pClass) const;
+  bool IsDerivedFrom(int32_t nTypeID) const { return m_lvObjDef->IsDerivedFrom(nTypeID); }
+  bool IsDerivedFrom(const CKVObjectDef* lvObjDef) const { return m_lvObjDef->IsDerivedFrom(lvObjDef); }
+  int32_t GetTypeID() const { return m_lvObjDef->GetTypeID(); }
+  CKVString* GetTypeNameValue() const { return m_lvObjDef->GetTypeName(); }
+  int32_t GetPropertyCount() const { return m_lvObjDef->GetNumProps(); }
+  CKVObjectDef* GetSuperDef() const { return m_lvObjDef->GetSuperTypeDef(); }
+  int32_t GetClassID() const { return m_lvObjDef->GetClassID(); }
+  int32_t GetDefModuleID() const { return m_lvObjDef->GetModuleID(); }
+  // "<type name>/<object id>"
+  CZTString GetIDString() const;
+  CKVPropDef* GetPropDef(CKVString* lvPropName) const;
+  CKVPropDef* GetPropDef(const CClassSpecification* pClass, int32_t nExpectedIndex) const;
+  CKVString* GetPropertyName(const CClassSpecification* pClass, int32_t nExpectedIndex) const;
+
+  // A live instance of the query stored under the name, bound to the target; the caller starts it.
+  KeltorValuePtr CreateQueryInst(CKVString* lvPropName, CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
+                                 const CKeltorArray& rQueryArgs);
+  // The instance property called with this object as self; null after a message when there is none
+  // or the call gives nothing. An error value the method gives is passed on.
+  KeltorValuePtr CallMethod(CKVString* lvPropName, const CKeltorArray& rArgs);
+  // As CallMethod, but no such property answers the null value: for hooks scripts may define.
+  KeltorValuePtr CallOptionalMethod(CKVString* lvPropName, const CKeltorArray& rArgs);
+  CKVQueryTargetForPropBase* GetPropQueryTarget(CKVString* lvPropName) const;
+
+  // Turns the game-object references in the tree below into objects where a slot is declared to
+  // hold objects. An unresolved reference clears *pbAllResolved and is handed, with its holder and
+  // the slot's property definition, to the callback; the walk goes on. False only without a root.
+  bool ResolveGORefs(CZTObject* lpObjGameRoot, bool* pbAllResolved, CKeltorValue* lvFailureCallback);
+  bool ResolveGORefValue(CZTObject* lpObjGameRoot, PropData* pPropData, int32_t nIndex, CKeltorValue* lvValue,
+                         bool* pbResolved, CKeltorValue* lvFailureCallback);
+  // OnTreeCleanup once for every object of the tree, even one reachable twice.
+  void NotifyTreeCleanup();
+
+ private:
+  KeltorValuePtr CallMethodOrNull(CKVString* lvPropName, const CKeltorArray& rArgs, bool bOptional);
+  void NotifyTreeCleanup(std::unordered_set<int32_t>& rSetVisited);
+  // Methods and queries bound to this object and kept in the instance properties. Each holds the
+  // object counted; the object gives that reference back (else the two would keep each other
+  // for ever) and cuts them loose from itself when it goes, so a holder elsewhere meets a failed
+  // call, not a freed object.
+  void KeepSelfBoundForm(CKeltorValue* lvInstanceValue);
+  void DetachSelfBoundForms();
+  std::vector<CKeltorValue*> m_vecSelfBoundForms;
+
+ public:
+  // -- end of object as a script value
+
  protected:
   // "[<type> id=<id> pool=<pool index> <extra>]", for a class that shows more.
   CZTString ToDebugStringWithExtra(const char* szExtra) const;
@@ -245,6 +326,10 @@ class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispa
   KeltorPtr<CKeltorValue> m_lvVarNameSpace;
   KeltorPtr<CKVObjectDef> m_lvObjDef;
 };
+
+// -- object as a script value: the native function behind "outputDebugInfo" --
+KeltorPtr<CKeltorValue> CZTObject_BuiltinMethod_OutputDebugInfo(CKeltorPool* pPool, CKeltorValue* lvSelf,
+                                                                 const CKeltorArray& rArgs);
 
 // ---- access: the hot path of native property reads, inline. Two array reads when the class is
 // the one asked for last; every check and message is FindPropertyForExpectation's.
