@@ -286,5 +286,43 @@ TEST_F(ReplicatorModulesTest, ModuleNoticeReadersNeedTheReplicatorAndWholeBodies
   EXPECT_TRUE(capture.Contains("Call pReplicator->Modules().RemoveRemoteModule(kvStrName.get()) failed"));
 }
 
+TEST_F(ReplicatorModulesTest, AConnectionOwnsOneReplicatorOfItsRoleForAsLongAsItIsInitialised) {
+  TReplRecordingConnection& rConnection = m_server.m_connection;
+  ASSERT_TRUE(rConnection.InitConnectionForServer(m_server.m_pool.Get()));
+  CReplicator* pReplicator = rConnection.GetReplicator();
+  ASSERT_NE(pReplicator, nullptr);
+  EXPECT_EQ(pReplicator->GetPool(), m_server.m_pool.Get());
+  EXPECT_EQ(pReplicator->GetConnection(), &rConnection);
+  EXPECT_TRUE(pReplicator->Objects().IsForServer());
+  EXPECT_EQ(pReplicator->Objects().GetReplicator(), pReplicator);
+
+  LogCapture capture;
+  EXPECT_FALSE(rConnection.InitConnectionForServer(m_server.m_pool.Get()));
+  EXPECT_EQ(rConnection.GetReplicator(), pReplicator);
+  EXPECT_EQ(pReplicator->GetConnectionObject(), nullptr);
+  EXPECT_EQ(pReplicator->GetRunnable(), nullptr);
+  EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"!m_spPool is false", "pRunnable is NULL"}));
+  KeltorPtr<CKVString> lvObject = m_server.Text("session");
+  ASSERT_TRUE(rConnection.SetConnectionObject(lvObject.get()));
+  EXPECT_EQ(pReplicator->GetConnectionObject(), lvObject.get());
+  ASSERT_TRUE(rConnection.ClearConnectionObject());
+
+  rConnection.CleanupConnection();
+  EXPECT_EQ(rConnection.GetReplicator(), nullptr);
+  EXPECT_TRUE(m_server.m_pool.Get()->GetReplicators().empty());
+  ASSERT_TRUE(m_client.m_connection.InitConnectionForClient(m_client.m_pool.Get()));
+  EXPECT_FALSE(m_client.m_connection.GetReplicator()->Objects().IsForServer());
+}
+
+TEST_F(ReplicatorModulesTest, AConnectionDestroyedWithoutCleanUpDoesNotCallIntoItsGoneTransport) {
+  auto upConnection = std::make_unique<TReplRecordingConnection>();
+  upConnection->m_pPeer = &m_client.m_connection;
+  ASSERT_TRUE(upConnection->InitConnectionForServer(m_server.m_pool.Get()));
+  LogCapture capture;
+  upConnection.reset();
+  EXPECT_EQ(capture.Count("Handed in NULL m_pConnection"), 3u) << "one per withdrawn module";
+  EXPECT_TRUE(m_server.m_pool.Get()->GetReplicators().empty());
+}
+
 }  // namespace
 }  // namespace zt::test
