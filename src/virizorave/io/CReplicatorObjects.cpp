@@ -118,7 +118,10 @@ bool CReplicatorObjects::ReadNewPropValueFromStream(CKeltorStream* pStream, Prop
       if (!ZT_CHECK_NOT_NULL(pPool)) return false;
       CObjectManager* pObjectManager = pPool->GetObjectManager();
       if (!ZT_CHECK_NOT_NULL(pObjectManager)) return false;
+      if (!ZT_CHECK(m_nObjectReadDepth < MAX_OBJECT_READ_DEPTH)) return false;
+      ++m_nObjectReadDepth;
       KeltorPtr<CZTObject> lvObject = pObjectManager->ReadObjectFromStream(pStream);
+      --m_nObjectReadDepth;
       if (!lvObject) {
         zt_LogCreationFailed("lvObject");
         return false;

@@ -32,6 +32,10 @@ class CReplicatorObjects {
     STREAM_TYPE_OBJECT_REF = 4,
   };
 
+  // Objects read inside the values of objects being read: the peer's bytes choose the depth, and
+  // each level costs stack, so a deeper record is refused.
+  static constexpr int32_t MAX_OBJECT_READ_DEPTH = 64;
+
   // bForServer: this end draws object replication IDs from the upper half of the range.
   explicit CReplicatorObjects(bool bForServer);
   ~CReplicatorObjects();
@@ -57,5 +61,6 @@ class CReplicatorObjects {
  private:
   // Which half of the ID range this end's objects take, once they take IDs.
   bool m_bForServer;
+  int32_t m_nObjectReadDepth = 0;
   CReplicator* m_pReplicator = nullptr;
 };

@@ -108,3 +108,32 @@ TEST_F(ObjectStreamingTest, AReadThatFailsInALaterSlotLeavesNoObjectBehind) {
 
 }  // namespace
 }  // namespace zt::test
+
+namespace zt::test {
+namespace {
+
+TEST_F(ObjectStreamingTest, ObjectsNestedInsideValuesAreReadUpToABoundedDepth) {
+  CKVObjectDef* lvDef = Def("Box", {{"inner", std::nullopt}});
+  const Bytes vecHeader = Cat({LE32(1), LE32(1), LE32(lvDef->GetTypeID())});
+  // A box whose slot holds a box, nLevels deep, the innermost slot empty.
+  auto Nested = [&](int32_t nLevels) {
+    Bytes vecBytes = vecHeader;
+    for (int32_t i = 0; i < nLevels; ++i) vecBytes = Cat({vecBytes, LE32(2), LE32(i), vecHeader});
+    return Cat({vecBytes, LE32(0)});
+  };
+  KeltorPtr<CZTObject> lvOuter = Read(Nested(2));
+  ASSERT_TRUE(lvOuter);
+  auto* lvMiddle = KeltorCast<CZTObject>(lvOuter->GetPropData(0)->GetValue());
+  ASSERT_NE(lvMiddle, nullptr);
+  EXPECT_NE(KeltorCast<CZTObject>(lvMiddle->GetPropData(0)->GetValue()), nullptr);
+
+  EXPECT_TRUE(Read(Nested(CReplicatorObjects::MAX_OBJECT_READ_DEPTH)));
+  LogCapture capture;
+  EXPECT_FALSE(Read(Nested(CReplicatorObjects::MAX_OBJECT_READ_DEPTH + 1)));
+  EXPECT_TRUE(capture.Contains("m_nObjectReadDepth < MAX_OBJECT_READ_DEPTH is false"));
+  capture.Clear();
+  EXPECT_TRUE(Read(Nested(1))) << "the depth is counted down again after a refusal";
+}
+
+}  // namespace
+}  // namespace zt::test
