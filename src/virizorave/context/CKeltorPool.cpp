@@ -13,6 +13,7 @@
 #include "virizorave/context/CKeltorStringKey.h"
 #include "virizorave/core/CKVError.h"
 #include "virizorave/core/CKVType.h"
+#include "virizorave/io/CKVReplicatorMessageTarget.h"
 #include "virizorave/modules/CModuleManager.h"
 #include "virizorave/modules/CModuleRepositoryList.h"
 #include "virizorave/modules/CNameSpace.h"
@@ -269,6 +270,7 @@ void CKeltorPool::ReleaseHeldValues() {
   m_vecUniversals.clear();
   m_mapScriptTypes.clear();
   m_lvBuiltins = m_lvUnknownTypeWrapper = nullptr;
+  m_lvReplicatorMessageTarget = nullptr;
   m_lvNull = m_lvNotImplemented = m_lvEndOfIter = m_lvTrue = m_lvFalse = m_lvEmptyTuple = nullptr;
   for (KeltorPtr<CKVString>* plv :
        {&m_lvEmptyString, &m_lvPlatformString, &m_lvStrNull, &m_lvStrNotImplemented, &m_lvStrEndOfIter, &m_lvStrTrue,
@@ -436,6 +438,10 @@ bool CKeltorPool::UnregisterPoolDataAddedCallback(const zt::IntrusivePtr<CCallba
 bool CKeltorPool::AddReplicator(CReplicatorModules* pReplicator) { return m_upPoolData->AddReplicator(pReplicator); }
 bool CKeltorPool::RemoveReplicator(CReplicatorModules* pReplicator) {
   return m_upPoolData->RemoveReplicator(pReplicator);
+}
+std::vector<CReplicatorModules*> CKeltorPool::GetReplicators() const { return m_upPoolData->GetReplicators(); }
+CKVReplicatorMessageTarget* CKeltorPool::GetReplicatorMessageTarget() const {
+  return static_cast<CKVReplicatorMessageTarget*>(m_lvReplicatorMessageTarget.get());
 }
 
 CKeltorPool::ObjectScriptMap* CKeltorPool::GetOrCreateObjectScriptMap() {

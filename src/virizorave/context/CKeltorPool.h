@@ -63,6 +63,7 @@ class CNameSpace;
 class CObjectManager;
 class CParseContext;
 class CProxyInfoProvider;
+class CKVReplicatorMessageTarget;
 class CReplicatorModules;
 class CRunnable;
 
@@ -270,6 +271,14 @@ class CKeltorPool : public CMemPool {
   bool UnregisterPoolDataAddedCallback(const zt::IntrusivePtr<CCallbackPoolDataAddedBase>& rspCallback);
   bool AddReplicator(CReplicatorModules* pReplicator);
   bool RemoveReplicator(CReplicatorModules* pReplicator);
+  // -- replication --
+  // The replicators' module tables, in the set's order; each table names its replicator.
+  std::vector<CReplicatorModules*> GetReplicators() const;
+  // The pool's one message target for replication, without a reference; null outside
+  // InitPool..CleanupPool.
+  CKVReplicatorMessageTarget* GetReplicatorMessageTarget() const;
+  // The running game root, without a reference; null when none runs.
+  CKeltorValue* GetRunnable() const { return m_spRunnable.get(); }
 
   // Object scripts, unresolved queries and script parsing (CKeltorScripts). Objects are
   // keys only: the pool holds no reference to them.
@@ -395,6 +404,7 @@ class CKeltorPool : public CMemPool {
   KeltorPtr<CKVString> m_lvPropNameTiedTo;
   KeltorPtr<CKVString> m_lvPropNameLocale;
   KeltorPtr<CKVString> m_lvPropNameIsZombie;
+  KeltorPtr<CKeltorValue> m_lvReplicatorMessageTarget;  // replication
 
   const std::unique_ptr<CKeltorPoolDataRegistry> m_upPoolData;
   const std::unique_ptr<CKeltorScripts> m_upScripts;

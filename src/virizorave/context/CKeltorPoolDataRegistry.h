@@ -39,6 +39,9 @@ class CKeltorPoolDataRegistry {
   // A replicator learns every module the pool's module manager has loaded.
   bool AddReplicator(CReplicatorModules* pReplicator);
   bool RemoveReplicator(CReplicatorModules* pReplicator);
+  std::vector<CReplicatorModules*> GetReplicators() const {
+    return std::vector<CReplicatorModules*>(m_setReplicators.begin(), m_setReplicators.end());
+  }
 
  private:
   CKeltorPool* m_pPool;

@@ -9,6 +9,7 @@
 #include "virizorave/core/CKVNotImplemented.h"
 #include "virizorave/core/CKVNull.h"
 #include "virizorave/core/CKVTypeWrapper.h"
+#include "virizorave/io/CKVReplicatorMessageTarget.h"
 #include "virizorave/values/CKVBool.h"
 #include "virizorave/values/CKVString.h"
 #include "virizorave/values/CKVTuple.h"
@@ -45,6 +46,7 @@ bool CKeltorPool::CreateCachedValues() {
   KELTOR_CACHE(m_lvEmptyString, CKVString::CreateInternal("", 0, this))
   KELTOR_CACHE(m_lvPlatformString, GetString("win32"))
   KELTOR_CACHE(m_lvUnknownTypeWrapper, CKVTypeWrapper::CreateForUnknown(this))
+  KELTOR_CACHE(m_lvReplicatorMessageTarget, CKVReplicatorMessageTarget::Create(this))
   KELTOR_CACHE(m_lvStrNull, GetString("null"))
   KELTOR_CACHE(m_lvStrNotImplemented, GetString("notImplemented"))
   KELTOR_CACHE(m_lvStrEndOfIter, GetString("endOfIter"))
@@ -86,6 +88,7 @@ void CKeltorPool::ReleaseCachedValues() {
   m_lvEmptyString = nullptr;
   m_lvPlatformString = nullptr;
   m_lvUnknownTypeWrapper = nullptr;
+  m_lvReplicatorMessageTarget = nullptr;
   m_lvStrNull = nullptr;
   m_lvStrNotImplemented = nullptr;
   m_lvStrEndOfIter = nullptr;

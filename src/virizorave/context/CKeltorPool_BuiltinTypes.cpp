@@ -74,6 +74,7 @@
 #include "virizorave/objects/CZTObject.h"
 #include "virizorave/query/CKVQueryInst.h"
 #include "virizorave/values/CKVRandomEngine.h"
+#include "virizorave/io/CKVReplicatorMessageTarget.h"
 #include "virizorave/values/CKVString.h"
 #include "virizorave/values/CKVTimeDuration.h"
 #include "virizorave/values/CKVTuple.h"
@@ -278,7 +279,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVQueryTargetForPropVar),
     Reserved("CKVQueryTargetForReplicatedObject", "QueryTargetForReplicatedObject"),
     KELTOR_CLASS_ROW(CKVRandomEngine),
-    Reserved("CKVReplicatorMessageTarget", "ReplicatorMessageTarget"),
+    KELTOR_CLASS_ROW(CKVReplicatorMessageTarget),
     Reserved("CKVScriptSource", "ScriptSource"),
     Reserved("CKVScript_KeltorQuery", "Script_KeltorQuery"),
     Reserved("CKVSortInputData", "SortInputData"),

@@ -42,6 +42,10 @@ class CKeltorTypeData {
   const CKeltorTypeData* GetParent() const { return m_pParent; }
   // A small number unique to the record in the process; pools index their type cells by it.
   int32_t GetIndex() const { return m_nIndex; }
+  // -- engine-context type lookups (context/CKeltorPool_TypeLookups.cpp) --
+  // The type the pool registered for this record, without a reference; null, silently, for a
+  // null pool or a record the pool has not registered.
+  CKVType* GetPoolTypeID(const CKeltorPool* pPool) const;
 
  private:
   static int32_t NextIndex();

@@ -173,8 +173,9 @@ void CDoubleBufferedStream::SwapBuffersIfReady() {
 }
 
 void CDoubleBufferedStream::PauseAtWriteLimit() {
-  m_nWriteLimitPauses.fetch_add(1);
+  // The pause is counted only once its start is read: whoever sees the count may move the clock.
   const zt::IClock::Micros start = m_rClock.Now();
+  m_nWriteLimitPauses.fetch_add(1);
   // Short real sleeps, so that a clock moved by hand ends the pause promptly.
   for (zt::IClock::Micros elapsed{0}; (elapsed = m_rClock.Now() - start) < kWriteLimitPause;)
     std::this_thread::sleep_for(std::min(kWriteLimitPause - elapsed, zt::IClock::Micros(1000)));

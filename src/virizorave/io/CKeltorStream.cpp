@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "virizorave/io/CReplicator.h"
+#include "virizorave/objects/CObjectManager.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
 #include "virizorave/core/CKeltorStreamingInterface.h"
@@ -284,10 +286,7 @@ bool CKeltorStream_Read::ReadModuleID(CModuleID& rModuleID, bool bLoadModuleIfNe
     return true;
   }
   if (!ZT_CHECK_NOT_NULL_AS(GetReplicator(), "m_pReplicator")) return false;
-  // Seam: the replicator's module part maps the peer's number to the local module here
-  // (CReplicatorModules::GetLocalModuleID, loading an announced module when asked). Until the
-  // replicator carries that table no number maps, which fails a read that needs the module.
-  rModuleID.Clear();
+  rModuleID = GetReplicator()->Modules().GetLocalModuleID(nRemoteModuleID, bLoadModuleIfNecessary);
   if (bLoadModuleIfNecessary && !ZT_CHECK_AS(rModuleID.IsValid(), "rModuleID.IsValid()")) return false;
   return true;
 }
@@ -303,8 +302,12 @@ bool CKeltorStream_Read::ReadType(KeltorPtr<CKVType>& rlvType) {
     zt_LogCallFailed("ApplyStream(nNameSpaceTypeID)");
     return false;
   }
-  // Seam: with a module, the type is the module name space's type of that ID; ReadModuleID
-  // yields no module until the replicator's module table exists.
+  if (objModuleID.IsValid()) {
+    // Seam: the type is the module name space's type of that ID, once name spaces file the types
+    // of their modules; until then no module type can be found here.
+    zt_LogIsNull("rlvType");
+    return false;
+  }
   CKeltorPool* pPool = GetPool();
   if (!ZT_CHECK_NOT_NULL(pPool)) return false;
   KeltorPtr<CKVType> lvType = pPool->GetBuiltinType(nNameSpaceTypeID);
@@ -324,9 +327,17 @@ bool CKeltorStream_Read::ReadObjectDef(KeltorPtr<CKVObjectDef>& rlvObjDef, bool 
     zt_LogCallFailed("ApplyStream(nNameSpaceTypeID)");
     return false;
   }
-  // Seam: with a module, the definition is the module name space's object definition of that
-  // ID ("rlvObjDef is NULL" when it has none); ReadModuleID yields no module until the
-  // replicator's module table exists.
+  if (objModuleID.IsValid()) {
+    // The object manager numbers the definitions of every module in one table, so the type ID
+    // names the definition when it belongs to the module the peer's number maps to.
+    CObjectManager* pObjectManager = GetPool() ? GetPool()->GetObjectManager() : nullptr;
+    if (!ZT_CHECK_NOT_NULL(pObjectManager)) return false;
+    CKVObjectDef* lvObjDef = pObjectManager->GetObjectDef(nNameSpaceTypeID);
+    if (lvObjDef && lvObjDef->GetModuleID() != objModuleID.GetModuleIndex()) lvObjDef = nullptr;
+    if (!ZT_CHECK_NOT_NULL_AS(lvObjDef, "rlvObjDef")) return false;
+    rlvObjDef = KeltorPtr<CKVObjectDef>(lvObjDef);
+    return true;
+  }
   if (!bLoadModuleIfNecessary) {
     rlvObjDef = nullptr;
     return true;

@@ -36,10 +36,15 @@ class CNameSpace {
 
   int32_t m_nModuleID;
 
+  // -- replication: the module's version information, which peers compare as its signature --
+  const char* GetVersionInfoCStr() const { return m_strVersionInfo.c_str(); }
+  void SetVersionInfo(const char* szVersionInfo) { m_strVersionInfo = szVersionInfo ? szVersionInfo : ""; }
+
  private:
   CKeltorPool* m_pPool;
   CZTString m_strName;
   int32_t m_nLoadState = LOAD_STATE_START;
   int32_t m_nTotalRefCount = 0;
   std::vector<int32_t> m_vecLoadRefCounts;
+  CZTString m_strVersionInfo;  // replication
 };

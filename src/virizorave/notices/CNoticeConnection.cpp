@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "virizorave/io/CReplicator.h"
 #include "virizorave/notices/CNotice.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
@@ -12,18 +13,23 @@ void CNoticeConnectionData::Destroy() {
 }
 
 CNoticeConnection::~CNoticeConnection() {
+  // The transport part of this object is gone by now, so the replicator's farewell notices have
+  // nowhere to go: a transport that wants them sent cleans up in its own destructor.
+  if (m_pReplicator) m_pReplicator->ForgetConnection();
   CleanupConnection();
   m_lvConnectionObject = nullptr;
   m_spPool = nullptr;
 }
 
 bool CNoticeConnection::InitConnection(CKeltorPool* pPool, bool bServer) {
-  (void)bServer;  // the replicator's role, once the replicator exists
   if (!ZT_CHECK_HANDED_IN(pPool)) return false;
   if (!ZT_CHECK_AS(!m_spPool, "!m_spPool")) return false;
   if (!ZT_CHECK_AS(!m_pReplicator, "!m_pReplicator")) return false;
-  // Seam: m_pReplicator = CReplicator::Create(pPool, this, bServer), "Creation of m_pReplicator
-  // failed" and false when that fails.
+  m_pReplicator = CReplicator::Create(pPool, this, bServer);
+  if (!m_pReplicator) {
+    zt_LogCreationFailed("m_pReplicator");
+    return false;
+  }
   m_spPool = pPool;
   return true;
 }
@@ -34,7 +40,7 @@ bool CNoticeConnection::CleanupConnection() {
     pData->Destroy();
   }
   m_vecConnectionData.clear();
-  // Seam: the replicator is destroyed here once it exists.
+  delete m_pReplicator;
   m_pReplicator = nullptr;
   m_spPool = nullptr;
   return true;

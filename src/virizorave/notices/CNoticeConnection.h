@@ -114,10 +114,8 @@ class CNoticeConnection {
 
  private:
   zt::IntrusivePtr<CKeltorPool> m_spPool;
-  // Seam: the link's replication context, created by InitConnection (CReplicator::Create with
-  // the pool, this connection and the role) and destroyed by CleanupConnection once the
-  // replicator exists; until then a connection has none and the replication notices' readers
-  // refuse their bodies.
+  // The link's replication context, owned: made by InitConnection, destroyed by CleanupConnection.
+  // Without one the replication notices' readers refuse their bodies.
   CReplicator* m_pReplicator = nullptr;
   KeltorPtr<CKeltorValue> m_lvConnectionObject;
   std::vector<CNoticeConnectionData*, keltor::ReplicationAllocator<CNoticeConnectionData*>> m_vecConnectionData;

@@ -27,6 +27,7 @@ class CEnum;
 class CKeltorPool;
 class CKVObjectDesc;
 class CKVObjectRefMap;
+class CKeltorStream;
 class CKVString;
 class CModuleManager;
 class CObjectErrorHandler;
@@ -116,6 +117,14 @@ class CObjectManager final : public CObjectDefHost {
   int32_t LookupTypeID(int32_t nModuleID, CKVString* lvTypeName) const override;
   int32_t GetModuleOfType(int32_t nTypeID) const override;
   int32_t GetClassID(int32_t nModuleID, CKVString* lvClassName) const override;
+
+  // -- object streaming (CObjectManager_Streaming.cpp) --
+  // One object record: the owning module ID, the definition, then every slot in property-ID
+  // order; no count or terminator, the reader takes the slot count from the definition it read.
+  bool WriteObjectToStream(CKeltorStream* pStream, CZTObject* lvObject);
+  // A new object of the record's definition, marked read from a stream and not populated from
+  // its definition; null when any part of the record fails.
+  KeltorPtr<CZTObject> ReadObjectFromStream(CKeltorStream* pStream);
 
   CKeltorPool* GetPool() const { return m_pPool; }
   CModuleManager* GetModuleManager() const { return m_pModuleManager; }

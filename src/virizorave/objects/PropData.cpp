@@ -12,6 +12,8 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorRestrictableInterface.h"
 #include "virizorave/core/CKeltorValueStringInterface.h"
+#include "virizorave/io/CKeltorStream.h"
+#include "virizorave/io/CReplicator.h"
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CZTObject.h"
@@ -583,8 +585,67 @@ bool PropData::DispatchMessageA(const CKeltorMessage* pMsg) {
 
 bool PropData::ApplyStream(CKeltorStream* pStream) {
   if (!ZT_CHECK_HANDED_IN(pStream)) return false;
-  // Seam: the replicator's object part writes and reads the property value records; until
-  // replication exists no stream carries one, so a slot neither writes nor reads anything.
-  zt_LogIsNull("pReplicator");
-  return false;
+  CReplicator* pReplicator = pStream->GetReplicator();
+  if (!ZT_CHECK_NOT_NULL(pReplicator)) return false;
+  CReplicatorObjects& rReplicatorObjects = pReplicator->Objects();
+  const bool bWriting = pStream->GetStreamType() == CKeltorStream::STREAM_TYPE_WRITE;
+  if (!IsVariable()) {
+    if (bWriting) {
+      if (!rReplicatorObjects.WriteNewPropValueToStream(pStream, this, -1)) {
+        zt_LogCallFailed("rReplicatorObjects.WriteNewPropValueToStream(pStream, this, -1)");
+        return false;
+      }
+    } else if (!rReplicatorObjects.ReadNewPropValueFromStream(pStream, this, -1)) {
+      zt_LogCallFailed("rReplicatorObjects.ReadNewPropValueFromStream(pStream, this, -1)");
+      return false;
+    }
+    return true;
+  }
+  if (bWriting) {
+    const int32_t nUpperBound = GetIndexUpperBound();
+    int32_t nCount = 0;
+    for (int32_t nIndex = 0; nIndex < nUpperBound; ++nIndex)
+      if (IsValidIndex(nIndex)) ++nCount;
+    if (!pStream->ApplyStream(nCount)) {
+      zt_LogCallFailed("pStream->ApplyStream(nCount)");
+      return false;
+    }
+    for (int32_t nIndex = 0; nIndex < nUpperBound; ++nIndex) {
+      if (!IsValidIndex(nIndex)) continue;
+      if (!pStream->ApplyStream(nIndex)) {
+        zt_LogCallFailed("pStream->ApplyStream(nIndex)");
+        return false;
+      }
+      if (!rReplicatorObjects.WriteNewPropValueToStream(pStream, this, nIndex)) {
+        zt_LogCallFailed("rReplicatorObjects.WriteNewPropValueToStream(pStream, this, nIndex)");
+        return false;
+      }
+    }
+    return true;
+  }
+  int32_t nCount = 0;
+  if (!pStream->ApplyStream(nCount)) {
+    zt_LogCallFailed("pStream->ApplyStream(nCount)");
+    return false;
+  }
+  // The count comes from the peer: each entry takes at least its index and its record type, so a
+  // count the bytes left cannot hold is refused before anything is read or stored.
+  constexpr std::size_t kMinEntryBytes = 2 * sizeof(int32_t);
+  if (!ZT_CHECK(nCount >= 0)) return false;
+  const CSimpleStream* pSimpleStream = pStream->GetSimpleStream();
+  const std::size_t nBytesLeft = pSimpleStream ? pSimpleStream->GetBytesLeftToRead() : 0;
+  if (!ZT_CHECK(static_cast<std::size_t>(nCount) <= nBytesLeft / kMinEntryBytes)) return false;
+  for (int32_t i = 0; i < nCount; ++i) {
+    int32_t nIndex = -1;
+    if (!pStream->ApplyStream(nIndex)) {
+      zt_LogCallFailed("pStream->ApplyStream(nIndex)");
+      return false;
+    }
+    if (!ZT_CHECK(nIndex >= 0)) return false;
+    if (!rReplicatorObjects.ReadNewPropValueFromStream(pStream, this, nIndex)) {
+      zt_LogCallFailed("rReplicatorObjects.ReadNewPropValueFromStream(pStream, this, nIndex)");
+      return false;
+    }
+  }
+  return true;
 }

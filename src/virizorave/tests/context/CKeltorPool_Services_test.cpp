@@ -1,5 +1,6 @@
 // The pool's services for modules and hosts: pool data and replicators, object scripts,
 // unresolved queries and script parsing, host callbacks with the quit request and the fail code.
+#include <set>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -318,15 +319,20 @@ TEST_F(CKeltorPoolDataTest, CallbacksAreToldOnceEachAndAFailureStopsNobody) {
 
 // ---- Replicators ----------------------------------------------------------------------------
 
+// A module table that only records what the pool tells it, without a replicator to announce to.
 class TReplicator : public CReplicatorModules {
  public:
   bool AddLocalModule(CNameSpace* pNameSpace) override {
     ++nAddCalls;
     if (pNameSpace == pRefuse) return false;
-    return CReplicatorModules::AddLocalModule(pNameSpace);
+    return setModules.insert(pNameSpace).second;
   }
+  bool RemoveLocalModule(CNameSpace* pNameSpace) override { return setModules.erase(pNameSpace) != 0; }
+  bool HasLocalModule(CNameSpace* pNameSpace) const { return setModules.count(pNameSpace) != 0; }
+  std::size_t GetLocalModuleCount() const { return setModules.size(); }
   int nAddCalls = 0;
   CNameSpace* pRefuse = nullptr;
+  std::set<CNameSpace*> setModules;
 };
 
 class CKeltorPoolReplicatorTest : public PoolTest {
