@@ -17,20 +17,25 @@
 #include "virizorave/values/KeltorNumberFormat.h"
 #include "ztcommon/CMemPool.h"
 
-// A string argument must already be a string value; nothing converts to one. Found by the
-// argument converters through the argument's namespace.
-static KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, KeltorPtr<CKVString>& rlvOut) {
+namespace keltor::builtins {
+
+namespace {
+
+// A string argument of a built-in: it must already be a string value, nothing converts to one, and
+// a refusal is answered without a check report. A type of this file's own, so that the argument
+// converters instantiated for it here never stand in for those of the general rule elsewhere.
+struct StringArg {
+  KeltorPtr<CKVString> lvString;
+};
+
+KeltorPtr<CKeltorValue> KV_ConvertArg(CKeltorValue* lvArg, StringArg& rOut) {
   if (!ZT_CHECK_HANDED_IN(lvArg)) return nullptr;
   CKVString* lvString = KeltorCast<CKVString>(lvArg);
   if (!lvString)
     return CKVError::CreateF(lvArg->GetPool(), "%s not the correct type of value.", lvArg->ToSafeDebugCStr());
-  rlvOut = lvString;
+  rOut.lvString = lvString;
   return KeltorPtr<CKeltorValue>(lvString);
 }
-
-namespace keltor::builtins {
-
-namespace {
 
 // Check reports name the built-in as "keltor::builtins::<function>" in the file "Builtins".
 void Report(ZTCheckReporter pfnReporter, const char* szExpr, const zt::LogSite& site = zt::LogSite()) {
@@ -89,25 +94,25 @@ KeltorValuePtr ChangeCase(CKeltorPool* pPool, const CKeltorArray& rArrArgs, bool
     Report(&zt_LogHandedInNull, "pPool", site);
     return nullptr;
   }
-  KeltorPtr<CKVString> lvString;
+  StringArg objString;
   int32_t nStart = 0;
   int32_t nEnd = -1;
   KeltorValuePtr lvArgsResult;
   switch (rArrArgs.GetSize()) {
-    case 1: lvArgsResult = KV_ConvertArgs(rArrArgs, lvString); break;
-    case 2: lvArgsResult = KV_ConvertArgs(rArrArgs, lvString, nStart); break;
-    case 3: lvArgsResult = KV_ConvertArgs(rArrArgs, lvString, nStart, nEnd); break;
+    case 1: lvArgsResult = KV_ConvertArgs(rArrArgs, objString); break;
+    case 2: lvArgsResult = KV_ConvertArgs(rArrArgs, objString, nStart); break;
+    case 3: lvArgsResult = KV_ConvertArgs(rArrArgs, objString, nStart, nEnd); break;
     default: return pPool->CreateError("Takes either 1, 2, or 3 arguments (string, start index, and end index)");
   }
   if (KeltorIsFailure(lvArgsResult)) {
     LogFailure("lvArgsResult", lvArgsResult.get(), site);
     return lvArgsResult;
   }
-  if (!lvString) {
+  if (!objString.lvString) {
     Report(&zt_LogIsNull, "lvString", site);
     return nullptr;
   }
-  return lvString->Builtin_ChangeCase(bUpper, nStart, nEnd);
+  return objString.lvString->Builtin_ChangeCase(bUpper, nStart, nEnd);
 }
 
 using PFNumberQuery = KeltorValuePtr (*)(CKeltorPool*, CKeltorValue*, const CKeltorArray&);
@@ -205,7 +210,9 @@ KeltorValuePtr RequestQuit(CKeltorPool* pPool, int32_t nExitCode, const zt::LogS
 
 // The single string argument of the test methods; a failure is the result.
 KeltorValuePtr TestName(const CKeltorArray& rArrArgs, KeltorPtr<CKVString>& rlvName, const zt::LogSite& site) {
-  KeltorValuePtr lvArgsResult = KV_ConvertArgs(rArrArgs, rlvName);
+  StringArg objName;
+  KeltorValuePtr lvArgsResult = KV_ConvertArgs(rArrArgs, objName);
+  rlvName = objName.lvString;
   if (!KeltorIsFailure(lvArgsResult)) return nullptr;
   LogFailure("lvArgsResult", lvArgsResult.get(), site);
   return lvArgsResult;
