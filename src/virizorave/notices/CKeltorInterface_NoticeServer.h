@@ -4,8 +4,8 @@
 // unhook them. Every operation takes the carrying value first; what a false answer does is up to
 // the caller.
 //
-//   auto* pListener = lvServer->GetInterface<CKeltorInterface_NoticeServer>();
-//   if (pListener && !pListener->NotifyConnectionClosed(lvServer, this, pConnection)) ...
+//   auto* pListener = kvServer->GetInterface<CKeltorInterface_NoticeServer>();
+//   if (pListener && !pListener->NotifyConnectionClosed(kvServer, this, pConnection)) ...
 //
 // The kind's ID is -1 until the library registers it, after the value interface kinds.
 #pragma once
@@ -22,14 +22,14 @@ class CKeltorInterface_NoticeServer : public CKeltorInterface {
   static CRegData& GetStaticRegData();
   const CRegData* GetRegData() const override { return &GetStaticRegData(); }
 
-  virtual bool HookupNoticeServer(CKeltorValue* lvValue, CNoticeServer* pNoticeServer, CKVString* lvPocketID) = 0;
-  virtual bool UnhookNoticeServer(CKeltorValue* lvValue, CNoticeServer* pNoticeServer) = 0;
-  virtual bool NotifyConnectionEstablished(CKeltorValue* lvValue, CNoticeServer* pNoticeServer,
+  virtual bool HookupNoticeServer(CKeltorValue* kvValue, CNoticeServer* pNoticeServer, CKVString* kvPocketID) = 0;
+  virtual bool UnhookNoticeServer(CKeltorValue* kvValue, CNoticeServer* pNoticeServer) = 0;
+  virtual bool NotifyConnectionEstablished(CKeltorValue* kvValue, CNoticeServer* pNoticeServer,
                                            CNoticeConnection* pConnection) = 0;
-  virtual bool NotifyConnectionReestablished(CKeltorValue* lvValue, CNoticeServer* pNoticeServer,
+  virtual bool NotifyConnectionReestablished(CKeltorValue* kvValue, CNoticeServer* pNoticeServer,
                                              CNoticeConnection* pConnection) = 0;
-  virtual bool NotifyConnectionLost(CKeltorValue* lvValue, CNoticeServer* pNoticeServer,
+  virtual bool NotifyConnectionLost(CKeltorValue* kvValue, CNoticeServer* pNoticeServer,
                                     CNoticeConnection* pConnection) = 0;
-  virtual bool NotifyConnectionClosed(CKeltorValue* lvValue, CNoticeServer* pNoticeServer,
+  virtual bool NotifyConnectionClosed(CKeltorValue* kvValue, CNoticeServer* pNoticeServer,
                                       CNoticeConnection* pConnection) = 0;
 };

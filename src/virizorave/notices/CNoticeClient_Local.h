@@ -27,7 +27,7 @@ class CNoticeClient_Local : public CNoticeClient {
                                      const zt::IClock& rClock = zt::SteadyClock::Get());
 
   // Confirms the link Create made; the arguments are not used.
-  bool ConnectToServer(CKeltorValue* lvClient, CKVString* lvPocketID) override;
+  bool ConnectToServer(CKeltorValue* kvClient, CKVString* kvPocketID) override;
   bool DisconnectFromServer(bool bIdle) override;
   CNoticeConnection* GetConnectionToServer() override { return &m_objConnectionToServer; }
   // Nothing to do in process: the notice is not sent.

@@ -17,7 +17,7 @@ CNoticeConnection::~CNoticeConnection() {
   // nowhere to go: a transport that wants them sent cleans up in its own destructor.
   if (m_pReplicator) m_pReplicator->ForgetConnection();
   CleanupConnection();
-  m_lvConnectionObject = nullptr;
+  m_kvConnectionObject = nullptr;
   m_spPool = nullptr;
 }
 
@@ -46,15 +46,15 @@ bool CNoticeConnection::CleanupConnection() {
   return true;
 }
 
-bool CNoticeConnection::SetConnectionObject(CKeltorValue* lvObject) {
-  if (!ZT_CHECK_HANDED_IN(lvObject)) return false;
-  if (!ZT_CHECK_AS(!m_lvConnectionObject, "!m_lvConnectionObject")) return false;
-  m_lvConnectionObject = KeltorPtr<CKeltorValue>(lvObject);
+bool CNoticeConnection::SetConnectionObject(CKeltorValue* kvObject) {
+  if (!ZT_CHECK_HANDED_IN(kvObject)) return false;
+  if (!ZT_CHECK_AS(!m_kvConnectionObject, "!m_kvConnectionObject")) return false;
+  m_kvConnectionObject = KeltorPtr<CKeltorValue>(kvObject);
   return true;
 }
 
 bool CNoticeConnection::ClearConnectionObject() {
-  m_lvConnectionObject = nullptr;
+  m_kvConnectionObject = nullptr;
   return true;
 }
 

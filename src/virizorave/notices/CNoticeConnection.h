@@ -86,9 +86,9 @@ class CNoticeConnection {
   CKeltorPool* GetPool() const { return m_spPool.get(); }
   CReplicator* GetReplicator() const { return m_pReplicator; }
 
-  bool SetConnectionObject(CKeltorValue* lvObject);
+  bool SetConnectionObject(CKeltorValue* kvObject);
   bool ClearConnectionObject();
-  CKeltorValue* GetConnectionObject() const { return m_lvConnectionObject.get(); }
+  CKeltorValue* GetConnectionObject() const { return m_kvConnectionObject.get(); }
 
   // The list takes the record; a second record of a type already present is refused and stays
   // with the caller.
@@ -117,7 +117,7 @@ class CNoticeConnection {
   // The link's replication context, owned: made by InitConnection, destroyed by CleanupConnection.
   // Without one the replication notices' readers refuse their bodies.
   CReplicator* m_pReplicator = nullptr;
-  KeltorPtr<CKeltorValue> m_lvConnectionObject;
+  KeltorPtr<CKeltorValue> m_kvConnectionObject;
   std::vector<CNoticeConnectionData*, keltor::ReplicationAllocator<CNoticeConnectionData*>> m_vecConnectionData;
 };
 

@@ -17,8 +17,8 @@ class CNoticeServer {
  public:
   // Runs the destructor, then gives the memory back to the replication memory pool.
   virtual void Destroy();
-  virtual bool StartListeningForClients(CKeltorValue* lvServer, CKVString* lvPocketID) = 0;
-  virtual bool StopListeningForClients(CKeltorValue* lvServer) = 0;
+  virtual bool StartListeningForClients(CKeltorValue* kvServer, CKVString* kvPocketID) = 0;
+  virtual bool StopListeningForClients(CKeltorValue* kvServer) = 0;
   virtual CNoticeConnection* GetConnectionToClient(const std::shared_ptr<CNoticeStation>& spStation) = 0;
   virtual bool CloseClientConnection(CNoticeConnection* pConnection) = 0;
   virtual bool SendNoticeToClient(const std::shared_ptr<CNoticeStation>& spStation, CNotice& rNotice);
@@ -38,7 +38,7 @@ using PFNoticeReadCallback = bool (*)(void* pvUserData);
 class CNoticeClient {
  public:
   virtual void Destroy();
-  virtual bool ConnectToServer(CKeltorValue* lvClient, CKVString* lvPocketID) = 0;
+  virtual bool ConnectToServer(CKeltorValue* kvClient, CKVString* kvPocketID) = 0;
   virtual bool DisconnectFromServer(bool bIdle) = 0;
   virtual CNoticeConnection* GetConnectionToServer() = 0;
   virtual bool SendNoticeToServer(CNotice& rNotice);

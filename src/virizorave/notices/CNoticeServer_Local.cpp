@@ -33,33 +33,33 @@ CNoticeServer_Local::~CNoticeServer_Local() {
   if (!m_objConnectionToClient.CleanupConnection()) zt_LogCallFailed("m_objConnectionToClient.CleanupConnection()");
   if (!m_objConnectionToClient.Disconnect()) zt_LogCallFailed("m_objConnectionToClient.Disconnect()");
   std::lock_guard<std::mutex> lock(m_mutexServerValue);
-  m_lvServer = nullptr;
+  m_kvServer = nullptr;
 }
 
 bool CNoticeServer_Local::IsListening() const {
   std::lock_guard<std::mutex> lock(m_mutexServerValue);
-  return m_lvServer != nullptr;
+  return m_kvServer != nullptr;
 }
 
-bool CNoticeServer_Local::StartListeningForClients(CKeltorValue* lvServer, CKVString* /*lvPocketID*/) {
-  if (!ZT_CHECK_HANDED_IN(lvServer)) return false;
+bool CNoticeServer_Local::StartListeningForClients(CKeltorValue* kvServer, CKVString* /*kvPocketID*/) {
+  if (!ZT_CHECK_HANDED_IN(kvServer)) return false;
   std::lock_guard<std::mutex> lock(m_mutexServerValue);
-  if (!ZT_CHECK_AS(!m_lvServer, "m_lvServer == NULL")) return false;
-  m_lvServer = KeltorPtr<CKeltorValue>(lvServer);
+  if (!ZT_CHECK_AS(!m_kvServer, "m_kvServer == NULL")) return false;
+  m_kvServer = KeltorPtr<CKeltorValue>(kvServer);
   return true;
 }
 
-bool CNoticeServer_Local::StopListeningForClients(CKeltorValue* lvServer) {
-  if (!ZT_CHECK_HANDED_IN(lvServer)) return false;
-  if (!ZT_CHECK_AS(lvServer == m_lvServer.get(), "lvServer == m_lvServer")) return false;
+bool CNoticeServer_Local::StopListeningForClients(CKeltorValue* kvServer) {
+  if (!ZT_CHECK_HANDED_IN(kvServer)) return false;
+  if (!ZT_CHECK_AS(kvServer == m_kvServer.get(), "kvServer == m_kvServer")) return false;
   if (!CloseClientConnection(&m_objConnectionToClient)) {
     zt_LogCallFailed("CloseClientConnection(&m_objConnectionToClient)");
     return false;
   }
-  KeltorPtr<CKeltorValue> lvReleased;
+  KeltorPtr<CKeltorValue> kvReleased;
   {
     std::lock_guard<std::mutex> lock(m_mutexServerValue);
-    lvReleased = std::move(m_lvServer);
+    kvReleased = std::move(m_kvServer);
   }
   return true;
 }
@@ -67,7 +67,7 @@ bool CNoticeServer_Local::StopListeningForClients(CKeltorValue* lvServer) {
 bool CNoticeServer_Local::NotifyClientConnected() {
   if (!ZT_CHECK_NOT_NULL(m_spPool)) return false;
   if (!IsListening()) {
-    zt_LogIsNull("m_lvServer");
+    zt_LogIsNull("m_kvServer");
     return false;
   }
   m_bClientConnected = true;
@@ -84,9 +84,9 @@ CNoticeConnection* CNoticeServer_Local::GetConnectionToClient(const std::shared_
 bool CNoticeServer_Local::CloseClientConnection(CNoticeConnection* pConnection) {
   if (!ZT_CHECK(pConnection == &m_objConnectionToClient)) return false;
   if (m_bEstablished) {
-    auto* pListener = m_lvServer ? m_lvServer->GetInterface<CKeltorInterface_NoticeServer>() : nullptr;
-    if (ZT_CHECK_NOT_NULL(pListener) && !pListener->NotifyConnectionClosed(m_lvServer.get(), this, pConnection))
-      zt_LogCallFailed("pListener->NotifyConnectionClosed(m_lvServer, this, pConnection)");
+    auto* pListener = m_kvServer ? m_kvServer->GetInterface<CKeltorInterface_NoticeServer>() : nullptr;
+    if (ZT_CHECK_NOT_NULL(pListener) && !pListener->NotifyConnectionClosed(m_kvServer.get(), this, pConnection))
+      zt_LogCallFailed("pListener->NotifyConnectionClosed(m_kvServer, this, pConnection)");
     if (!m_objConnectionToClient.CleanupConnection()) zt_LogCallFailed("m_objConnectionToClient.CleanupConnection()");
   }
   if (!m_objConnectionToClient.Disconnect()) zt_LogCallFailed("m_objConnectionToClient.Disconnect()");
@@ -97,17 +97,17 @@ bool CNoticeServer_Local::CloseClientConnection(CNoticeConnection* pConnection) 
 
 bool CNoticeServer_Local::ReadAllNotices(int& rnCount) {
   rnCount = 0;
-  if (!ZT_CHECK_NOT_NULL(m_lvServer)) return false;
+  if (!ZT_CHECK_NOT_NULL(m_kvServer)) return false;
   if (!m_bClientConnected) return true;
   if (!m_bEstablished) {
     if (!m_objConnectionToClient.InitConnectionForServer(m_spPool.get())) {
       zt_LogCallFailed("m_objConnectionToClient.InitConnectionForServer(m_spPool)");
       return false;
     }
-    auto* pListener = m_lvServer->GetInterface<CKeltorInterface_NoticeServer>();
+    auto* pListener = m_kvServer->GetInterface<CKeltorInterface_NoticeServer>();
     bool bTold = ZT_CHECK_NOT_NULL(pListener);
-    if (bTold && !(bTold = pListener->NotifyConnectionEstablished(m_lvServer.get(), this, &m_objConnectionToClient)))
-      zt_LogCallFailed("pListener->NotifyConnectionEstablished(m_lvServer, this, &m_objConnectionToClient)");
+    if (bTold && !(bTold = pListener->NotifyConnectionEstablished(m_kvServer.get(), this, &m_objConnectionToClient)))
+      zt_LogCallFailed("pListener->NotifyConnectionEstablished(m_kvServer, this, &m_objConnectionToClient)");
     if (!bTold) {
       // Undone, so that the next tick really starts again rather than failing to initialise twice.
       m_objConnectionToClient.CleanupConnection();

@@ -4,10 +4,10 @@
 // told of the client, on the server's own thread at its next ReadAllNotices.
 //
 //   CNoticeServer_Local* pServer = CNoticeServer_Local::Create(pServerPool);
-//   pServer->StartListeningForClients(lvGameServer, lvPocketID);  // lvGameServer: "NoticeServer"
+//   pServer->StartListeningForClients(kvGameServer, kvPocketID);  // kvGameServer: "NoticeServer"
 //   ...                                                           // a client attaches
 //   pServer->ReadAllNotices(nRead);                               // once per server tick
-//   pServer->StopListeningForClients(lvGameServer);
+//   pServer->StopListeningForClients(kvGameServer);
 //   pServer->Destroy();
 #pragma once
 
@@ -31,9 +31,9 @@ class CNoticeServer_Local : public CNoticeServer {
 
   // Keeps the game server's value (it carries CKeltorInterface_NoticeServer); the pocket id is
   // not used in process.
-  bool StartListeningForClients(CKeltorValue* lvServer, CKVString* lvPocketID) override;
+  bool StartListeningForClients(CKeltorValue* kvServer, CKVString* kvPocketID) override;
   // Closes the client's link, then lets the game server's value go.
-  bool StopListeningForClients(CKeltorValue* lvServer) override;
+  bool StopListeningForClients(CKeltorValue* kvServer) override;
   CNoticeConnection* GetConnectionToClient(const std::shared_ptr<CNoticeStation>& spStation) override;
   // Tells the game server of the close when it was told of the link, cleans the server's end up and
   // breaks the link.
@@ -62,7 +62,7 @@ class CNoticeServer_Local : public CNoticeServer {
   // The client's thread asks whether the server listens while the server's thread may start or
   // stop: the value itself is only used on the server's thread.
   mutable std::mutex m_mutexServerValue;
-  KeltorPtr<CKeltorValue> m_lvServer;
+  KeltorPtr<CKeltorValue> m_kvServer;
   std::atomic<bool> m_bClientConnected{false};
   bool m_bEstablished = false;
 };

@@ -24,11 +24,11 @@ CReplicator* ReplicatorOf(CNoticeConnection* pConnection, CSimpleStream* pStream
 }
 }  // namespace
 
-CNotice_ReplModuleAdded::CNotice_ReplModuleAdded(CKVString* lvStrName, int32_t nModuleID, CKVString* lvStrSignature)
+CNotice_ReplModuleAdded::CNotice_ReplModuleAdded(CKVString* kvStrName, int32_t nModuleID, CKVString* kvStrSignature)
     : CNotice(keltor::NOTICE_REPL_MODULE_ADDED),
-      m_kvStrName(lvStrName),
+      m_kvStrName(kvStrName),
       m_nModuleID(nModuleID),
-      m_kvStrSignature(lvStrSignature) {}
+      m_kvStrSignature(kvStrSignature) {}
 
 CNotice_ReplModuleAdded::~CNotice_ReplModuleAdded() = default;
 
@@ -71,8 +71,8 @@ bool CNotice_ReplModuleAdded::ReadNoticeFromStream(CNoticeConnection* pConnectio
   return true;
 }
 
-CNotice_ReplModuleRemoved::CNotice_ReplModuleRemoved(CKVString* lvStrName)
-    : CNotice(keltor::NOTICE_REPL_MODULE_REMOVED), m_kvStrName(lvStrName) {}
+CNotice_ReplModuleRemoved::CNotice_ReplModuleRemoved(CKVString* kvStrName)
+    : CNotice(keltor::NOTICE_REPL_MODULE_REMOVED), m_kvStrName(kvStrName) {}
 
 CNotice_ReplModuleRemoved::~CNotice_ReplModuleRemoved() = default;
 

@@ -15,7 +15,7 @@ class CKVString;
 
 class CNotice_ReplModuleAdded : public CNotice {
  public:
-  CNotice_ReplModuleAdded(CKVString* lvStrName, int32_t nModuleID, CKVString* lvStrSignature);
+  CNotice_ReplModuleAdded(CKVString* kvStrName, int32_t nModuleID, CKVString* kvStrSignature);
   ~CNotice_ReplModuleAdded() override;
 
   bool WriteNoticeToStream(CNoticeConnection* pConnection, CSimpleStream* pStream) override;
@@ -29,7 +29,7 @@ class CNotice_ReplModuleAdded : public CNotice {
 
 class CNotice_ReplModuleRemoved : public CNotice {
  public:
-  explicit CNotice_ReplModuleRemoved(CKVString* lvStrName);
+  explicit CNotice_ReplModuleRemoved(CKVString* kvStrName);
   ~CNotice_ReplModuleRemoved() override;
 
   bool WriteNoticeToStream(CNoticeConnection* pConnection, CSimpleStream* pStream) override;

@@ -8,8 +8,8 @@
 
 namespace {
 
-const char* DebugCStr(const CKeltorValue* lvValue) {
-  const char* sz = CKeltorValue::ToSafeDebugCStr(lvValue);
+const char* DebugCStr(const CKeltorValue* kvValue) {
+  const char* sz = CKeltorValue::ToSafeDebugCStr(kvValue);
   return sz ? sz : "";
 }
 
@@ -23,118 +23,118 @@ const CKeltorTypeData* CKVQueryExpr_And::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVQueryExpr_And::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
-  return lvType;
+  KeltorPtr<CKVType> kvType = CKVType::Create(pPool, pTypeData);
+  if (!kvType) zt_LogCreationFailed("kvType");
+  return kvType;
 }
 
-KeltorPtr<CKVQueryExpr_And> CKVQueryExpr_And::Create(const CParseContext& rParseContext, CKVQueryExpr* lvLeftExpr,
-                                                     CKVQueryExpr* lvRightExpr) {
+KeltorPtr<CKVQueryExpr_And> CKVQueryExpr_And::Create(const CParseContext& rParseContext, CKVQueryExpr* kvLeftExpr,
+                                                     CKVQueryExpr* kvRightExpr) {
   CKeltorPool* pPool = rParseContext.m_pPool;
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvLeftExpr)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvRightExpr)) return nullptr;
-  KeltorPtr<CKVQueryExpr_And> lvAnd = pPool->CreateValue<CKVQueryExpr_And>();
-  if (!lvAnd) {
-    zt_LogCreationFailed("lvAnd");
+  if (!ZT_CHECK_HANDED_IN(kvLeftExpr)) return nullptr;
+  if (!ZT_CHECK_HANDED_IN(kvRightExpr)) return nullptr;
+  KeltorPtr<CKVQueryExpr_And> kvAnd = pPool->CreateValue<CKVQueryExpr_And>();
+  if (!kvAnd) {
+    zt_LogCreationFailed("kvAnd");
     return nullptr;
   }
-  lvAnd->m_lvLeftExpr = lvLeftExpr;
-  lvAnd->m_lvRightExpr = lvRightExpr;
-  lvAnd->SetParseContext(rParseContext);
-  return lvAnd;
+  kvAnd->m_kvLeftExpr = kvLeftExpr;
+  kvAnd->m_kvRightExpr = kvRightExpr;
+  kvAnd->SetParseContext(rParseContext);
+  return kvAnd;
 }
 
 void CKVQueryExpr_And::DestroyValue() {
-  m_lvLeftExpr = nullptr;
-  m_lvRightExpr = nullptr;
+  m_kvLeftExpr = nullptr;
+  m_kvRightExpr = nullptr;
   CKVQueryExpr::DestroyValue();
 }
 
 bool CKVQueryExpr_And::GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>& rListChildren) {
-  if (!KV_CHECK_NOT_NULL(m_lvLeftExpr)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvRightExpr)) return false;
-  rListChildren.push_back(m_lvLeftExpr);
-  rListChildren.push_back(m_lvRightExpr);
+  if (!KV_CHECK_NOT_NULL(m_kvLeftExpr)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvRightExpr)) return false;
+  rListChildren.push_back(m_kvLeftExpr);
+  rListChildren.push_back(m_kvRightExpr);
   return true;
 }
 
-bool CKVQueryExpr_And::AnalyzesAsBool(CKVQueryExpr* lvExpr, CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  KeltorValuePtr lvResult = lvExpr->AnalyzeResult(lvSelf, lvVarNameSpace);
-  if (KeltorPtrCast<CKVBool>(lvResult)) return true;
-  auto* lvWrapper = KeltorPtrCast<CKVTypeWrapper>(lvResult);
-  CKVType* lvBoolType = GetPool()->GetRegisteredType<CKVBool>();
-  return lvWrapper && lvBoolType && lvWrapper->GetWrapped() == lvBoolType;
+bool CKVQueryExpr_And::AnalyzesAsBool(CKVQueryExpr* kvExpr, CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  KeltorValuePtr kvResult = kvExpr->AnalyzeResult(kvSelf, kvVarNameSpace);
+  if (KeltorPtrCast<CKVBool>(kvResult)) return true;
+  auto* kvWrapper = KeltorPtrCast<CKVTypeWrapper>(kvResult);
+  CKVType* kvBoolType = GetPool()->GetRegisteredType<CKVBool>();
+  return kvWrapper && kvBoolType && kvWrapper->GetWrapped() == kvBoolType;
 }
 
-KeltorPtr<CKVQueryExpr> CKVQueryExpr_And::FoldTo(KeltorPtr<CKVQueryExpr> lvResult) {
-  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Optimized %s => %s", DebugCStr(this), DebugCStr(lvResult.get()));
-  return lvResult;
+KeltorPtr<CKVQueryExpr> CKVQueryExpr_And::FoldTo(KeltorPtr<CKVQueryExpr> kvResult) {
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Optimized %s => %s", DebugCStr(this), DebugCStr(kvResult.get()));
+  return kvResult;
 }
 
 KeltorPtr<CKVQueryExpr> CKVQueryExpr_And::FoldToFalse() {
   // Keeps this node as what it was folded from, so the query still prints as written.
-  KeltorPtr<CKVQueryExpr_Literal> lvLiteral = CKVQueryExpr_Literal::Create(m_objParseContext, GetPool()->GetFalse(), this);
-  if (!lvLiteral) {
-    LogCheck("Creation of %s failed in %s", "lvLiteral");
+  KeltorPtr<CKVQueryExpr_Literal> kvLiteral = CKVQueryExpr_Literal::Create(m_objParseContext, GetPool()->GetFalse(), this);
+  if (!kvLiteral) {
+    LogCheck("Creation of %s failed in %s", "kvLiteral");
     return nullptr;
   }
-  return FoldTo(lvLiteral);
+  return FoldTo(kvLiteral);
 }
 
-KeltorPtr<CKVQueryExpr> CKVQueryExpr_And::OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* lvSelf,
-                                                             CKeltorValue* lvVarNameSpace) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvLeftExpr)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvRightExpr)) return nullptr;
-  KeltorPtr<CKVQueryExpr> lvLeft = m_lvLeftExpr->OptimizeExpression(pOptimizer, lvSelf, lvVarNameSpace);
-  if (!lvLeft) {
-    LogCheck("Call %s failed in %s", "m_lvLeftExpr->OptimizeExpression(pOptimizer, lvSelf, lvVarNameSpace)");
+KeltorPtr<CKVQueryExpr> CKVQueryExpr_And::OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* kvSelf,
+                                                             CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvLeftExpr)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvRightExpr)) return nullptr;
+  KeltorPtr<CKVQueryExpr> kvLeft = m_kvLeftExpr->OptimizeExpression(pOptimizer, kvSelf, kvVarNameSpace);
+  if (!kvLeft) {
+    LogCheck("Call %s failed in %s", "m_kvLeftExpr->OptimizeExpression(pOptimizer, kvSelf, kvVarNameSpace)");
     return nullptr;
   }
   // A literal left side that is false decides alone; the right side is not even optimised.
-  KeltorPtr<CKVBool> lvLeftBool;
-  auto* lvLeftLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(lvLeft);
-  if (lvLeftLiteral) {
-    if (!KV_CHECK_NOT_NULL_AS(lvLeftLiteral->GetValue(), "lvLeftLiteral->GetValue()")) return nullptr;
-    lvLeftBool = lvLeftLiteral->GetValue()->ToBoolValue();
-    if (!lvLeftBool) {
+  KeltorPtr<CKVBool> kvLeftBool;
+  auto* kvLeftLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(kvLeft);
+  if (kvLeftLiteral) {
+    if (!KV_CHECK_NOT_NULL_AS(kvLeftLiteral->GetValue(), "kvLeftLiteral->GetValue()")) return nullptr;
+    kvLeftBool = kvLeftLiteral->GetValue()->ToBoolValue();
+    if (!kvLeftBool) {
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
              "Optimized literal value %s for left side could not be converted to a bool in %s",
-             DebugCStr(lvLeftLiteral->GetValue()), DebugCStr(this));
-    } else if (!lvLeftBool->GetValue()) {
+             DebugCStr(kvLeftLiteral->GetValue()), DebugCStr(this));
+    } else if (!kvLeftBool->GetValue()) {
       return FoldToFalse();
     }
   }
-  KeltorPtr<CKVQueryExpr> lvRight = m_lvRightExpr->OptimizeExpression(pOptimizer, lvSelf, lvVarNameSpace);
-  if (!lvRight) {
-    LogCheck("Call %s failed in %s", "m_lvRightExpr->OptimizeExpression(pOptimizer, lvSelf, lvVarNameSpace)");
+  KeltorPtr<CKVQueryExpr> kvRight = m_kvRightExpr->OptimizeExpression(pOptimizer, kvSelf, kvVarNameSpace);
+  if (!kvRight) {
+    LogCheck("Call %s failed in %s", "m_kvRightExpr->OptimizeExpression(pOptimizer, kvSelf, kvVarNameSpace)");
     return nullptr;
   }
   // A literal true gives way to the other side only when that side's value is a bool already:
   // "true AND 5" is true, and 5 in its place would change the result.
-  if (lvLeftBool && lvLeftBool->GetValue() && AnalyzesAsBool(lvRight.get(), lvSelf, lvVarNameSpace))
-    return FoldTo(lvRight);
-  if (!lvLeftLiteral) {
-    if (auto* lvRightLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(lvRight)) {
-      if (!KV_CHECK_NOT_NULL_AS(lvRightLiteral->GetValue(), "lvRightLiteral->GetValue()")) return nullptr;
-      KeltorPtr<CKVBool> lvRightBool = lvRightLiteral->GetValue()->ToBoolValue();
-      if (!lvRightBool) {
+  if (kvLeftBool && kvLeftBool->GetValue() && AnalyzesAsBool(kvRight.get(), kvSelf, kvVarNameSpace))
+    return FoldTo(kvRight);
+  if (!kvLeftLiteral) {
+    if (auto* kvRightLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(kvRight)) {
+      if (!KV_CHECK_NOT_NULL_AS(kvRightLiteral->GetValue(), "kvRightLiteral->GetValue()")) return nullptr;
+      KeltorPtr<CKVBool> kvRightBool = kvRightLiteral->GetValue()->ToBoolValue();
+      if (!kvRightBool) {
         ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
                "Optimized literal value %s for right side could not be converted to a bool in %s",
-               DebugCStr(lvRightLiteral->GetValue()), DebugCStr(this));
-      } else if (!lvRightBool->GetValue()) {
+               DebugCStr(kvRightLiteral->GetValue()), DebugCStr(this));
+      } else if (!kvRightBool->GetValue()) {
         return FoldToFalse();
-      } else if (AnalyzesAsBool(lvLeft.get(), lvSelf, lvVarNameSpace)) {
-        return FoldTo(lvLeft);
+      } else if (AnalyzesAsBool(kvLeft.get(), kvSelf, kvVarNameSpace)) {
+        return FoldTo(kvLeft);
       }
     }
   }
   // Not folded (a side that is no bool, or a literal that does not convert): the node stays, and
   // computes the same live as before the optimisation.
-  m_lvLeftExpr = lvLeft;
-  m_lvRightExpr = lvRight;
+  m_kvLeftExpr = kvLeft;
+  m_kvRightExpr = kvRight;
   return KeltorPtr<CKVQueryExpr>(this);
 }
 
@@ -143,50 +143,50 @@ KeltorValuePtr CKVQueryExpr_And::AnalyzeResult(CKeltorValue*, CKeltorValue*) {
 }
 
 bool CKVQueryExpr_And::ToRawExprString(CZTString& rStrExpr, int32_t eType) {
-  if (!KV_CHECK_NOT_NULL(m_lvLeftExpr)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvRightExpr)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvLeftExpr)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvRightExpr)) return false;
   CZTString strLeft, strRight;
-  if (!m_lvLeftExpr->ToExprString(strLeft, eType)) {
-    LogCheck("Call %s failed in %s", "m_lvLeftExpr->ToExprString(strLeft, eType)");
+  if (!m_kvLeftExpr->ToExprString(strLeft, eType)) {
+    LogCheck("Call %s failed in %s", "m_kvLeftExpr->ToExprString(strLeft, eType)");
     return false;
   }
-  if (!m_lvRightExpr->ToExprString(strRight, eType)) {
-    LogCheck("Call %s failed in %s", "m_lvRightExpr->ToExprString(strRight, eType)");
+  if (!m_kvRightExpr->ToExprString(strRight, eType)) {
+    LogCheck("Call %s failed in %s", "m_kvRightExpr->ToExprString(strRight, eType)");
     return false;
   }
   rStrExpr = strLeft + " AND " + strRight;
   return true;
 }
 
-KeltorValuePtr CKVQueryExpr_And::Evaluate(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvLeftExpr)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvRightExpr)) return nullptr;
-  KeltorValuePtr lvLeft = m_lvLeftExpr->Evaluate(lvSelf, lvVarNameSpace);
-  if (KeltorIsFailure(lvLeft)) {
-    LogErrorIn("lvLeft", SafeToDebugString(lvLeft.get()).c_str());
-    return lvLeft;
+KeltorValuePtr CKVQueryExpr_And::Evaluate(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvLeftExpr)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvRightExpr)) return nullptr;
+  KeltorValuePtr kvLeft = m_kvLeftExpr->Evaluate(kvSelf, kvVarNameSpace);
+  if (KeltorIsFailure(kvLeft)) {
+    LogErrorIn("kvLeft", SafeToDebugString(kvLeft.get()).c_str());
+    return kvLeft;
   }
-  KeltorPtr<CKVBool> lvLeftBool = lvLeft->ToBoolValue();
-  if (!lvLeftBool) {
+  KeltorPtr<CKVBool> kvLeftBool = kvLeft->ToBoolValue();
+  if (!kvLeftBool) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to convert left value %s to a bool in %s",
-           DebugCStr(lvLeft.get()), DebugCStr(this));
+           DebugCStr(kvLeft.get()), DebugCStr(this));
     return KeltorValuePtr(GetPool()->GetFalse());
   }
-  if (!lvLeftBool->GetValue()) return KeltorValuePtr(GetPool()->GetFalse());
-  KeltorValuePtr lvRight = m_lvRightExpr->Evaluate(lvSelf, lvVarNameSpace);
-  if (KeltorIsFailure(lvRight)) {
-    LogErrorIn("lvRight", SafeToDebugString(lvRight.get()).c_str());
-    return lvRight;
+  if (!kvLeftBool->GetValue()) return KeltorValuePtr(GetPool()->GetFalse());
+  KeltorValuePtr kvRight = m_kvRightExpr->Evaluate(kvSelf, kvVarNameSpace);
+  if (KeltorIsFailure(kvRight)) {
+    LogErrorIn("kvRight", SafeToDebugString(kvRight.get()).c_str());
+    return kvRight;
   }
-  KeltorPtr<CKVBool> lvRightBool = lvRight->ToBoolValue();
-  if (!lvRightBool) {
+  KeltorPtr<CKVBool> kvRightBool = kvRight->ToBoolValue();
+  if (!kvRightBool) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to convert right value %s to a bool in %s",
-           DebugCStr(lvRight.get()), DebugCStr(this));
+           DebugCStr(kvRight.get()), DebugCStr(this));
     return KeltorValuePtr(GetPool()->GetFalse());
   }
-  return KeltorValuePtr(GetPool()->GetBool(lvRightBool->GetValue()));
+  return KeltorValuePtr(GetPool()->GetBool(kvRightBool->GetValue()));
 }
 
 bool CKVQueryExpr_And::GetTreeLabel(CZTString& rStrLabel) {
@@ -194,16 +194,16 @@ bool CKVQueryExpr_And::GetTreeLabel(CZTString& rStrLabel) {
   return true;
 }
 
-KeltorPtr<CKVQueryExprInst> CKVQueryExpr_And::CreateInstance(CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                             CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  return CKVQueryExprInst_And::Create(GetPool(), this, lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace);
+KeltorPtr<CKVQueryExprInst> CKVQueryExpr_And::CreateInstance(CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                             CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  return CKVQueryExprInst_And::Create(GetPool(), this, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace);
 }
 
 void CKVQueryExpr_And::GetShape(CQueryExprShape& rShape) {
   rShape = CQueryExprShape();
   rShape.eKind = CQueryExprShape::AND;
-  rShape.lvLeft = m_lvLeftExpr.get();
-  rShape.lvRight = m_lvRightExpr.get();
+  rShape.lvLeft = m_kvLeftExpr.get();
+  rShape.lvRight = m_kvRightExpr.get();
 }
 
 // ---- Live instance
@@ -214,103 +214,103 @@ const CKeltorTypeData* CKVQueryExprInst_And::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVQueryExprInst_And::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
-  return lvType;
+  KeltorPtr<CKVType> kvType = CKVType::Create(pPool, pTypeData);
+  if (!kvType) zt_LogCreationFailed("kvType");
+  return kvType;
 }
 
-KeltorPtr<CKVQueryExprInst_And> CKVQueryExprInst_And::Create(CKeltorPool* pPool, CKVQueryExpr_And* lvExpr,
-                                                             CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                             CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
+KeltorPtr<CKVQueryExprInst_And> CKVQueryExprInst_And::Create(CKeltorPool* pPool, CKVQueryExpr_And* kvExpr,
+                                                             CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                             CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvExpr)) return nullptr;
-  KeltorPtr<CKVQueryExprInst_And> lvValue = pPool->CreateValue<CKVQueryExprInst_And>();
-  if (!lvValue) {
-    zt_LogCreationFailed("lvValue");
+  if (!ZT_CHECK_HANDED_IN(kvExpr)) return nullptr;
+  KeltorPtr<CKVQueryExprInst_And> kvValue = pPool->CreateValue<CKVQueryExprInst_And>();
+  if (!kvValue) {
+    zt_LogCreationFailed("kvValue");
     return nullptr;
   }
-  if (!lvValue->InitExprInst(lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace)) {
-    zt_LogCallFailed("lvValue->InitExprInst(lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace)");
+  if (!kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)) {
+    zt_LogCallFailed("kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)");
     return nullptr;
   }
-  lvValue->m_lvExpr = lvExpr;
-  return lvValue;
+  kvValue->m_kvExpr = kvExpr;
+  return kvValue;
 }
 
 void CKVQueryExprInst_And::DestroyValue() {
-  m_lvLeftInst = nullptr;
-  m_lvRightInst = nullptr;
-  m_lvLeftValue = nullptr;
-  m_lvRightValue = nullptr;
+  m_kvLeftInst = nullptr;
+  m_kvRightInst = nullptr;
+  m_kvLeftValue = nullptr;
+  m_kvRightValue = nullptr;
   CKVQueryExprInst::DestroyValue();
 }
 
-KeltorPtr<CKVQueryExpr> CKVQueryExprInst_And::GetExpr() const { return KeltorPtr<CKVQueryExpr>(m_lvExpr); }
+KeltorPtr<CKVQueryExpr> CKVQueryExprInst_And::GetExpr() const { return KeltorPtr<CKVQueryExpr>(m_kvExpr); }
 
 bool CKVQueryExprInst_And::StartUpdatingQueryTarget() {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  CKVQueryExpr* lvLeftExpr = m_lvExpr->GetLeftExpr();
-  if (!KV_CHECK_NOT_NULL_AS(lvLeftExpr, "m_lvExpr->GetLeftExpr()")) return false;
-  if (!lvLeftExpr->StartUpdatingQueryTarget(&m_lvLeftInst, this, 0, GetSelf(), GetVarNameSpace())) {
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  CKVQueryExpr* kvLeftExpr = m_kvExpr->GetLeftExpr();
+  if (!KV_CHECK_NOT_NULL_AS(kvLeftExpr, "m_kvExpr->GetLeftExpr()")) return false;
+  if (!kvLeftExpr->StartUpdatingQueryTarget(&m_kvLeftInst, this, 0, GetSelf(), GetVarNameSpace())) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
            "Failed to start updating output value of left expression %s of expression %s in %s.",
-           DebugCStr(lvLeftExpr), DebugCStr(m_lvExpr), DebugCStr(this));
+           DebugCStr(kvLeftExpr), DebugCStr(m_kvExpr), DebugCStr(this));
     // A value the left side delivered before failing may have started the right side.
-    if (m_lvLeftValue) ClearLeftResult();
+    if (m_kvLeftValue) ClearLeftResult();
     return false;
   }
   return true;
 }
 
 bool CKVQueryExprInst_And::StopUpdatingQueryTarget() {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  CKVQueryExpr* lvLeftExpr = m_lvExpr->GetLeftExpr();
-  if (!KV_CHECK_NOT_NULL_AS(lvLeftExpr, "m_lvExpr->GetLeftExpr()")) return false;
-  bool bStopped = lvLeftExpr->StopUpdatingQueryTarget(&m_lvLeftInst, this, 0);
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  CKVQueryExpr* kvLeftExpr = m_kvExpr->GetLeftExpr();
+  if (!KV_CHECK_NOT_NULL_AS(kvLeftExpr, "m_kvExpr->GetLeftExpr()")) return false;
+  bool bStopped = kvLeftExpr->StopUpdatingQueryTarget(&m_kvLeftInst, this, 0);
   if (!bStopped) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
            "Failed to stop updating output value of left expression %s of expression %s in %s.",
-           DebugCStr(lvLeftExpr), DebugCStr(m_lvExpr), DebugCStr(this));
+           DebugCStr(kvLeftExpr), DebugCStr(m_kvExpr), DebugCStr(this));
   }
   // The stopped left side withdraws its value, which stops the right side; one that did not must
   // not leave the right side writing into this released instance.
-  if (m_lvLeftValue && !ClearLeftResult()) bStopped = false;
+  if (m_kvLeftValue && !ClearLeftResult()) bStopped = false;
   return bStopped;
 }
 
 CKeltorValue* CKVQueryExprInst_And::GetChildValue(int32_t nChildIndex) {
-  if (nChildIndex == 0) return m_lvLeftValue.get();
-  if (nChildIndex == 1) return m_lvRightValue.get();
+  if (nChildIndex == 0) return m_kvLeftValue.get();
+  if (nChildIndex == 1) return m_kvRightValue.get();
   LogInvalidChildIndex(nChildIndex);
   return nullptr;
 }
 
-bool CKVQueryExprInst_And::SetChildValue(int32_t nChildIndex, CKeltorValue* lvValue) {
-  if (!KV_CHECK_HANDED_IN(lvValue)) return false;
+bool CKVQueryExprInst_And::SetChildValue(int32_t nChildIndex, CKeltorValue* kvValue) {
+  if (!KV_CHECK_HANDED_IN(kvValue)) return false;
   bool bResult = false;
-  KeltorPtr<CKVBool> lvBool = lvValue->ToBoolValue();
-  if (lvBool) {
-    bResult = lvBool->GetValue();
+  KeltorPtr<CKVBool> kvBool = kvValue->ToBoolValue();
+  if (kvBool) {
+    bResult = kvBool->GetValue();
   } else {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Can't convert %s to a bool in %s", DebugCStr(lvValue), DebugCStr(this));
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Can't convert %s to a bool in %s", DebugCStr(kvValue), DebugCStr(this));
   }
-  CKeltorValue* lvResult = GetPool()->GetBool(bResult);
+  CKeltorValue* kvResult = GetPool()->GetBool(bResult);
   if (nChildIndex == 0) {
-    const bool bDone = m_lvLeftValue ? ChangeLeftResult(lvValue, bResult) : InitLeftResult(lvValue, bResult);
+    const bool bDone = m_kvLeftValue ? ChangeLeftResult(kvValue, bResult) : InitLeftResult(kvValue, bResult);
     if (!bDone) {
-      LogCheck("Call %s failed in %s", m_lvLeftValue ? "ChangeLeftResult(lvValue, lvResult)" : "InitLeftResult(lvValue, lvResult)");
+      LogCheck("Call %s failed in %s", m_kvLeftValue ? "ChangeLeftResult(kvValue, kvResult)" : "InitLeftResult(kvValue, kvResult)");
       return false;
     }
     return true;
   }
   if (nChildIndex == 1) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Setting output to %s because right value set in %s", DebugCStr(lvResult),
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Setting output to %s because right value set in %s", DebugCStr(kvResult),
            DebugCStr(this));
-    if (!SetOutputValue(lvResult)) {
-      LogCheck("Call %s failed in %s", "SetOutputValue(lvResult)");
+    if (!SetOutputValue(kvResult)) {
+      LogCheck("Call %s failed in %s", "SetOutputValue(kvResult)");
       return false;
     }
-    m_lvRightValue = lvValue;
+    m_kvRightValue = kvValue;
     return true;
   }
   LogInvalidChildIndex(nChildIndex);
@@ -318,33 +318,33 @@ bool CKVQueryExprInst_And::SetChildValue(int32_t nChildIndex, CKeltorValue* lvVa
 }
 
 bool CKVQueryExprInst_And::StartRight() {
-  CKVQueryExpr* lvRightExpr = m_lvExpr->GetRightExpr();
-  if (!lvRightExpr->StartUpdatingQueryTarget(&m_lvRightInst, this, 1, GetSelf(), GetVarNameSpace())) {
+  CKVQueryExpr* kvRightExpr = m_kvExpr->GetRightExpr();
+  if (!kvRightExpr->StartUpdatingQueryTarget(&m_kvRightInst, this, 1, GetSelf(), GetVarNameSpace())) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
            "Failed to start updating output value of right expression %s of expression %s in %s.",
-           DebugCStr(lvRightExpr), DebugCStr(m_lvExpr), DebugCStr(this));
+           DebugCStr(kvRightExpr), DebugCStr(m_kvExpr), DebugCStr(this));
     return false;
   }
   return true;
 }
 
 bool CKVQueryExprInst_And::StopRight() {
-  CKVQueryExpr* lvRightExpr = m_lvExpr->GetRightExpr();
-  if (!lvRightExpr->StopUpdatingQueryTarget(&m_lvRightInst, this, 1)) {
+  CKVQueryExpr* kvRightExpr = m_kvExpr->GetRightExpr();
+  if (!kvRightExpr->StopUpdatingQueryTarget(&m_kvRightInst, this, 1)) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
            "Failed to stop updating output value of right expression %s of expression %s in %s.",
-           DebugCStr(lvRightExpr), DebugCStr(m_lvExpr), DebugCStr(this));
+           DebugCStr(kvRightExpr), DebugCStr(m_kvExpr), DebugCStr(this));
     return false;
   }
   return true;
 }
 
-bool CKVQueryExprInst_And::InitLeftResult(CKeltorValue* lvValue, bool bResult) {
-  if (!KV_CHECK_HANDED_IN(lvValue)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  if (!KV_CHECK_AS(m_lvLeftValue == nullptr, "m_lvLeftValue == NULL")) return false;
-  if (!KV_CHECK_NOT_NULL_AS(m_lvExpr->GetRightExpr(), "m_lvExpr->GetRightExpr()")) return false;
-  m_lvLeftValue = lvValue;
+bool CKVQueryExprInst_And::InitLeftResult(CKeltorValue* kvValue, bool bResult) {
+  if (!KV_CHECK_HANDED_IN(kvValue)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  if (!KV_CHECK_AS(m_kvLeftValue == nullptr, "m_kvLeftValue == NULL")) return false;
+  if (!KV_CHECK_NOT_NULL_AS(m_kvExpr->GetRightExpr(), "m_kvExpr->GetRightExpr()")) return false;
+  m_kvLeftValue = kvValue;
   m_bLeftResult = bResult;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Initializing left result to %d in %s", bResult ? 1 : 0, DebugCStr(this));
   if (!bResult) return SetOutputValue(GetPool()->GetFalse());
@@ -352,13 +352,13 @@ bool CKVQueryExprInst_And::InitLeftResult(CKeltorValue* lvValue, bool bResult) {
   return StartRight();
 }
 
-bool CKVQueryExprInst_And::ChangeLeftResult(CKeltorValue* lvValue, bool bResult) {
-  if (!KV_CHECK_HANDED_IN(lvValue)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvLeftValue)) return false;
-  if (!KV_CHECK_NOT_NULL_AS(m_lvExpr->GetRightExpr(), "m_lvExpr->GetRightExpr()")) return false;
+bool CKVQueryExprInst_And::ChangeLeftResult(CKeltorValue* kvValue, bool bResult) {
+  if (!KV_CHECK_HANDED_IN(kvValue)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvLeftValue)) return false;
+  if (!KV_CHECK_NOT_NULL_AS(m_kvExpr->GetRightExpr(), "m_kvExpr->GetRightExpr()")) return false;
   const bool bOldResult = m_bLeftResult;
-  m_lvLeftValue = lvValue;
+  m_kvLeftValue = kvValue;
   m_bLeftResult = bResult;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Changing left result from %d to %d in %s", bOldResult ? 1 : 0,
          bResult ? 1 : 0, DebugCStr(this));
@@ -374,12 +374,12 @@ bool CKVQueryExprInst_And::ChangeLeftResult(CKeltorValue* lvValue, bool bResult)
 }
 
 bool CKVQueryExprInst_And::ClearLeftResult() {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvLeftValue)) return false;
-  if (!KV_CHECK_NOT_NULL_AS(m_lvExpr->GetRightExpr(), "m_lvExpr->GetRightExpr()")) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvLeftValue)) return false;
+  if (!KV_CHECK_NOT_NULL_AS(m_kvExpr->GetRightExpr(), "m_kvExpr->GetRightExpr()")) return false;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Clearing left result from %d in %s", m_bLeftResult ? 1 : 0,
          DebugCStr(this));
-  m_lvLeftValue = nullptr;
+  m_kvLeftValue = nullptr;
   if (!m_bLeftResult) return ClearOutputValue();
   m_bLeftResult = false;
   // The stopping right side clears the output through ClearChildValue(1).
@@ -387,12 +387,12 @@ bool CKVQueryExprInst_And::ClearLeftResult() {
 }
 
 bool CKVQueryExprInst_And::ClearChildValue(int32_t nChildIndex) {
-  if (nChildIndex == 0) return m_lvLeftValue ? ClearLeftResult() : true;
+  if (nChildIndex == 0) return m_kvLeftValue ? ClearLeftResult() : true;
   if (nChildIndex == 1) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Clearing output because right value cleared in %s", DebugCStr(this));
     const bool bCleared = ClearOutputValue();
     if (!bCleared) LogCheck("Call %s failed in %s", "ClearOutputValue()");
-    m_lvRightValue = nullptr;
+    m_kvRightValue = nullptr;
     return bCleared;
   }
   LogInvalidChildIndex(nChildIndex);
@@ -400,17 +400,17 @@ bool CKVQueryExprInst_And::ClearChildValue(int32_t nChildIndex) {
 }
 
 void CKVQueryExprInst_And::WalkQueryTreeChildren(CQueryTreeWalker& rWalker) {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return;
-  CKVQueryExpr* lvLeftExpr = m_lvExpr->GetLeftExpr();
-  CKVQueryExpr* lvRightExpr = m_lvExpr->GetRightExpr();
-  if (!KV_CHECK_NOT_NULL_AS(lvLeftExpr, "m_lvExpr->GetLeftExpr()")) return;
-  if (!KV_CHECK_NOT_NULL_AS(lvRightExpr, "m_lvExpr->GetRightExpr()")) return;
-  if (!m_lvLeftValue || !m_bLeftResult) {
-    lvLeftExpr->WalkQueryTree(rWalker, m_lvLeftInst.get(), GetSelf(), GetVarNameSpace(), "left",
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return;
+  CKVQueryExpr* kvLeftExpr = m_kvExpr->GetLeftExpr();
+  CKVQueryExpr* kvRightExpr = m_kvExpr->GetRightExpr();
+  if (!KV_CHECK_NOT_NULL_AS(kvLeftExpr, "m_kvExpr->GetLeftExpr()")) return;
+  if (!KV_CHECK_NOT_NULL_AS(kvRightExpr, "m_kvExpr->GetRightExpr()")) return;
+  if (!m_kvLeftValue || !m_bLeftResult) {
+    kvLeftExpr->WalkQueryTree(rWalker, m_kvLeftInst.get(), GetSelf(), GetVarNameSpace(), "left",
                               CQueryTreeWalker::FLAG_LAST_CHILD);
     return;
   }
-  lvLeftExpr->WalkQueryTree(rWalker, m_lvLeftInst.get(), GetSelf(), GetVarNameSpace(), "left", 0);
-  lvRightExpr->WalkQueryTree(rWalker, m_lvRightInst.get(), GetSelf(), GetVarNameSpace(), "right",
+  kvLeftExpr->WalkQueryTree(rWalker, m_kvLeftInst.get(), GetSelf(), GetVarNameSpace(), "left", 0);
+  kvRightExpr->WalkQueryTree(rWalker, m_kvRightInst.get(), GetSelf(), GetVarNameSpace(), "right",
                              CQueryTreeWalker::FLAG_LAST_CHILD);
 }

@@ -7,8 +7,8 @@
 
 namespace {
 
-const char* DebugCStr(const CKeltorValue* lvValue) {
-  const char* sz = CKeltorValue::ToSafeDebugCStr(lvValue);
+const char* DebugCStr(const CKeltorValue* kvValue) {
+  const char* sz = CKeltorValue::ToSafeDebugCStr(kvValue);
   return sz ? sz : "";
 }
 
@@ -22,87 +22,87 @@ const CKeltorTypeData* CKVQueryExpr_BinaryOp::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVQueryExpr_BinaryOp::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
-  return lvType;
+  KeltorPtr<CKVType> kvType = CKVType::Create(pPool, pTypeData);
+  if (!kvType) zt_LogCreationFailed("kvType");
+  return kvType;
 }
 
 KeltorPtr<CKVQueryExpr_BinaryOp> CKVQueryExpr_BinaryOp::Create(const CParseContext& rParseContext,
                                                                const CQueryBinaryOperator& rOperator,
-                                                               CKVQueryExpr* lvLeftChildExpr,
-                                                               CKVQueryExpr* lvRightChildExpr) {
+                                                               CKVQueryExpr* kvLeftChildExpr,
+                                                               CKVQueryExpr* kvRightChildExpr) {
   CKeltorPool* pPool = rParseContext.m_pPool;
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvLeftChildExpr)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvRightChildExpr)) return nullptr;
-  KeltorPtr<CKVQueryExpr_BinaryOp> lvBinaryOp = pPool->CreateValue<CKVQueryExpr_BinaryOp>();
-  if (!lvBinaryOp) {
-    zt_LogCreationFailed("lvBinaryOp");
+  if (!ZT_CHECK_HANDED_IN(kvLeftChildExpr)) return nullptr;
+  if (!ZT_CHECK_HANDED_IN(kvRightChildExpr)) return nullptr;
+  KeltorPtr<CKVQueryExpr_BinaryOp> kvBinaryOp = pPool->CreateValue<CKVQueryExpr_BinaryOp>();
+  if (!kvBinaryOp) {
+    zt_LogCreationFailed("kvBinaryOp");
     return nullptr;
   }
-  lvBinaryOp->m_objOperator = rOperator;
-  lvBinaryOp->m_lvLeftChildExpr = lvLeftChildExpr;
-  lvBinaryOp->m_lvRightChildExpr = lvRightChildExpr;
-  lvBinaryOp->SetParseContext(rParseContext);
-  return lvBinaryOp;
+  kvBinaryOp->m_objOperator = rOperator;
+  kvBinaryOp->m_kvLeftChildExpr = kvLeftChildExpr;
+  kvBinaryOp->m_kvRightChildExpr = kvRightChildExpr;
+  kvBinaryOp->SetParseContext(rParseContext);
+  return kvBinaryOp;
 }
 
 void CKVQueryExpr_BinaryOp::DestroyValue() {
-  m_lvLeftChildExpr = nullptr;
-  m_lvRightChildExpr = nullptr;
+  m_kvLeftChildExpr = nullptr;
+  m_kvRightChildExpr = nullptr;
   CKVQueryExpr::DestroyValue();
 }
 
 bool CKVQueryExpr_BinaryOp::GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>& rListChildren) {
-  if (!KV_CHECK_NOT_NULL(m_lvLeftChildExpr)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvRightChildExpr)) return false;
-  rListChildren.push_back(m_lvLeftChildExpr);
-  rListChildren.push_back(m_lvRightChildExpr);
+  if (!KV_CHECK_NOT_NULL(m_kvLeftChildExpr)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvRightChildExpr)) return false;
+  rListChildren.push_back(m_kvLeftChildExpr);
+  rListChildren.push_back(m_kvRightChildExpr);
   return true;
 }
 
-KeltorPtr<CKVQueryExpr> CKVQueryExpr_BinaryOp::OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* lvSelf,
-                                                                  CKeltorValue* lvVarNameSpace) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvLeftChildExpr)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvRightChildExpr)) return nullptr;
-  KeltorPtr<CKVQueryExpr> lvLeft = m_lvLeftChildExpr->OptimizeExpression(pOptimizer, lvSelf, lvVarNameSpace);
-  if (!lvLeft) {
-    LogCheck("Call %s failed in %s", "m_lvLeftChildExpr->OptimizeExpression(pOptimizer, lvSelf, lvVarNameSpace)");
+KeltorPtr<CKVQueryExpr> CKVQueryExpr_BinaryOp::OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* kvSelf,
+                                                                  CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvLeftChildExpr)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvRightChildExpr)) return nullptr;
+  KeltorPtr<CKVQueryExpr> kvLeft = m_kvLeftChildExpr->OptimizeExpression(pOptimizer, kvSelf, kvVarNameSpace);
+  if (!kvLeft) {
+    LogCheck("Call %s failed in %s", "m_kvLeftChildExpr->OptimizeExpression(pOptimizer, kvSelf, kvVarNameSpace)");
     return nullptr;
   }
-  KeltorPtr<CKVQueryExpr> lvRight = m_lvRightChildExpr->OptimizeExpression(pOptimizer, lvSelf, lvVarNameSpace);
-  if (!lvRight) {
-    LogCheck("Call %s failed in %s", "m_lvRightChildExpr->OptimizeExpression(pOptimizer, lvSelf, lvVarNameSpace)");
+  KeltorPtr<CKVQueryExpr> kvRight = m_kvRightChildExpr->OptimizeExpression(pOptimizer, kvSelf, kvVarNameSpace);
+  if (!kvRight) {
+    LogCheck("Call %s failed in %s", "m_kvRightChildExpr->OptimizeExpression(pOptimizer, kvSelf, kvVarNameSpace)");
     return nullptr;
   }
   // The operands are replaced first, so that a folded literal prints through optimised operands
   // and a fold that fails leaves the node as optimised as it gets.
-  m_lvLeftChildExpr = lvLeft;
-  m_lvRightChildExpr = lvRight;
-  auto* lvLeftLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(lvLeft);
-  auto* lvRightLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(lvRight);
-  if (!lvLeftLiteral || !lvRightLiteral) return KeltorPtr<CKVQueryExpr>(this);
+  m_kvLeftChildExpr = kvLeft;
+  m_kvRightChildExpr = kvRight;
+  auto* kvLeftLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(kvLeft);
+  auto* kvRightLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(kvRight);
+  if (!kvLeftLiteral || !kvRightLiteral) return KeltorPtr<CKVQueryExpr>(this);
 
-  CKeltorValue* lvLeftValue = lvLeftLiteral->GetValue();
-  if (!KV_CHECK_NOT_NULL(lvLeftValue)) return nullptr;
-  CKeltorValue* lvRightValue = lvRightLiteral->GetValue();
-  if (!KV_CHECK_NOT_NULL(lvRightValue)) return nullptr;
-  KeltorValuePtr lvResult = m_objOperator.Apply(GetPool(), lvLeftValue, lvRightValue);
-  if (KeltorIsFailure(lvResult)) {
+  CKeltorValue* kvLeftValue = kvLeftLiteral->GetValue();
+  if (!KV_CHECK_NOT_NULL(kvLeftValue)) return nullptr;
+  CKeltorValue* kvRightValue = kvRightLiteral->GetValue();
+  if (!KV_CHECK_NOT_NULL(kvRightValue)) return nullptr;
+  KeltorValuePtr kvResult = m_objOperator.Apply(GetPool(), kvLeftValue, kvRightValue);
+  if (KeltorIsFailure(kvResult)) {
     // Computed live, the same operands give the same failure where the author sees it; failing
     // the whole optimisation would lose the rest of the module's.
-    LogErrorIn("lvResult", SafeToDebugString(lvResult.get()).c_str());
+    LogErrorIn("kvResult", SafeToDebugString(kvResult.get()).c_str());
     return KeltorPtr<CKVQueryExpr>(this);
   }
-  KeltorPtr<CKVQueryExpr_Literal> lvLiteral = CKVQueryExpr_Literal::Create(m_objParseContext, lvResult.get(), this);
-  if (!lvLiteral) {
-    LogCheck("Creation of %s failed in %s", "lvLiteral");
+  KeltorPtr<CKVQueryExpr_Literal> kvLiteral = CKVQueryExpr_Literal::Create(m_objParseContext, kvResult.get(), this);
+  if (!kvLiteral) {
+    LogCheck("Creation of %s failed in %s", "kvLiteral");
     return nullptr;
   }
-  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Optimized %s => %s", DebugCStr(this), DebugCStr(lvLiteral.get()));
-  return lvLiteral;
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Optimized %s => %s", DebugCStr(this), DebugCStr(kvLiteral.get()));
+  return kvLiteral;
 }
 
 KeltorValuePtr CKVQueryExpr_BinaryOp::AnalyzeResult(CKeltorValue*, CKeltorValue*) {
@@ -110,15 +110,15 @@ KeltorValuePtr CKVQueryExpr_BinaryOp::AnalyzeResult(CKeltorValue*, CKeltorValue*
 }
 
 bool CKVQueryExpr_BinaryOp::ToRawExprString(CZTString& rStrExpr, int32_t eType) {
-  if (!KV_CHECK_NOT_NULL(m_lvLeftChildExpr)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvRightChildExpr)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvLeftChildExpr)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvRightChildExpr)) return false;
   CZTString strLeft, strRight;
-  if (!m_lvLeftChildExpr->ToExprString(strLeft, eType)) {
-    LogCheck("Call %s failed in %s", "m_lvLeftChildExpr->ToExprString(strLeft, eType)");
+  if (!m_kvLeftChildExpr->ToExprString(strLeft, eType)) {
+    LogCheck("Call %s failed in %s", "m_kvLeftChildExpr->ToExprString(strLeft, eType)");
     return false;
   }
-  if (!m_lvRightChildExpr->ToExprString(strRight, eType)) {
-    LogCheck("Call %s failed in %s", "m_lvRightChildExpr->ToExprString(strRight, eType)");
+  if (!m_kvRightChildExpr->ToExprString(strRight, eType)) {
+    LogCheck("Call %s failed in %s", "m_kvRightChildExpr->ToExprString(strRight, eType)");
     return false;
   }
   const std::string& strOperator =
@@ -127,22 +127,22 @@ bool CKVQueryExpr_BinaryOp::ToRawExprString(CZTString& rStrExpr, int32_t eType) 
   return true;
 }
 
-KeltorValuePtr CKVQueryExpr_BinaryOp::Evaluate(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvLeftChildExpr)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvRightChildExpr)) return nullptr;
-  KeltorValuePtr lvLeft = m_lvLeftChildExpr->Evaluate(lvSelf, lvVarNameSpace);
-  if (KeltorIsFailure(lvLeft)) {
-    LogErrorIn("lvLeft", SafeToDebugString(lvLeft.get()).c_str());
-    return lvLeft;
+KeltorValuePtr CKVQueryExpr_BinaryOp::Evaluate(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvLeftChildExpr)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvRightChildExpr)) return nullptr;
+  KeltorValuePtr kvLeft = m_kvLeftChildExpr->Evaluate(kvSelf, kvVarNameSpace);
+  if (KeltorIsFailure(kvLeft)) {
+    LogErrorIn("kvLeft", SafeToDebugString(kvLeft.get()).c_str());
+    return kvLeft;
   }
-  KeltorValuePtr lvRight = m_lvRightChildExpr->Evaluate(lvSelf, lvVarNameSpace);
-  if (KeltorIsFailure(lvRight)) {
-    LogErrorIn("lvRight", SafeToDebugString(lvRight.get()).c_str());
-    return lvRight;
+  KeltorValuePtr kvRight = m_kvRightChildExpr->Evaluate(kvSelf, kvVarNameSpace);
+  if (KeltorIsFailure(kvRight)) {
+    LogErrorIn("kvRight", SafeToDebugString(kvRight.get()).c_str());
+    return kvRight;
   }
-  return m_objOperator.Apply(GetPool(), lvLeft.get(), lvRight.get());
+  return m_objOperator.Apply(GetPool(), kvLeft.get(), kvRight.get());
 }
 
 bool CKVQueryExpr_BinaryOp::GetTreeLabel(CZTString& rStrLabel) {
@@ -150,16 +150,16 @@ bool CKVQueryExpr_BinaryOp::GetTreeLabel(CZTString& rStrLabel) {
   return true;
 }
 
-KeltorPtr<CKVQueryExprInst> CKVQueryExpr_BinaryOp::CreateInstance(CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                                  CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  return CKVQueryExprInst_BinaryOp::Create(GetPool(), this, lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace);
+KeltorPtr<CKVQueryExprInst> CKVQueryExpr_BinaryOp::CreateInstance(CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                                  CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  return CKVQueryExprInst_BinaryOp::Create(GetPool(), this, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace);
 }
 
 void CKVQueryExpr_BinaryOp::GetShape(CQueryExprShape& rShape) {
   rShape = CQueryExprShape();
   rShape.eKind = CQueryExprShape::BINARY_OP;
-  rShape.lvLeft = m_lvLeftChildExpr.get();
-  rShape.lvRight = m_lvRightChildExpr.get();
+  rShape.lvLeft = m_kvLeftChildExpr.get();
+  rShape.lvRight = m_kvRightChildExpr.get();
   rShape.szOperator = m_objOperator.GetSymbol().c_str();
 }
 
@@ -172,59 +172,59 @@ const CKeltorTypeData* CKVQueryExprInst_BinaryOp::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVQueryExprInst_BinaryOp::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
-  return lvType;
+  KeltorPtr<CKVType> kvType = CKVType::Create(pPool, pTypeData);
+  if (!kvType) zt_LogCreationFailed("kvType");
+  return kvType;
 }
 
-KeltorPtr<CKVQueryExprInst_BinaryOp> CKVQueryExprInst_BinaryOp::Create(CKeltorPool* pPool, CKVQueryExpr_BinaryOp* lvExpr,
-                                                                       CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                                       CKeltorValue* lvSelf,
-                                                                       CKeltorValue* lvVarNameSpace) {
+KeltorPtr<CKVQueryExprInst_BinaryOp> CKVQueryExprInst_BinaryOp::Create(CKeltorPool* pPool, CKVQueryExpr_BinaryOp* kvExpr,
+                                                                       CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                                       CKeltorValue* kvSelf,
+                                                                       CKeltorValue* kvVarNameSpace) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvExpr)) return nullptr;
-  KeltorPtr<CKVQueryExprInst_BinaryOp> lvValue = pPool->CreateValue<CKVQueryExprInst_BinaryOp>();
-  if (!lvValue) {
-    zt_LogCreationFailed("lvValue");
+  if (!ZT_CHECK_HANDED_IN(kvExpr)) return nullptr;
+  KeltorPtr<CKVQueryExprInst_BinaryOp> kvValue = pPool->CreateValue<CKVQueryExprInst_BinaryOp>();
+  if (!kvValue) {
+    zt_LogCreationFailed("kvValue");
     return nullptr;
   }
-  if (!lvValue->InitExprInst(lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace)) {
-    zt_LogCallFailed("lvValue->InitExprInst(lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace)");
+  if (!kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)) {
+    zt_LogCallFailed("kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)");
     return nullptr;
   }
-  lvValue->m_lvExpr = lvExpr;
-  return lvValue;
+  kvValue->m_kvExpr = kvExpr;
+  return kvValue;
 }
 
 void CKVQueryExprInst_BinaryOp::DestroyValue() {
-  m_lvLeftInst = nullptr;
-  m_lvRightInst = nullptr;
-  m_lvLeftValue = nullptr;
-  m_lvRightValue = nullptr;
+  m_kvLeftInst = nullptr;
+  m_kvRightInst = nullptr;
+  m_kvLeftValue = nullptr;
+  m_kvRightValue = nullptr;
   CKVQueryExprInst::DestroyValue();
 }
 
-KeltorPtr<CKVQueryExpr> CKVQueryExprInst_BinaryOp::GetExpr() const { return KeltorPtr<CKVQueryExpr>(m_lvExpr); }
+KeltorPtr<CKVQueryExpr> CKVQueryExprInst_BinaryOp::GetExpr() const { return KeltorPtr<CKVQueryExpr>(m_kvExpr); }
 
 bool CKVQueryExprInst_BinaryOp::StartUpdatingQueryTarget() {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  CKVQueryExpr* lvLeftExpr = m_lvExpr->GetLeftChildExpr();
-  CKVQueryExpr* lvRightExpr = m_lvExpr->GetRightChildExpr();
-  if (!KV_CHECK_NOT_NULL_AS(lvLeftExpr, "m_lvExpr->GetLeftChildExpr()")) return false;
-  if (!KV_CHECK_NOT_NULL_AS(lvRightExpr, "m_lvExpr->GetRightChildExpr()")) return false;
-  if (!lvLeftExpr->StartUpdatingQueryTarget(&m_lvLeftInst, this, 0, GetSelf(), GetVarNameSpace())) {
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  CKVQueryExpr* kvLeftExpr = m_kvExpr->GetLeftChildExpr();
+  CKVQueryExpr* kvRightExpr = m_kvExpr->GetRightChildExpr();
+  if (!KV_CHECK_NOT_NULL_AS(kvLeftExpr, "m_kvExpr->GetLeftChildExpr()")) return false;
+  if (!KV_CHECK_NOT_NULL_AS(kvRightExpr, "m_kvExpr->GetRightChildExpr()")) return false;
+  if (!kvLeftExpr->StartUpdatingQueryTarget(&m_kvLeftInst, this, 0, GetSelf(), GetVarNameSpace())) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to start updating output value of left child expression %s in %s.",
-           DebugCStr(lvLeftExpr), DebugCStr(this));
+           DebugCStr(kvLeftExpr), DebugCStr(this));
     return false;
   }
-  if (!lvRightExpr->StartUpdatingQueryTarget(&m_lvRightInst, this, 1, GetSelf(), GetVarNameSpace())) {
+  if (!kvRightExpr->StartUpdatingQueryTarget(&m_kvRightInst, this, 1, GetSelf(), GetVarNameSpace())) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
-           "Failed to start updating output value of right child expression %s in %s.", DebugCStr(lvRightExpr),
+           "Failed to start updating output value of right child expression %s in %s.", DebugCStr(kvRightExpr),
            DebugCStr(this));
     // The owner drops this instance: the left operand must not go on writing into it.
-    if (!lvLeftExpr->StopUpdatingQueryTarget(&m_lvLeftInst, this, 0)) {
+    if (!kvLeftExpr->StopUpdatingQueryTarget(&m_kvLeftInst, this, 0)) {
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
-             "Failed to stop updating output value of left child expression %s in %s.", DebugCStr(lvLeftExpr),
+             "Failed to stop updating output value of left child expression %s in %s.", DebugCStr(kvLeftExpr),
              DebugCStr(this));
     }
     return false;
@@ -233,21 +233,21 @@ bool CKVQueryExprInst_BinaryOp::StartUpdatingQueryTarget() {
 }
 
 bool CKVQueryExprInst_BinaryOp::StopUpdatingQueryTarget() {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  CKVQueryExpr* lvLeftExpr = m_lvExpr->GetLeftChildExpr();
-  CKVQueryExpr* lvRightExpr = m_lvExpr->GetRightChildExpr();
-  if (!KV_CHECK_NOT_NULL_AS(lvLeftExpr, "m_lvExpr->GetLeftChildExpr()")) return false;
-  if (!KV_CHECK_NOT_NULL_AS(lvRightExpr, "m_lvExpr->GetRightChildExpr()")) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  CKVQueryExpr* kvLeftExpr = m_kvExpr->GetLeftChildExpr();
+  CKVQueryExpr* kvRightExpr = m_kvExpr->GetRightChildExpr();
+  if (!KV_CHECK_NOT_NULL_AS(kvLeftExpr, "m_kvExpr->GetLeftChildExpr()")) return false;
+  if (!KV_CHECK_NOT_NULL_AS(kvRightExpr, "m_kvExpr->GetRightChildExpr()")) return false;
   bool bStopped = true;
-  if (!lvLeftExpr->StopUpdatingQueryTarget(&m_lvLeftInst, this, 0)) {
+  if (!kvLeftExpr->StopUpdatingQueryTarget(&m_kvLeftInst, this, 0)) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to stop updating output value of left child expression %s in %s.",
-           DebugCStr(lvLeftExpr), DebugCStr(this));
+           DebugCStr(kvLeftExpr), DebugCStr(this));
     bStopped = false;
   }
   // Stopped even after a failure on the left: this instance is released after its stop.
-  if (!lvRightExpr->StopUpdatingQueryTarget(&m_lvRightInst, this, 1)) {
+  if (!kvRightExpr->StopUpdatingQueryTarget(&m_kvRightInst, this, 1)) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
-           "Failed to stop updating output value of right child expression %s in %s.", DebugCStr(lvRightExpr),
+           "Failed to stop updating output value of right child expression %s in %s.", DebugCStr(kvRightExpr),
            DebugCStr(this));
     bStopped = false;
   }
@@ -255,42 +255,42 @@ bool CKVQueryExprInst_BinaryOp::StopUpdatingQueryTarget() {
 }
 
 CKeltorValue* CKVQueryExprInst_BinaryOp::GetChildValue(int32_t nChildIndex) {
-  if (nChildIndex == 0) return m_lvLeftValue.get();
-  if (nChildIndex == 1) return m_lvRightValue.get();
+  if (nChildIndex == 0) return m_kvLeftValue.get();
+  if (nChildIndex == 1) return m_kvRightValue.get();
   LogInvalidChildIndex(nChildIndex);
   return nullptr;
 }
 
-bool CKVQueryExprInst_BinaryOp::SetChildValue(int32_t nChildIndex, CKeltorValue* lvValue) {
-  if (!KV_CHECK_HANDED_IN(lvValue)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
+bool CKVQueryExprInst_BinaryOp::SetChildValue(int32_t nChildIndex, CKeltorValue* kvValue) {
+  if (!KV_CHECK_HANDED_IN(kvValue)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
   if (nChildIndex != 0 && nChildIndex != 1) {
     LogInvalidChildIndex(nChildIndex);
     return false;
   }
-  KeltorValuePtr& rlvSlot = nChildIndex == 0 ? m_lvLeftValue : m_lvRightValue;
-  KeltorValuePtr lvPrevious = rlvSlot;
-  rlvSlot = lvValue;
-  if (lvPrevious && lvPrevious->Equals(lvValue)) return true;
-  if (!m_lvLeftValue || !m_lvRightValue) return true;
+  KeltorValuePtr& rlvSlot = nChildIndex == 0 ? m_kvLeftValue : m_kvRightValue;
+  KeltorValuePtr kvPrevious = rlvSlot;
+  rlvSlot = kvValue;
+  if (kvPrevious && kvPrevious->Equals(kvValue)) return true;
+  if (!m_kvLeftValue || !m_kvRightValue) return true;
 
-  KeltorValuePtr lvResult = m_lvExpr->GetOperator().Apply(GetPool(), m_lvLeftValue.get(), m_lvRightValue.get());
-  if (!KV_CHECK_NOT_NULL(lvResult)) return false;
-  if (lvResult->IsNotImplemented()) {
+  KeltorValuePtr kvResult = m_kvExpr->GetOperator().Apply(GetPool(), m_kvLeftValue.get(), m_kvRightValue.get());
+  if (!KV_CHECK_NOT_NULL(kvResult)) return false;
+  if (kvResult->IsNotImplemented()) {
     if (!ClearOutputValue()) {
       LogCheck("Call %s failed in %s", "ClearOutputValue()");
       return false;
     }
     // A null operand is a value still on its way, not the author's mistake.
-    if (!m_lvLeftValue->IsNull() && !m_lvRightValue->IsNull()) {
-      ReportOutputError("%s is not implemented for %s and %s", m_lvExpr->GetOperator().GetWord().c_str(),
-                        SafeToDebugString(m_lvLeftValue.get()).c_str(),
-                        SafeToDebugString(m_lvRightValue.get()).c_str());
+    if (!m_kvLeftValue->IsNull() && !m_kvRightValue->IsNull()) {
+      ReportOutputError("%s is not implemented for %s and %s", m_kvExpr->GetOperator().GetWord().c_str(),
+                        SafeToDebugString(m_kvLeftValue.get()).c_str(),
+                        SafeToDebugString(m_kvRightValue.get()).c_str());
     }
     return true;
   }
-  if (!SetOutputValue(lvResult.get())) {
-    LogCheck("Call %s failed in %s", "SetOutputValue(lvResult)");
+  if (!SetOutputValue(kvResult.get())) {
+    LogCheck("Call %s failed in %s", "SetOutputValue(kvResult)");
     return false;
   }
   return true;
@@ -301,7 +301,7 @@ bool CKVQueryExprInst_BinaryOp::ClearChildValue(int32_t nChildIndex) {
     LogInvalidChildIndex(nChildIndex);
     return false;
   }
-  (nChildIndex == 0 ? m_lvLeftValue : m_lvRightValue) = nullptr;
+  (nChildIndex == 0 ? m_kvLeftValue : m_kvRightValue) = nullptr;
   if (!ClearOutputValue()) {
     LogCheck("Call %s failed in %s", "ClearOutputValue()");
     return false;
@@ -310,12 +310,12 @@ bool CKVQueryExprInst_BinaryOp::ClearChildValue(int32_t nChildIndex) {
 }
 
 void CKVQueryExprInst_BinaryOp::WalkQueryTreeChildren(CQueryTreeWalker& rWalker) {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return;
-  CKVQueryExpr* lvLeftExpr = m_lvExpr->GetLeftChildExpr();
-  CKVQueryExpr* lvRightExpr = m_lvExpr->GetRightChildExpr();
-  if (!KV_CHECK_NOT_NULL_AS(lvLeftExpr, "m_lvExpr->GetLeftChildExpr()")) return;
-  if (!KV_CHECK_NOT_NULL_AS(lvRightExpr, "m_lvExpr->GetRightChildExpr()")) return;
-  lvLeftExpr->WalkQueryTree(rWalker, m_lvLeftInst.get(), GetSelf(), GetVarNameSpace(), "left", 0);
-  lvRightExpr->WalkQueryTree(rWalker, m_lvRightInst.get(), GetSelf(), GetVarNameSpace(), "right",
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return;
+  CKVQueryExpr* kvLeftExpr = m_kvExpr->GetLeftChildExpr();
+  CKVQueryExpr* kvRightExpr = m_kvExpr->GetRightChildExpr();
+  if (!KV_CHECK_NOT_NULL_AS(kvLeftExpr, "m_kvExpr->GetLeftChildExpr()")) return;
+  if (!KV_CHECK_NOT_NULL_AS(kvRightExpr, "m_kvExpr->GetRightChildExpr()")) return;
+  kvLeftExpr->WalkQueryTree(rWalker, m_kvLeftInst.get(), GetSelf(), GetVarNameSpace(), "left", 0);
+  kvRightExpr->WalkQueryTree(rWalker, m_kvRightInst.get(), GetSelf(), GetVarNameSpace(), "right",
                              CQueryTreeWalker::FLAG_LAST_CHILD);
 }

@@ -10,30 +10,30 @@ const CKeltorTypeData* CKVQueryExpr_Literal::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVQueryExpr_Literal::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
-  return lvType;
+  KeltorPtr<CKVType> kvType = CKVType::Create(pPool, pTypeData);
+  if (!kvType) zt_LogCreationFailed("kvType");
+  return kvType;
 }
 
-KeltorPtr<CKVQueryExpr_Literal> CKVQueryExpr_Literal::Create(const CParseContext& rParseContext, CKeltorValue* lvValue,
-                                                             CKVQueryExpr* lvFoldedExpr) {
+KeltorPtr<CKVQueryExpr_Literal> CKVQueryExpr_Literal::Create(const CParseContext& rParseContext, CKeltorValue* kvValue,
+                                                             CKVQueryExpr* kvFoldedExpr) {
   CKeltorPool* lpObjPool = rParseContext.m_pPool;
   if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvValue)) return nullptr;
-  KeltorPtr<CKVQueryExpr_Literal> lvLiteral = lpObjPool->CreateValue<CKVQueryExpr_Literal>();
-  if (!lvLiteral) {
-    zt_LogCreationFailed("lvLiteral");
+  if (!ZT_CHECK_HANDED_IN(kvValue)) return nullptr;
+  KeltorPtr<CKVQueryExpr_Literal> kvLiteral = lpObjPool->CreateValue<CKVQueryExpr_Literal>();
+  if (!kvLiteral) {
+    zt_LogCreationFailed("kvLiteral");
     return nullptr;
   }
-  lvLiteral->m_lvValue = lvValue;
-  lvLiteral->m_lvFoldedExpr = lvFoldedExpr;
-  lvLiteral->SetParseContext(rParseContext);
-  return lvLiteral;
+  kvLiteral->m_kvValue = kvValue;
+  kvLiteral->m_kvFoldedExpr = kvFoldedExpr;
+  kvLiteral->SetParseContext(rParseContext);
+  return kvLiteral;
 }
 
 void CKVQueryExpr_Literal::DestroyValue() {
-  m_lvValue = nullptr;
-  m_lvFoldedExpr = nullptr;
+  m_kvValue = nullptr;
+  m_kvFoldedExpr = nullptr;
   CKVQueryExpr::DestroyValue();
 }
 
@@ -45,39 +45,39 @@ KeltorPtr<CKVQueryExpr> CKVQueryExpr_Literal::OptimizeExpression(CQueryOptimizer
   return KeltorPtr<CKVQueryExpr>(this);
 }
 
-KeltorValuePtr CKVQueryExpr_Literal::AnalyzeResult(CKeltorValue*, CKeltorValue*) { return m_lvValue; }
+KeltorValuePtr CKVQueryExpr_Literal::AnalyzeResult(CKeltorValue*, CKeltorValue*) { return m_kvValue; }
 
-KeltorValuePtr CKVQueryExpr_Literal::Evaluate(CKeltorValue*, CKeltorValue*) { return m_lvValue; }
+KeltorValuePtr CKVQueryExpr_Literal::Evaluate(CKeltorValue*, CKeltorValue*) { return m_kvValue; }
 
 bool CKVQueryExpr_Literal::StartUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* /*plvExprInst*/,
-                                                    CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                    CKeltorValue* /*lvSelf*/, CKeltorValue* /*lvVarNameSpace*/) {
-  if (!KV_CHECK_HANDED_IN(lvQueryTarget)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvValue)) return false;
-  if (!keltor::SetQueryTargetValue(lvQueryTarget, nTargetIndex, m_lvValue.get())) {
-    LogCheck("Call %s failed in %s", "lvQueryTarget->SetQueryTargetValue(nTargetIndex, m_lvValue)");
+                                                    CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                    CKeltorValue* /*kvSelf*/, CKeltorValue* /*kvVarNameSpace*/) {
+  if (!KV_CHECK_HANDED_IN(kvQueryTarget)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvValue)) return false;
+  if (!keltor::SetQueryTargetValue(kvQueryTarget, nTargetIndex, m_kvValue.get())) {
+    LogCheck("Call %s failed in %s", "kvQueryTarget->SetQueryTargetValue(nTargetIndex, m_kvValue)");
     return false;
   }
   return true;
 }
 
 bool CKVQueryExpr_Literal::StopUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* /*plvExprInst*/,
-                                                   CKeltorValue* lvQueryTarget, int32_t nTargetIndex) {
-  if (!KV_CHECK_HANDED_IN(lvQueryTarget)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvValue)) return false;
-  if (!keltor::ClearQueryTargetValue(lvQueryTarget, nTargetIndex)) {
-    LogCheck("Call %s failed in %s", "lvQueryTarget->ClearQueryTargetValue(nTargetIndex)");
+                                                   CKeltorValue* kvQueryTarget, int32_t nTargetIndex) {
+  if (!KV_CHECK_HANDED_IN(kvQueryTarget)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvValue)) return false;
+  if (!keltor::ClearQueryTargetValue(kvQueryTarget, nTargetIndex)) {
+    LogCheck("Call %s failed in %s", "kvQueryTarget->ClearQueryTargetValue(nTargetIndex)");
     return false;
   }
   return true;
 }
 
 bool CKVQueryExpr_Literal::ToRawExprString(CZTString& rStrExpr, int32_t eType) {
-  if (m_lvFoldedExpr) return m_lvFoldedExpr->ToExprString(rStrExpr, eType);
-  if (!KV_CHECK_NOT_NULL(m_lvValue)) return false;
-  KeltorPtr<CKVString> lvStrValue = m_lvValue->ToQueryString(m_objParseContext);
-  if (!KV_CHECK_NOT_NULL(lvStrValue)) return false;
-  rStrExpr = lvStrValue->GetChars();
+  if (m_kvFoldedExpr) return m_kvFoldedExpr->ToExprString(rStrExpr, eType);
+  if (!KV_CHECK_NOT_NULL(m_kvValue)) return false;
+  KeltorPtr<CKVString> kvStrValue = m_kvValue->ToQueryString(m_objParseContext);
+  if (!KV_CHECK_NOT_NULL(kvStrValue)) return false;
+  rStrExpr = kvStrValue->GetChars();
   return true;
 }
 
@@ -88,7 +88,7 @@ bool CKVQueryExpr_Literal::GetTreeLabel(CZTString& rStrLabel) {
 
 void CKVQueryExpr_Literal::WalkQueryTree(CQueryTreeWalker& rWalker, CKVQueryExprInst*, CKeltorValue*, CKeltorValue*,
                                          const char* szEdgeLabel, uint32_t nFlags) {
-  AddTreeNode(rWalker, m_lvValue.get(), szEdgeLabel, nFlags | CQueryTreeWalker::FLAG_MARKED_INSTANCE);
+  AddTreeNode(rWalker, m_kvValue.get(), szEdgeLabel, nFlags | CQueryTreeWalker::FLAG_MARKED_INSTANCE);
 }
 
 KeltorPtr<CKVQueryExprInst> CKVQueryExpr_Literal::CreateInstance(CKeltorValue*, int32_t, CKeltorValue*,

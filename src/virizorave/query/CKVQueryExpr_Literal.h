@@ -2,7 +2,7 @@
 // folded to when optimised. A folded literal keeps the subtree it came from and prints as that, so
 // messages and stored text show the query as written:
 //
-//   KeltorPtr<CKVQueryExpr_Literal> lv = CKVQueryExpr_Literal::Create(rContext, lvSix.get(), lvProduct.get());
+//   KeltorPtr<CKVQueryExpr_Literal> lv = CKVQueryExpr_Literal::Create(rContext, kvSix.get(), kvProduct.get());
 //   lv->ToExprStringDebug(str);   // "2 * 3"
 //
 // It needs no live instance: a start writes the value straight into the target, a stop clears it.
@@ -14,37 +14,37 @@ class CKVQueryExpr_Literal : public CTmplTypedValue<CKVQueryExpr_Literal, CKVQue
  public:
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
-  // The pool is the context's; lvFoldedExpr may be null.
-  static KeltorPtr<CKVQueryExpr_Literal> Create(const CParseContext& rParseContext, CKeltorValue* lvValue,
-                                                CKVQueryExpr* lvFoldedExpr);
+  // The pool is the context's; kvFoldedExpr may be null.
+  static KeltorPtr<CKVQueryExpr_Literal> Create(const CParseContext& rParseContext, CKeltorValue* kvValue,
+                                                CKVQueryExpr* kvFoldedExpr);
 
-  CKeltorValue* GetValue() const { return m_lvValue.get(); }
-  CKVQueryExpr* GetFoldedExpr() const { return m_lvFoldedExpr.get(); }
+  CKeltorValue* GetValue() const { return m_kvValue.get(); }
+  CKVQueryExpr* GetFoldedExpr() const { return m_kvFoldedExpr.get(); }
 
   // A literal is not a sub-expression worth counting.
   bool CountSubExprs(CountMap& rCountMap) override;
   bool GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>& rListChildren) override;
-  KeltorPtr<CKVQueryExpr> OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* lvSelf,
-                                             CKeltorValue* lvVarNameSpace) override;
+  KeltorPtr<CKVQueryExpr> OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* kvSelf,
+                                             CKeltorValue* kvVarNameSpace) override;
   // The value itself; self and name space are not looked at.
-  KeltorValuePtr AnalyzeResult(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) override;
+  KeltorValuePtr AnalyzeResult(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) override;
   // The slot is neither read nor written and the live-instance count does not change.
-  bool StartUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* plvExprInst, CKeltorValue* lvQueryTarget,
-                                int32_t nTargetIndex, CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) override;
-  bool StopUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* plvExprInst, CKeltorValue* lvQueryTarget,
+  bool StartUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* plvExprInst, CKeltorValue* kvQueryTarget,
+                                int32_t nTargetIndex, CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) override;
+  bool StopUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* plvExprInst, CKeltorValue* kvQueryTarget,
                                int32_t nTargetIndex = -1) override;
   bool ToRawExprString(CZTString& rStrExpr, int32_t eType) override;
-  KeltorValuePtr Evaluate(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) override;
+  KeltorValuePtr Evaluate(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) override;
   bool GetTreeLabel(CZTString& rStrLabel) override;
-  void WalkQueryTree(CQueryTreeWalker& rWalker, CKVQueryExprInst* lvExprInst, CKeltorValue* lvSelf,
-                     CKeltorValue* lvVarNameSpace, const char* szEdgeLabel, uint32_t nFlags) override;
+  void WalkQueryTree(CQueryTreeWalker& rWalker, CKVQueryExprInst* kvExprInst, CKeltorValue* kvSelf,
+                     CKeltorValue* kvVarNameSpace, const char* szEdgeLabel, uint32_t nFlags) override;
   // Never used: logs and gives null.
-  KeltorPtr<CKVQueryExprInst> CreateInstance(CKeltorValue* lvQueryTarget, int32_t nTargetIndex, CKeltorValue* lvSelf,
-                                             CKeltorValue* lvVarNameSpace) override;
+  KeltorPtr<CKVQueryExprInst> CreateInstance(CKeltorValue* kvQueryTarget, int32_t nTargetIndex, CKeltorValue* kvSelf,
+                                             CKeltorValue* kvVarNameSpace) override;
   void GetShape(CQueryExprShape& rShape) override { rShape = CQueryExprShape(); }
   void DestroyValue() override;
 
  private:
-  KeltorPtr<CKeltorValue> m_lvValue;
-  KeltorPtr<CKVQueryExpr> m_lvFoldedExpr;
+  KeltorPtr<CKeltorValue> m_kvValue;
+  KeltorPtr<CKVQueryExpr> m_kvFoldedExpr;
 };

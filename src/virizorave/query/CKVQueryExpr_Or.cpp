@@ -8,8 +8,8 @@
 
 namespace {
 
-const char* DebugCStr(const CKeltorValue* lvValue) {
-  const char* sz = CKeltorValue::ToSafeDebugCStr(lvValue);
+const char* DebugCStr(const CKeltorValue* kvValue) {
+  const char* sz = CKeltorValue::ToSafeDebugCStr(kvValue);
   return sz ? sz : "";
 }
 
@@ -23,109 +23,109 @@ const CKeltorTypeData* CKVQueryExpr_Or::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVQueryExpr_Or::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
-  return lvType;
+  KeltorPtr<CKVType> kvType = CKVType::Create(pPool, pTypeData);
+  if (!kvType) zt_LogCreationFailed("kvType");
+  return kvType;
 }
 
-KeltorPtr<CKVQueryExpr_Or> CKVQueryExpr_Or::Create(const CParseContext& rParseContext, CKVQueryExpr* lvLeftExpr,
-                                                   CKVQueryExpr* lvRightExpr) {
+KeltorPtr<CKVQueryExpr_Or> CKVQueryExpr_Or::Create(const CParseContext& rParseContext, CKVQueryExpr* kvLeftExpr,
+                                                   CKVQueryExpr* kvRightExpr) {
   CKeltorPool* pPool = rParseContext.m_pPool;
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvLeftExpr)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvRightExpr)) return nullptr;
-  KeltorPtr<CKVQueryExpr_Or> lvOr = pPool->CreateValue<CKVQueryExpr_Or>();
-  if (!lvOr) {
-    zt_LogCreationFailed("lvOr");
+  if (!ZT_CHECK_HANDED_IN(kvLeftExpr)) return nullptr;
+  if (!ZT_CHECK_HANDED_IN(kvRightExpr)) return nullptr;
+  KeltorPtr<CKVQueryExpr_Or> kvOr = pPool->CreateValue<CKVQueryExpr_Or>();
+  if (!kvOr) {
+    zt_LogCreationFailed("kvOr");
     return nullptr;
   }
-  lvOr->m_lvLeftExpr = lvLeftExpr;
-  lvOr->m_lvRightExpr = lvRightExpr;
-  lvOr->SetParseContext(rParseContext);
-  return lvOr;
+  kvOr->m_kvLeftExpr = kvLeftExpr;
+  kvOr->m_kvRightExpr = kvRightExpr;
+  kvOr->SetParseContext(rParseContext);
+  return kvOr;
 }
 
 void CKVQueryExpr_Or::DestroyValue() {
-  m_lvLeftExpr = nullptr;
-  m_lvRightExpr = nullptr;
+  m_kvLeftExpr = nullptr;
+  m_kvRightExpr = nullptr;
   CKVQueryExpr::DestroyValue();
 }
 
 bool CKVQueryExpr_Or::GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>& rListChildren) {
-  if (!KV_CHECK_NOT_NULL(m_lvLeftExpr)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvRightExpr)) return false;
-  rListChildren.push_back(m_lvLeftExpr);
-  rListChildren.push_back(m_lvRightExpr);
+  if (!KV_CHECK_NOT_NULL(m_kvLeftExpr)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvRightExpr)) return false;
+  rListChildren.push_back(m_kvLeftExpr);
+  rListChildren.push_back(m_kvRightExpr);
   return true;
 }
 
-bool CKVQueryExpr_Or::AnalyzesAsBool(CKVQueryExpr* lvExpr, CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  KeltorValuePtr lvResult = lvExpr->AnalyzeResult(lvSelf, lvVarNameSpace);
-  if (KeltorPtrCast<CKVBool>(lvResult)) return true;
-  auto* lvWrapper = KeltorPtrCast<CKVTypeWrapper>(lvResult);
-  CKVType* lvBoolType = GetPool()->GetRegisteredType<CKVBool>();
-  return lvWrapper && lvBoolType && lvWrapper->GetWrapped() == lvBoolType;
+bool CKVQueryExpr_Or::AnalyzesAsBool(CKVQueryExpr* kvExpr, CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  KeltorValuePtr kvResult = kvExpr->AnalyzeResult(kvSelf, kvVarNameSpace);
+  if (KeltorPtrCast<CKVBool>(kvResult)) return true;
+  auto* kvWrapper = KeltorPtrCast<CKVTypeWrapper>(kvResult);
+  CKVType* kvBoolType = GetPool()->GetRegisteredType<CKVBool>();
+  return kvWrapper && kvBoolType && kvWrapper->GetWrapped() == kvBoolType;
 }
 
-KeltorPtr<CKVQueryExpr> CKVQueryExpr_Or::FoldTo(KeltorPtr<CKVQueryExpr> lvResult) {
-  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Optimized %s => %s", DebugCStr(this), DebugCStr(lvResult.get()));
-  return lvResult;
+KeltorPtr<CKVQueryExpr> CKVQueryExpr_Or::FoldTo(KeltorPtr<CKVQueryExpr> kvResult) {
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Optimized %s => %s", DebugCStr(this), DebugCStr(kvResult.get()));
+  return kvResult;
 }
 
 KeltorPtr<CKVQueryExpr> CKVQueryExpr_Or::FoldToTrue() {
   // Keeps this node as what it was folded from, so the query still prints as written.
-  KeltorPtr<CKVQueryExpr_Literal> lvLiteral = CKVQueryExpr_Literal::Create(m_objParseContext, GetPool()->GetTrue(), this);
-  if (!lvLiteral) {
-    LogCheck("Creation of %s failed in %s", "lvOptimizedExpr");
+  KeltorPtr<CKVQueryExpr_Literal> kvLiteral = CKVQueryExpr_Literal::Create(m_objParseContext, GetPool()->GetTrue(), this);
+  if (!kvLiteral) {
+    LogCheck("Creation of %s failed in %s", "kvOptimizedExpr");
     return nullptr;
   }
-  return FoldTo(lvLiteral);
+  return FoldTo(kvLiteral);
 }
 
-KeltorPtr<CKVQueryExpr> CKVQueryExpr_Or::OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* lvSelf,
-                                                            CKeltorValue* lvVarNameSpace) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvLeftExpr)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvRightExpr)) return nullptr;
-  KeltorPtr<CKVQueryExpr> lvLeft = m_lvLeftExpr->OptimizeExpression(pOptimizer, lvSelf, lvVarNameSpace);
-  if (!KV_CHECK_NOT_NULL_AS(lvLeft, "lvOptimizedLeftExpr")) return nullptr;
+KeltorPtr<CKVQueryExpr> CKVQueryExpr_Or::OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* kvSelf,
+                                                            CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvLeftExpr)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvRightExpr)) return nullptr;
+  KeltorPtr<CKVQueryExpr> kvLeft = m_kvLeftExpr->OptimizeExpression(pOptimizer, kvSelf, kvVarNameSpace);
+  if (!KV_CHECK_NOT_NULL_AS(kvLeft, "kvOptimizedLeftExpr")) return nullptr;
   // A literal left side that is true decides alone; the right side is not even optimised.
-  KeltorPtr<CKVBool> lvLeftBool;
-  if (auto* lvLeftLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(lvLeft)) {
-    if (!KV_CHECK_NOT_NULL_AS(lvLeftLiteral->GetValue(), "lvLeftLiteralValue")) return nullptr;
-    lvLeftBool = lvLeftLiteral->GetValue()->ToBoolValue();
-    if (!lvLeftBool) {
+  KeltorPtr<CKVBool> kvLeftBool;
+  if (auto* kvLeftLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(kvLeft)) {
+    if (!KV_CHECK_NOT_NULL_AS(kvLeftLiteral->GetValue(), "kvLeftLiteralValue")) return nullptr;
+    kvLeftBool = kvLeftLiteral->GetValue()->ToBoolValue();
+    if (!kvLeftBool) {
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
              "Optimized literal value %s for left side could not be converted to a bool in %s",
-             DebugCStr(lvLeftLiteral->GetValue()), DebugCStr(this));
-    } else if (lvLeftBool->GetValue()) {
+             DebugCStr(kvLeftLiteral->GetValue()), DebugCStr(this));
+    } else if (kvLeftBool->GetValue()) {
       return FoldToTrue();
     }
   }
-  KeltorPtr<CKVQueryExpr> lvRight = m_lvRightExpr->OptimizeExpression(pOptimizer, lvSelf, lvVarNameSpace);
-  if (!KV_CHECK_NOT_NULL_AS(lvRight, "lvOptimizedRightExpr")) return nullptr;
-  KeltorPtr<CKVBool> lvRightBool;
-  if (auto* lvRightLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(lvRight)) {
-    if (!KV_CHECK_NOT_NULL_AS(lvRightLiteral->GetValue(), "lvRightLiteralValue")) return nullptr;
-    lvRightBool = lvRightLiteral->GetValue()->ToBoolValue();
-    if (!lvRightBool) {
+  KeltorPtr<CKVQueryExpr> kvRight = m_kvRightExpr->OptimizeExpression(pOptimizer, kvSelf, kvVarNameSpace);
+  if (!KV_CHECK_NOT_NULL_AS(kvRight, "kvOptimizedRightExpr")) return nullptr;
+  KeltorPtr<CKVBool> kvRightBool;
+  if (auto* kvRightLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(kvRight)) {
+    if (!KV_CHECK_NOT_NULL_AS(kvRightLiteral->GetValue(), "kvRightLiteralValue")) return nullptr;
+    kvRightBool = kvRightLiteral->GetValue()->ToBoolValue();
+    if (!kvRightBool) {
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
              "Optimized literal value %s for right side could not be converted to a bool in %s",
-             DebugCStr(lvRightLiteral->GetValue()), DebugCStr(this));
-    } else if (lvRightBool->GetValue()) {
+             DebugCStr(kvRightLiteral->GetValue()), DebugCStr(this));
+    } else if (kvRightBool->GetValue()) {
       // Whatever the left side yields, the Or is true.
       return FoldToTrue();
     }
   }
   // A literal false gives way to the other side only when that side's value is a bool already:
   // "false OR 5" is true, and 5 in its place would change the result.
-  if (lvLeftBool && AnalyzesAsBool(lvRight.get(), lvSelf, lvVarNameSpace)) return FoldTo(lvRight);
-  if (lvRightBool && AnalyzesAsBool(lvLeft.get(), lvSelf, lvVarNameSpace)) return FoldTo(lvLeft);
+  if (kvLeftBool && AnalyzesAsBool(kvRight.get(), kvSelf, kvVarNameSpace)) return FoldTo(kvRight);
+  if (kvRightBool && AnalyzesAsBool(kvLeft.get(), kvSelf, kvVarNameSpace)) return FoldTo(kvLeft);
   // Not folded (a side that is no bool, or a literal that does not convert): the node stays, and
   // computes the same live as before the optimisation.
-  m_lvLeftExpr = lvLeft;
-  m_lvRightExpr = lvRight;
+  m_kvLeftExpr = kvLeft;
+  m_kvRightExpr = kvRight;
   return KeltorPtr<CKVQueryExpr>(this);
 }
 
@@ -134,50 +134,50 @@ KeltorValuePtr CKVQueryExpr_Or::AnalyzeResult(CKeltorValue*, CKeltorValue*) {
 }
 
 bool CKVQueryExpr_Or::ToRawExprString(CZTString& rStrExpr, int32_t eType) {
-  if (!KV_CHECK_NOT_NULL(m_lvLeftExpr)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvRightExpr)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvLeftExpr)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvRightExpr)) return false;
   CZTString strLeftExpr, strRightExpr;
-  if (!m_lvLeftExpr->ToExprString(strLeftExpr, eType)) {
-    LogCheck("Call %s failed in %s", "m_lvLeftExpr->ToExprString(strLeftExpr, eType)");
+  if (!m_kvLeftExpr->ToExprString(strLeftExpr, eType)) {
+    LogCheck("Call %s failed in %s", "m_kvLeftExpr->ToExprString(strLeftExpr, eType)");
     return false;
   }
-  if (!m_lvRightExpr->ToExprString(strRightExpr, eType)) {
-    LogCheck("Call %s failed in %s", "m_lvRightExpr->ToExprString(strRightExpr, eType)");
+  if (!m_kvRightExpr->ToExprString(strRightExpr, eType)) {
+    LogCheck("Call %s failed in %s", "m_kvRightExpr->ToExprString(strRightExpr, eType)");
     return false;
   }
   rStrExpr = strLeftExpr + " OR " + strRightExpr;
   return true;
 }
 
-KeltorValuePtr CKVQueryExpr_Or::Evaluate(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvLeftExpr)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvRightExpr)) return nullptr;
-  KeltorValuePtr lvLeftValue = m_lvLeftExpr->Evaluate(lvSelf, lvVarNameSpace);
-  if (KeltorIsFailure(lvLeftValue)) {
-    LogErrorIn("lvLeftValue", SafeToDebugString(lvLeftValue.get()).c_str());
-    return lvLeftValue;
+KeltorValuePtr CKVQueryExpr_Or::Evaluate(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvLeftExpr)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvRightExpr)) return nullptr;
+  KeltorValuePtr kvLeftValue = m_kvLeftExpr->Evaluate(kvSelf, kvVarNameSpace);
+  if (KeltorIsFailure(kvLeftValue)) {
+    LogErrorIn("kvLeftValue", SafeToDebugString(kvLeftValue.get()).c_str());
+    return kvLeftValue;
   }
-  KeltorPtr<CKVBool> lvLeftBool = lvLeftValue->ToBoolValue();
-  if (!lvLeftBool) {
+  KeltorPtr<CKVBool> kvLeftBool = kvLeftValue->ToBoolValue();
+  if (!kvLeftBool) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to convert left value %s to a bool in %s",
-           DebugCStr(lvLeftValue.get()), DebugCStr(this));
-  } else if (lvLeftBool->GetValue()) {
+           DebugCStr(kvLeftValue.get()), DebugCStr(this));
+  } else if (kvLeftBool->GetValue()) {
     return KeltorValuePtr(GetPool()->GetTrue());
   }
-  KeltorValuePtr lvRightValue = m_lvRightExpr->Evaluate(lvSelf, lvVarNameSpace);
-  if (KeltorIsFailure(lvRightValue)) {
-    LogErrorIn("lvRightValue", SafeToDebugString(lvRightValue.get()).c_str());
-    return lvRightValue;
+  KeltorValuePtr kvRightValue = m_kvRightExpr->Evaluate(kvSelf, kvVarNameSpace);
+  if (KeltorIsFailure(kvRightValue)) {
+    LogErrorIn("kvRightValue", SafeToDebugString(kvRightValue.get()).c_str());
+    return kvRightValue;
   }
-  KeltorPtr<CKVBool> lvRightBool = lvRightValue->ToBoolValue();
-  if (!lvRightBool) {
+  KeltorPtr<CKVBool> kvRightBool = kvRightValue->ToBoolValue();
+  if (!kvRightBool) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to convert right value %s to a bool in %s",
-           DebugCStr(lvRightValue.get()), DebugCStr(this));
+           DebugCStr(kvRightValue.get()), DebugCStr(this));
     return KeltorValuePtr(GetPool()->GetFalse());
   }
-  return KeltorValuePtr(GetPool()->GetBool(lvRightBool->GetValue()));
+  return KeltorValuePtr(GetPool()->GetBool(kvRightBool->GetValue()));
 }
 
 bool CKVQueryExpr_Or::GetTreeLabel(CZTString& rStrLabel) {
@@ -185,9 +185,9 @@ bool CKVQueryExpr_Or::GetTreeLabel(CZTString& rStrLabel) {
   return true;
 }
 
-KeltorPtr<CKVQueryExprInst> CKVQueryExpr_Or::CreateInstance(CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                            CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  return CKVQueryExprInst_Or::Create(GetPool(), this, lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace);
+KeltorPtr<CKVQueryExprInst> CKVQueryExpr_Or::CreateInstance(CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                            CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  return CKVQueryExprInst_Or::Create(GetPool(), this, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace);
 }
 
 // ---- Live instance
@@ -198,104 +198,104 @@ const CKeltorTypeData* CKVQueryExprInst_Or::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVQueryExprInst_Or::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
-  return lvType;
+  KeltorPtr<CKVType> kvType = CKVType::Create(pPool, pTypeData);
+  if (!kvType) zt_LogCreationFailed("kvType");
+  return kvType;
 }
 
-KeltorPtr<CKVQueryExprInst_Or> CKVQueryExprInst_Or::Create(CKeltorPool* pPool, CKVQueryExpr_Or* lvExpr,
-                                                           CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                           CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
+KeltorPtr<CKVQueryExprInst_Or> CKVQueryExprInst_Or::Create(CKeltorPool* pPool, CKVQueryExpr_Or* kvExpr,
+                                                           CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                           CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvExpr)) return nullptr;
-  KeltorPtr<CKVQueryExprInst_Or> lvValue = pPool->CreateValue<CKVQueryExprInst_Or>();
-  if (!lvValue) {
-    zt_LogCreationFailed("lvValue");
+  if (!ZT_CHECK_HANDED_IN(kvExpr)) return nullptr;
+  KeltorPtr<CKVQueryExprInst_Or> kvValue = pPool->CreateValue<CKVQueryExprInst_Or>();
+  if (!kvValue) {
+    zt_LogCreationFailed("kvValue");
     return nullptr;
   }
-  if (!lvValue->InitExprInst(lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace)) {
-    zt_LogCallFailed("lvValue->InitExprInst(lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace)");
+  if (!kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)) {
+    zt_LogCallFailed("kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)");
     return nullptr;
   }
-  lvValue->m_lvExpr = lvExpr;
-  return lvValue;
+  kvValue->m_kvExpr = kvExpr;
+  return kvValue;
 }
 
 void CKVQueryExprInst_Or::DestroyValue() {
-  m_lvRightValue = nullptr;
-  m_lvLeftValue = nullptr;
-  m_lvRightInst = nullptr;
-  m_lvLeftInst = nullptr;
+  m_kvRightValue = nullptr;
+  m_kvLeftValue = nullptr;
+  m_kvRightInst = nullptr;
+  m_kvLeftInst = nullptr;
   CKVQueryExprInst::DestroyValue();
 }
 
-KeltorPtr<CKVQueryExpr> CKVQueryExprInst_Or::GetExpr() const { return KeltorPtr<CKVQueryExpr>(m_lvExpr); }
+KeltorPtr<CKVQueryExpr> CKVQueryExprInst_Or::GetExpr() const { return KeltorPtr<CKVQueryExpr>(m_kvExpr); }
 
 bool CKVQueryExprInst_Or::StartUpdatingQueryTarget() {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  CKVQueryExpr* lvLeftExpr = m_lvExpr->GetLeftExpr();
-  if (!KV_CHECK_NOT_NULL_AS(lvLeftExpr, "lvLeftExpr")) return false;
-  if (!lvLeftExpr->StartUpdatingQueryTarget(&m_lvLeftInst, this, 0, GetSelf(), GetVarNameSpace())) {
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  CKVQueryExpr* kvLeftExpr = m_kvExpr->GetLeftExpr();
+  if (!KV_CHECK_NOT_NULL_AS(kvLeftExpr, "kvLeftExpr")) return false;
+  if (!kvLeftExpr->StartUpdatingQueryTarget(&m_kvLeftInst, this, 0, GetSelf(), GetVarNameSpace())) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
            "Failed to start updating output value of left expression %s of expression %s in %s.",
-           DebugCStr(lvLeftExpr), DebugCStr(m_lvExpr), DebugCStr(this));
+           DebugCStr(kvLeftExpr), DebugCStr(m_kvExpr), DebugCStr(this));
     // A value the left side delivered before failing may have started the right side.
-    if (m_lvLeftValue) ClearLeftResult();
+    if (m_kvLeftValue) ClearLeftResult();
     return false;
   }
   return true;
 }
 
 bool CKVQueryExprInst_Or::StopUpdatingQueryTarget() {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  CKVQueryExpr* lvLeftExpr = m_lvExpr->GetLeftExpr();
-  if (!KV_CHECK_NOT_NULL_AS(lvLeftExpr, "lvLeftExpr")) return false;
-  bool bStopped = lvLeftExpr->StopUpdatingQueryTarget(&m_lvLeftInst, this, 0);
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  CKVQueryExpr* kvLeftExpr = m_kvExpr->GetLeftExpr();
+  if (!KV_CHECK_NOT_NULL_AS(kvLeftExpr, "kvLeftExpr")) return false;
+  bool bStopped = kvLeftExpr->StopUpdatingQueryTarget(&m_kvLeftInst, this, 0);
   if (!bStopped) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
            "Failed to stop updating output value of left expression %s of expression %s in %s.",
-           DebugCStr(lvLeftExpr), DebugCStr(m_lvExpr), DebugCStr(this));
+           DebugCStr(kvLeftExpr), DebugCStr(m_kvExpr), DebugCStr(this));
   }
   // The stopped left side withdraws its value, which stops the right side; one that did not must
   // not leave the right side writing into this released instance.
-  if (m_lvLeftValue && !ClearLeftResult()) bStopped = false;
+  if (m_kvLeftValue && !ClearLeftResult()) bStopped = false;
   return bStopped;
 }
 
 CKeltorValue* CKVQueryExprInst_Or::GetChildValue(int32_t nChildIndex) {
-  if (nChildIndex == 0) return m_lvLeftValue.get();
-  if (nChildIndex == 1) return m_lvRightValue.get();
+  if (nChildIndex == 0) return m_kvLeftValue.get();
+  if (nChildIndex == 1) return m_kvRightValue.get();
   LogInvalidChildIndex(nChildIndex);
   return nullptr;
 }
 
-bool CKVQueryExprInst_Or::SetChildValue(int32_t nChildIndex, CKeltorValue* lvValue) {
-  if (!KV_CHECK_HANDED_IN(lvValue)) return false;
+bool CKVQueryExprInst_Or::SetChildValue(int32_t nChildIndex, CKeltorValue* kvValue) {
+  if (!KV_CHECK_HANDED_IN(kvValue)) return false;
   bool bResult = false;
-  KeltorPtr<CKVBool> lvBool = lvValue->ToBoolValue();
-  if (lvBool) {
-    bResult = lvBool->GetValue();
+  KeltorPtr<CKVBool> kvBool = kvValue->ToBoolValue();
+  if (kvBool) {
+    bResult = kvBool->GetValue();
   } else {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Can't convert %s to a bool in %s", DebugCStr(lvValue), DebugCStr(this));
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Can't convert %s to a bool in %s", DebugCStr(kvValue), DebugCStr(this));
   }
-  CKeltorValue* lvResult = GetPool()->GetBool(bResult);
+  CKeltorValue* kvResult = GetPool()->GetBool(bResult);
   if (nChildIndex == 0) {
-    const bool bChange = m_lvLeftValue != nullptr;
-    if (!(bChange ? ChangeLeftResult(lvValue, bResult) : InitLeftResult(lvValue, bResult))) {
+    const bool bChange = m_kvLeftValue != nullptr;
+    if (!(bChange ? ChangeLeftResult(kvValue, bResult) : InitLeftResult(kvValue, bResult))) {
       LogCheck("Call %s failed in %s",
-               bChange ? "ChangeLeftResult(lvValue, lvResult)" : "InitLeftResult(lvValue, lvResult)");
+               bChange ? "ChangeLeftResult(kvValue, kvResult)" : "InitLeftResult(kvValue, kvResult)");
       return false;
     }
     return true;
   }
   if (nChildIndex == 1) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Setting output to %s because right value set in %s", DebugCStr(lvResult),
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Setting output to %s because right value set in %s", DebugCStr(kvResult),
            DebugCStr(this));
-    if (!SetOutputValue(lvResult)) {
-      LogCheck("Call %s failed in %s", "SetOutputValue(lvResult)");
+    if (!SetOutputValue(kvResult)) {
+      LogCheck("Call %s failed in %s", "SetOutputValue(kvResult)");
       return false;
     }
-    m_lvRightValue = lvValue;
+    m_kvRightValue = kvValue;
     return true;
   }
   LogInvalidChildIndex(nChildIndex);
@@ -303,46 +303,46 @@ bool CKVQueryExprInst_Or::SetChildValue(int32_t nChildIndex, CKeltorValue* lvVal
 }
 
 bool CKVQueryExprInst_Or::StartRight() {
-  CKVQueryExpr* lvRightExpr = m_lvExpr->GetRightExpr();
-  if (!lvRightExpr->StartUpdatingQueryTarget(&m_lvRightInst, this, 1, GetSelf(), GetVarNameSpace())) {
+  CKVQueryExpr* kvRightExpr = m_kvExpr->GetRightExpr();
+  if (!kvRightExpr->StartUpdatingQueryTarget(&m_kvRightInst, this, 1, GetSelf(), GetVarNameSpace())) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
            "Failed to start updating output value of right expression %s of expression %s in %s.",
-           DebugCStr(lvRightExpr), DebugCStr(m_lvExpr), DebugCStr(this));
+           DebugCStr(kvRightExpr), DebugCStr(m_kvExpr), DebugCStr(this));
     return false;
   }
   return true;
 }
 
 bool CKVQueryExprInst_Or::StopRight() {
-  CKVQueryExpr* lvRightExpr = m_lvExpr->GetRightExpr();
-  if (!lvRightExpr->StopUpdatingQueryTarget(&m_lvRightInst, this, 1)) {
+  CKVQueryExpr* kvRightExpr = m_kvExpr->GetRightExpr();
+  if (!kvRightExpr->StopUpdatingQueryTarget(&m_kvRightInst, this, 1)) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
            "Failed to stop updating output value of right expression %s of expression %s in %s.",
-           DebugCStr(lvRightExpr), DebugCStr(m_lvExpr), DebugCStr(this));
+           DebugCStr(kvRightExpr), DebugCStr(m_kvExpr), DebugCStr(this));
     return false;
   }
   return true;
 }
 
-bool CKVQueryExprInst_Or::InitLeftResult(CKeltorValue* lvValue, bool bResult) {
-  if (!KV_CHECK_HANDED_IN(lvValue)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  if (!KV_CHECK_AS(m_lvLeftValue == nullptr, "m_lvLeftValue == NULL")) return false;
-  if (!KV_CHECK_NOT_NULL_AS(m_lvExpr->GetRightExpr(), "lvRightExpr")) return false;
-  m_lvLeftValue = lvValue;
+bool CKVQueryExprInst_Or::InitLeftResult(CKeltorValue* kvValue, bool bResult) {
+  if (!KV_CHECK_HANDED_IN(kvValue)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  if (!KV_CHECK_AS(m_kvLeftValue == nullptr, "m_kvLeftValue == NULL")) return false;
+  if (!KV_CHECK_NOT_NULL_AS(m_kvExpr->GetRightExpr(), "kvRightExpr")) return false;
+  m_kvLeftValue = kvValue;
   m_bLeftResult = bResult;
   if (bResult) return SetOutputValue(GetPool()->GetTrue());
   // The output stays unset until the right side delivers.
   return StartRight();
 }
 
-bool CKVQueryExprInst_Or::ChangeLeftResult(CKeltorValue* lvValue, bool bResult) {
-  if (!KV_CHECK_HANDED_IN(lvValue)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  if (!KV_CHECK_NOT_NULL_AS(m_lvLeftValue, "m_lvLeftValue")) return false;
-  if (!KV_CHECK_NOT_NULL_AS(m_lvExpr->GetRightExpr(), "lvRightExpr")) return false;
+bool CKVQueryExprInst_Or::ChangeLeftResult(CKeltorValue* kvValue, bool bResult) {
+  if (!KV_CHECK_HANDED_IN(kvValue)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  if (!KV_CHECK_NOT_NULL_AS(m_kvLeftValue, "m_kvLeftValue")) return false;
+  if (!KV_CHECK_NOT_NULL_AS(m_kvExpr->GetRightExpr(), "kvRightExpr")) return false;
   const bool bOldResult = m_bLeftResult;
-  m_lvLeftValue = lvValue;
+  m_kvLeftValue = kvValue;
   m_bLeftResult = bResult;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Changing left result from %d to %d in %s", bOldResult ? 1 : 0,
          bResult ? 1 : 0, DebugCStr(this));
@@ -358,12 +358,12 @@ bool CKVQueryExprInst_Or::ChangeLeftResult(CKeltorValue* lvValue, bool bResult) 
 }
 
 bool CKVQueryExprInst_Or::ClearLeftResult() {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  if (!KV_CHECK_NOT_NULL_AS(m_lvLeftValue, "m_lvLeftValue")) return false;
-  if (!KV_CHECK_NOT_NULL_AS(m_lvExpr->GetRightExpr(), "lvRightExpr")) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  if (!KV_CHECK_NOT_NULL_AS(m_kvLeftValue, "m_kvLeftValue")) return false;
+  if (!KV_CHECK_NOT_NULL_AS(m_kvExpr->GetRightExpr(), "kvRightExpr")) return false;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Clearing left result from %d in %s", m_bLeftResult ? 1 : 0,
          DebugCStr(this));
-  m_lvLeftValue = nullptr;
+  m_kvLeftValue = nullptr;
   if (m_bLeftResult) return ClearOutputValue();
   // The stopping right side clears the output through ClearChildValue(1).
   return StopRight();
@@ -371,7 +371,7 @@ bool CKVQueryExprInst_Or::ClearLeftResult() {
 
 bool CKVQueryExprInst_Or::ClearChildValue(int32_t nChildIndex) {
   if (nChildIndex == 0) {
-    if (m_lvLeftValue && !ClearLeftResult()) {
+    if (m_kvLeftValue && !ClearLeftResult()) {
       LogCheck("Call %s failed in %s", "ClearLeftResult()");
       return false;
     }
@@ -383,7 +383,7 @@ bool CKVQueryExprInst_Or::ClearChildValue(int32_t nChildIndex) {
       LogCheck("Call %s failed in %s", "ClearOutputValue()");
       return false;
     }
-    m_lvRightValue = nullptr;
+    m_kvRightValue = nullptr;
     return true;
   }
   LogInvalidChildIndex(nChildIndex);
@@ -391,17 +391,17 @@ bool CKVQueryExprInst_Or::ClearChildValue(int32_t nChildIndex) {
 }
 
 void CKVQueryExprInst_Or::WalkQueryTreeChildren(CQueryTreeWalker& rWalker) {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return;
-  CKVQueryExpr* lvLeftExpr = m_lvExpr->GetLeftExpr();
-  CKVQueryExpr* lvRightExpr = m_lvExpr->GetRightExpr();
-  if (!KV_CHECK_NOT_NULL_AS(lvLeftExpr, "lvLeftExpr")) return;
-  if (!KV_CHECK_NOT_NULL_AS(lvRightExpr, "lvRightExpr")) return;
-  if (!m_lvLeftValue || m_bLeftResult) {
-    lvLeftExpr->WalkQueryTree(rWalker, m_lvLeftInst.get(), GetSelf(), GetVarNameSpace(), "left",
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return;
+  CKVQueryExpr* kvLeftExpr = m_kvExpr->GetLeftExpr();
+  CKVQueryExpr* kvRightExpr = m_kvExpr->GetRightExpr();
+  if (!KV_CHECK_NOT_NULL_AS(kvLeftExpr, "kvLeftExpr")) return;
+  if (!KV_CHECK_NOT_NULL_AS(kvRightExpr, "kvRightExpr")) return;
+  if (!m_kvLeftValue || m_bLeftResult) {
+    kvLeftExpr->WalkQueryTree(rWalker, m_kvLeftInst.get(), GetSelf(), GetVarNameSpace(), "left",
                               CQueryTreeWalker::FLAG_LAST_CHILD);
     return;
   }
-  lvLeftExpr->WalkQueryTree(rWalker, m_lvLeftInst.get(), GetSelf(), GetVarNameSpace(), "left", 0);
-  lvRightExpr->WalkQueryTree(rWalker, m_lvRightInst.get(), GetSelf(), GetVarNameSpace(), "right",
+  kvLeftExpr->WalkQueryTree(rWalker, m_kvLeftInst.get(), GetSelf(), GetVarNameSpace(), "left", 0);
+  kvRightExpr->WalkQueryTree(rWalker, m_kvRightInst.get(), GetSelf(), GetVarNameSpace(), "right",
                              CQueryTreeWalker::FLAG_LAST_CHILD);
 }

@@ -16,8 +16,8 @@
 
 namespace {
 
-const char* DebugCStr(const CKeltorValue* lvValue) {
-  const char* sz = CKeltorValue::ToSafeDebugCStr(lvValue);
+const char* DebugCStr(const CKeltorValue* kvValue) {
+  const char* sz = CKeltorValue::ToSafeDebugCStr(kvValue);
   return sz ? sz : "";
 }
 
@@ -31,158 +31,158 @@ const CKeltorTypeData* CKVQueryExpr_PropRef::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVQueryExpr_PropRef::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
-  return lvType;
+  KeltorPtr<CKVType> kvType = CKVType::Create(pPool, pTypeData);
+  if (!kvType) zt_LogCreationFailed("kvType");
+  return kvType;
 }
 
 KeltorPtr<CKVQueryExpr_PropRef> CKVQueryExpr_PropRef::Create(const CParseContext& rParseContext,
-                                                             CKVQueryExpr* lvBaseExpr, CKVString* lvPropName) {
+                                                             CKVQueryExpr* kvBaseExpr, CKVString* kvPropName) {
   CKeltorPool* pPool = rParseContext.m_pPool;
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvBaseExpr)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvPropName)) return nullptr;
-  KeltorPtr<CKVQueryExpr_PropRef> lvPropRef = pPool->CreateValue<CKVQueryExpr_PropRef>();
-  if (!lvPropRef) {
-    zt_LogCreationFailed("lvPropRef");
+  if (!ZT_CHECK_HANDED_IN(kvBaseExpr)) return nullptr;
+  if (!ZT_CHECK_HANDED_IN(kvPropName)) return nullptr;
+  KeltorPtr<CKVQueryExpr_PropRef> kvPropRef = pPool->CreateValue<CKVQueryExpr_PropRef>();
+  if (!kvPropRef) {
+    zt_LogCreationFailed("kvPropRef");
     return nullptr;
   }
-  lvPropRef->m_lvBaseExpr = lvBaseExpr;
-  lvPropRef->m_lvPropName = lvPropName;
-  lvPropRef->SetParseContext(rParseContext);
-  return lvPropRef;
+  kvPropRef->m_kvBaseExpr = kvBaseExpr;
+  kvPropRef->m_kvPropName = kvPropName;
+  kvPropRef->SetParseContext(rParseContext);
+  return kvPropRef;
 }
 
 void CKVQueryExpr_PropRef::DestroyValue() {
-  m_lvPropName = nullptr;
-  m_lvBaseExpr = nullptr;
+  m_kvPropName = nullptr;
+  m_kvBaseExpr = nullptr;
   CKVQueryExpr::DestroyValue();
 }
 
 bool CKVQueryExpr_PropRef::GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>& rListChildren) {
-  if (!KV_CHECK_NOT_NULL(m_lvBaseExpr)) return false;
-  rListChildren.push_back(m_lvBaseExpr);
+  if (!KV_CHECK_NOT_NULL(m_kvBaseExpr)) return false;
+  rListChildren.push_back(m_kvBaseExpr);
   return true;
 }
 
-bool CKVQueryExpr_PropRef::MayPropDispatchForBaseValue(CKeltorValue* lvBaseValue) {
-  if (!KV_CHECK_HANDED_IN(lvBaseValue)) return false;
-  if (!lvBaseValue->Implements<CKeltorPropListInterface>()) return false;
-  if (!keltor::HasPropValue(lvBaseValue, m_lvPropName.get())) return false;
-  return keltor::MayPropDispatch(lvBaseValue, m_lvPropName.get());
+bool CKVQueryExpr_PropRef::MayPropDispatchForBaseValue(CKeltorValue* kvBaseValue) {
+  if (!KV_CHECK_HANDED_IN(kvBaseValue)) return false;
+  if (!kvBaseValue->Implements<CKeltorPropListInterface>()) return false;
+  if (!keltor::HasPropValue(kvBaseValue, m_kvPropName.get())) return false;
+  return keltor::MayPropDispatch(kvBaseValue, m_kvPropName.get());
 }
 
-CDispatcher* CKVQueryExpr_PropRef::GetPropDispatcherForBaseValue(CKeltorValue* lvBaseValue, bool bCreate) {
-  if (!KV_CHECK_HANDED_IN(lvBaseValue)) return nullptr;
+CDispatcher* CKVQueryExpr_PropRef::GetPropDispatcherForBaseValue(CKeltorValue* kvBaseValue, bool bCreate) {
+  if (!KV_CHECK_HANDED_IN(kvBaseValue)) return nullptr;
   // Asked whether or not the value has the property now: an instance listens for a missing
   // property to be added, and must find the same dispatcher again after the property went.
-  if (!lvBaseValue->Implements<CKeltorPropListInterface>()) return nullptr;
+  if (!kvBaseValue->Implements<CKeltorPropListInterface>()) return nullptr;
   // The interface takes "make one" as a non-null argument.
   static int s_nCreate = 1;
-  return keltor::GetPropDispatcher(lvBaseValue, m_lvPropName.get(), bCreate ? &s_nCreate : nullptr);
+  return keltor::GetPropDispatcher(kvBaseValue, m_kvPropName.get(), bCreate ? &s_nCreate : nullptr);
 }
 
-KeltorPtr<CKVQueryExpr> CKVQueryExpr_PropRef::OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* lvSelf,
-                                                                 CKeltorValue* lvVarNameSpace) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvBaseExpr)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvPropName)) return nullptr;
+KeltorPtr<CKVQueryExpr> CKVQueryExpr_PropRef::OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* kvSelf,
+                                                                 CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvBaseExpr)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvPropName)) return nullptr;
   CKeltorPool* pPool = GetPool();
   if (!KV_CHECK_NOT_NULL(pPool)) return nullptr;
-  KeltorPtr<CKVQueryExpr> lvOptimizedBaseExpr = m_lvBaseExpr->OptimizeExpression(pOptimizer, lvSelf, lvVarNameSpace);
-  if (!KV_CHECK_NOT_NULL(lvOptimizedBaseExpr)) return nullptr;
-  m_lvBaseExpr = lvOptimizedBaseExpr;
-  auto* lvLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(lvOptimizedBaseExpr);
-  if (!lvLiteral) return KeltorPtr<CKVQueryExpr>(this);
-  CKeltorValue* lvLiteralValue = lvLiteral->GetValue();
-  if (!KV_CHECK_NOT_NULL(lvLiteralValue)) return nullptr;
-  if (MayPropDispatchForBaseValue(lvLiteralValue)) return KeltorPtr<CKVQueryExpr>(this);
-  KeltorValuePtr lvPropValue = lvLiteralValue->GetInstancePropValue(m_lvPropName.get());
-  if (!lvPropValue) {
+  KeltorPtr<CKVQueryExpr> kvOptimizedBaseExpr = m_kvBaseExpr->OptimizeExpression(pOptimizer, kvSelf, kvVarNameSpace);
+  if (!KV_CHECK_NOT_NULL(kvOptimizedBaseExpr)) return nullptr;
+  m_kvBaseExpr = kvOptimizedBaseExpr;
+  auto* kvLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(kvOptimizedBaseExpr);
+  if (!kvLiteral) return KeltorPtr<CKVQueryExpr>(this);
+  CKeltorValue* kvLiteralValue = kvLiteral->GetValue();
+  if (!KV_CHECK_NOT_NULL(kvLiteralValue)) return nullptr;
+  if (MayPropDispatchForBaseValue(kvLiteralValue)) return KeltorPtr<CKVQueryExpr>(this);
+  KeltorValuePtr kvPropValue = kvLiteralValue->GetInstancePropValue(m_kvPropName.get());
+  if (!kvPropValue) {
     // Run live, the same base reports the missing property where the author sees it; failing the
     // whole optimisation would lose the rest of the module's.
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Value %s didn't have a property named %s when resolving %s",
-           DebugCStr(lvLiteralValue), m_lvPropName->GetChars(), DebugCStr(this));
+           DebugCStr(kvLiteralValue), m_kvPropName->GetChars(), DebugCStr(this));
     return KeltorPtr<CKVQueryExpr>(this);
   }
-  KeltorPtr<CKVQueryExpr_Literal> lvOptimizedExpr =
-      CKVQueryExpr_Literal::Create(m_objParseContext, lvPropValue.get(), this);
-  if (!lvOptimizedExpr) {
-    LogCheck("Creation of %s failed in %s", "lvOptimizedExpr");
+  KeltorPtr<CKVQueryExpr_Literal> kvOptimizedExpr =
+      CKVQueryExpr_Literal::Create(m_objParseContext, kvPropValue.get(), this);
+  if (!kvOptimizedExpr) {
+    LogCheck("Creation of %s failed in %s", "kvOptimizedExpr");
     return nullptr;
   }
-  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Optimized %s => %s", DebugCStr(this), DebugCStr(lvOptimizedExpr.get()));
-  return lvOptimizedExpr;
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Optimized %s => %s", DebugCStr(this), DebugCStr(kvOptimizedExpr.get()));
+  return kvOptimizedExpr;
 }
 
-KeltorValuePtr CKVQueryExpr_PropRef::AnalyzeResult(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvBaseExpr)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvPropName)) return nullptr;
-  KeltorValuePtr lvResult = m_lvBaseExpr->AnalyzeResult(lvSelf, lvVarNameSpace);
-  if (!KV_CHECK_NOT_NULL(lvResult)) return nullptr;
-  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Got %s as base result in %s", DebugCStr(lvResult.get()),
+KeltorValuePtr CKVQueryExpr_PropRef::AnalyzeResult(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvBaseExpr)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvPropName)) return nullptr;
+  KeltorValuePtr kvResult = m_kvBaseExpr->AnalyzeResult(kvSelf, kvVarNameSpace);
+  if (!KV_CHECK_NOT_NULL(kvResult)) return nullptr;
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Got %s as base result in %s", DebugCStr(kvResult.get()),
          DebugCStr(this));
   CKeltorPool* pPool = GetPool();
   auto Unknown = [pPool] { return KeltorValuePtr(pPool->GetUnknownTypeWrapper()); };
 
-  CKVObjectDef* lvBaseObjectDef = nullptr;
-  if (lvResult->IsInstanceOfTypeData(CZTObject::GetStaticTypeData())) {
-    auto* lvObject = KeltorPtrCast<CZTObject>(lvResult);
-    if (!KV_CHECK_NOT_NULL(lvObject)) return nullptr;
-    lvBaseObjectDef = lvObject->GetObjDef();
-    if (!KV_CHECK_NOT_NULL(lvBaseObjectDef)) return nullptr;
-  } else if (auto* lvWrapper = KeltorPtrCast<CKVTypeWrapper>(lvResult)) {
-    lvBaseObjectDef = KeltorCast<CKVObjectDef>(lvWrapper->GetWrapped());
+  CKVObjectDef* kvBaseObjectDef = nullptr;
+  if (kvResult->IsInstanceOfTypeData(CZTObject::GetStaticTypeData())) {
+    auto* kvObject = KeltorPtrCast<CZTObject>(kvResult);
+    if (!KV_CHECK_NOT_NULL(kvObject)) return nullptr;
+    kvBaseObjectDef = kvObject->GetObjDef();
+    if (!KV_CHECK_NOT_NULL(kvBaseObjectDef)) return nullptr;
+  } else if (auto* kvWrapper = KeltorPtrCast<CKVTypeWrapper>(kvResult)) {
+    kvBaseObjectDef = KeltorCast<CKVObjectDef>(kvWrapper->GetWrapped());
   }
-  if (!lvBaseObjectDef) return Unknown();
+  if (!kvBaseObjectDef) return Unknown();
 
-  CKVPropDef* lvPropDef = lvBaseObjectDef->GetPropDef(m_lvPropName.get());
-  if (!lvPropDef) return Unknown();
-  if (lvPropDef->IsVariable()) return CKVTypeWrapper::CreateForPropDef(pPool, lvPropDef);
-  CKVType* lvType = lvPropDef->GetValueType();
-  if (!lvType) return Unknown();
-  CKVType* lvObjectType = pPool->GetType(pPool->GetPropName("Object").get());
-  CKVObjectDef* lvRestriction = KeltorCast<CKVObjectDef>(lvPropDef->GetRestriction());
-  if (lvType == lvObjectType && lvRestriction) return CKVTypeWrapper::CreateForObjectDef(pPool, lvRestriction);
-  return CKVTypeWrapper::CreateForType(pPool, lvType);
+  CKVPropDef* kvPropDef = kvBaseObjectDef->GetPropDef(m_kvPropName.get());
+  if (!kvPropDef) return Unknown();
+  if (kvPropDef->IsVariable()) return CKVTypeWrapper::CreateForPropDef(pPool, kvPropDef);
+  CKVType* kvType = kvPropDef->GetValueType();
+  if (!kvType) return Unknown();
+  CKVType* kvObjectType = pPool->GetType(pPool->GetPropName("Object").get());
+  CKVObjectDef* kvRestriction = KeltorCast<CKVObjectDef>(kvPropDef->GetRestriction());
+  if (kvType == kvObjectType && kvRestriction) return CKVTypeWrapper::CreateForObjectDef(pPool, kvRestriction);
+  return CKVTypeWrapper::CreateForType(pPool, kvType);
 }
 
-KeltorValuePtr CKVQueryExpr_PropRef::Evaluate(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvBaseExpr)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvPropName)) return nullptr;
-  KeltorValuePtr lvBaseValue = m_lvBaseExpr->Evaluate(lvSelf, lvVarNameSpace);
-  if (KeltorIsFailure(lvBaseValue)) {
-    LogErrorIn("lvBaseValue", lvBaseValue ? SafeToDebugString(lvBaseValue.get()).c_str() : "NULL VALUE");
-    return lvBaseValue;
+KeltorValuePtr CKVQueryExpr_PropRef::Evaluate(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvBaseExpr)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvPropName)) return nullptr;
+  KeltorValuePtr kvBaseValue = m_kvBaseExpr->Evaluate(kvSelf, kvVarNameSpace);
+  if (KeltorIsFailure(kvBaseValue)) {
+    LogErrorIn("kvBaseValue", kvBaseValue ? SafeToDebugString(kvBaseValue.get()).c_str() : "NULL VALUE");
+    return kvBaseValue;
   }
-  KeltorValuePtr lvPropValue = lvBaseValue->GetInstancePropValue(m_lvPropName.get());
-  if (!lvPropValue)
-    return CreateErrorF("'%s' is not a property of %s in %s", m_lvPropName->GetChars(), DebugCStr(lvBaseValue.get()),
+  KeltorValuePtr kvPropValue = kvBaseValue->GetInstancePropValue(m_kvPropName.get());
+  if (!kvPropValue)
+    return CreateErrorF("'%s' is not a property of %s in %s", m_kvPropName->GetChars(), DebugCStr(kvBaseValue.get()),
                         DebugCStr(this));
   // A bound query or method refers to its base without holding it: the base goes with this call.
-  if (lvBaseValue->DataGetRefCount() == 1 &&
-      (KeltorCast<CKVBoundQuery>(lvPropValue.get()) || KeltorCast<CKVBoundMethod>(lvPropValue.get()))) {
+  if (kvBaseValue->DataGetRefCount() == 1 &&
+      (KeltorCast<CKVBoundQuery>(kvPropValue.get()) || KeltorCast<CKVBoundMethod>(kvPropValue.get()))) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_WARN,
            "Base value %s only has one reference and %s is a bound query or method, this could cause problems.",
-           DebugCStr(lvBaseValue.get()), DebugCStr(lvPropValue.get()));
+           DebugCStr(kvBaseValue.get()), DebugCStr(kvPropValue.get()));
   }
-  return lvPropValue;
+  return kvPropValue;
 }
 
 bool CKVQueryExpr_PropRef::ToRawExprString(CZTString& rStrExpr, int32_t eType) {
-  if (!KV_CHECK_NOT_NULL(m_lvBaseExpr)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvPropName)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvBaseExpr)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvPropName)) return false;
   CZTString strBaseExpr;
-  if (!m_lvBaseExpr->ToExprString(strBaseExpr, eType)) {
-    LogCheck("Call %s failed in %s", "m_lvBaseExpr->ToExprString(strBaseExpr, eType)");
+  if (!m_kvBaseExpr->ToExprString(strBaseExpr, eType)) {
+    LogCheck("Call %s failed in %s", "m_kvBaseExpr->ToExprString(strBaseExpr, eType)");
     return false;
   }
-  const char* szPropName = m_lvPropName->GetChars();
+  const char* szPropName = m_kvPropName->GetChars();
   if (!KV_CHECK_NOT_NULL(szPropName)) return false;
   rStrExpr = strBaseExpr + "." + szPropName;
   return true;
@@ -193,16 +193,16 @@ bool CKVQueryExpr_PropRef::GetTreeLabel(CZTString& rStrLabel) {
   return true;
 }
 
-KeltorPtr<CKVQueryExprInst> CKVQueryExpr_PropRef::CreateInstance(CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                                 CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  return CKVQueryExprInst_PropRef::Create(GetPool(), this, lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace);
+KeltorPtr<CKVQueryExprInst> CKVQueryExpr_PropRef::CreateInstance(CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                                 CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  return CKVQueryExprInst_PropRef::Create(GetPool(), this, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace);
 }
 
 void CKVQueryExpr_PropRef::GetShape(CQueryExprShape& rShape) {
   rShape = CQueryExprShape();
   rShape.eKind = CQueryExprShape::PROP_REF;
-  rShape.lvName = m_lvPropName.get();
-  rShape.lvLeft = m_lvBaseExpr.get();
+  rShape.lvName = m_kvPropName.get();
+  rShape.lvLeft = m_kvBaseExpr.get();
 }
 
 // ---- Live instance
@@ -214,64 +214,64 @@ const CKeltorTypeData* CKVQueryExprInst_PropRef::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVQueryExprInst_PropRef::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) {
-    zt_LogCreationFailed("lvType");
+  KeltorPtr<CKVType> kvType = CKVType::Create(pPool, pTypeData);
+  if (!kvType) {
+    zt_LogCreationFailed("kvType");
     return nullptr;
   }
-  lvType->AddInterface<CKeltorMessageTargetImpl<CKVQueryExprInst_PropRef>>();
-  return lvType;
+  kvType->AddInterface<CKeltorMessageTargetImpl<CKVQueryExprInst_PropRef>>();
+  return kvType;
 }
 
-KeltorPtr<CKVQueryExprInst_PropRef> CKVQueryExprInst_PropRef::Create(CKeltorPool* pPool, CKVQueryExpr_PropRef* lvExpr,
-                                                                     CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                                     CKeltorValue* lvSelf,
-                                                                     CKeltorValue* lvVarNameSpace) {
+KeltorPtr<CKVQueryExprInst_PropRef> CKVQueryExprInst_PropRef::Create(CKeltorPool* pPool, CKVQueryExpr_PropRef* kvExpr,
+                                                                     CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                                     CKeltorValue* kvSelf,
+                                                                     CKeltorValue* kvVarNameSpace) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvExpr)) return nullptr;
-  KeltorPtr<CKVQueryExprInst_PropRef> lvValue = pPool->CreateValue<CKVQueryExprInst_PropRef>();
-  if (!lvValue) {
-    zt_LogCreationFailed("lvValue");
+  if (!ZT_CHECK_HANDED_IN(kvExpr)) return nullptr;
+  KeltorPtr<CKVQueryExprInst_PropRef> kvValue = pPool->CreateValue<CKVQueryExprInst_PropRef>();
+  if (!kvValue) {
+    zt_LogCreationFailed("kvValue");
     return nullptr;
   }
-  if (!lvValue->InitExprInst(lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace)) {
-    zt_LogCallFailed("lvValue->InitExprInst(lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace)");
+  if (!kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)) {
+    zt_LogCallFailed("kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)");
     return nullptr;
   }
-  lvValue->m_lvExpr = lvExpr;
-  return lvValue;
+  kvValue->m_kvExpr = kvExpr;
+  return kvValue;
 }
 
 void CKVQueryExprInst_PropRef::DestroyValue() {
-  m_lvBaseValue = nullptr;
-  m_lvBaseExprInst = nullptr;
+  m_kvBaseValue = nullptr;
+  m_kvBaseExprInst = nullptr;
   CKVQueryExprInst::DestroyValue();
 }
 
-KeltorPtr<CKVQueryExpr> CKVQueryExprInst_PropRef::GetExpr() const { return KeltorPtr<CKVQueryExpr>(m_lvExpr); }
+KeltorPtr<CKVQueryExpr> CKVQueryExprInst_PropRef::GetExpr() const { return KeltorPtr<CKVQueryExpr>(m_kvExpr); }
 
 bool CKVQueryExprInst_PropRef::StartUpdatingQueryTarget() {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  CKVQueryExpr* lvBaseExpr = m_lvExpr->GetBaseExpr();
-  if (!KV_CHECK_NOT_NULL(lvBaseExpr)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  CKVQueryExpr* kvBaseExpr = m_kvExpr->GetBaseExpr();
+  if (!KV_CHECK_NOT_NULL(kvBaseExpr)) return false;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Starting to update target in %s", DebugCStr(this));
-  if (!lvBaseExpr->StartUpdatingQueryTarget(&m_lvBaseExprInst, this, 0, GetSelf(), GetVarNameSpace())) {
+  if (!kvBaseExpr->StartUpdatingQueryTarget(&m_kvBaseExprInst, this, 0, GetSelf(), GetVarNameSpace())) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
            "Failed to start updating output value of base expression %s of expression %s in %s.",
-           DebugCStr(lvBaseExpr), DebugCStr(m_lvExpr), DebugCStr(this));
+           DebugCStr(kvBaseExpr), DebugCStr(m_kvExpr), DebugCStr(this));
     return false;
   }
   return true;
 }
 
 bool CKVQueryExprInst_PropRef::StopUpdatingQueryTarget() {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  CKVQueryExpr* lvBaseExpr = m_lvExpr->GetBaseExpr();
-  if (!KV_CHECK_NOT_NULL(lvBaseExpr)) return false;
-  if (!lvBaseExpr->StopUpdatingQueryTarget(&m_lvBaseExprInst, this, 0)) {
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  CKVQueryExpr* kvBaseExpr = m_kvExpr->GetBaseExpr();
+  if (!KV_CHECK_NOT_NULL(kvBaseExpr)) return false;
+  if (!kvBaseExpr->StopUpdatingQueryTarget(&m_kvBaseExprInst, this, 0)) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
            "Failed to stop updating output value of base expression %s of expression %s in %s.",
-           DebugCStr(lvBaseExpr), DebugCStr(m_lvExpr), DebugCStr(this));
+           DebugCStr(kvBaseExpr), DebugCStr(m_kvExpr), DebugCStr(this));
     return false;
   }
   return true;
@@ -279,20 +279,20 @@ bool CKVQueryExprInst_PropRef::StopUpdatingQueryTarget() {
 
 CKeltorValue* CKVQueryExprInst_PropRef::GetChildValue(int32_t nChildIndex) {
   if (!KV_CHECK(nChildIndex == 0)) return nullptr;
-  return m_lvBaseValue.get();
+  return m_kvBaseValue.get();
 }
 
-bool CKVQueryExprInst_PropRef::SetChildValue(int32_t nChildIndex, CKeltorValue* lvValue) {
+bool CKVQueryExprInst_PropRef::SetChildValue(int32_t nChildIndex, CKeltorValue* kvValue) {
   if (!KV_CHECK(nChildIndex == 0)) return false;
-  if (!KV_CHECK_HANDED_IN(lvValue)) return false;
-  if (m_lvBaseValue && m_lvBaseValue->Equals(lvValue)) return true;
-  if (!ClearBaseValue(lvValue->IsNull())) {
-    LogCheck("Call %s failed in %s", "ClearBaseValue(lvValue->IsNull())");
+  if (!KV_CHECK_HANDED_IN(kvValue)) return false;
+  if (m_kvBaseValue && m_kvBaseValue->Equals(kvValue)) return true;
+  if (!ClearBaseValue(kvValue->IsNull())) {
+    LogCheck("Call %s failed in %s", "ClearBaseValue(kvValue->IsNull())");
     return false;
   }
-  if (lvValue->IsNull()) return true;
-  if (!SetBaseValue(lvValue)) {
-    LogCheck("Call %s failed in %s", "SetBaseValue(lvValue)");
+  if (kvValue->IsNull()) return true;
+  if (!SetBaseValue(kvValue)) {
+    LogCheck("Call %s failed in %s", "SetBaseValue(kvValue)");
     return false;
   }
   return true;
@@ -307,22 +307,22 @@ bool CKVQueryExprInst_PropRef::ClearChildValue(int32_t nChildIndex) {
   return true;
 }
 
-bool CKVQueryExprInst_PropRef::SetBaseValue(CKeltorValue* lvBaseValue) {
-  if (!KV_CHECK_HANDED_IN(lvBaseValue)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  if (!KV_CHECK_AS(m_lvBaseValue == nullptr, "m_lvBaseValue == 0")) return false;
-  CKVString* lvPropName = m_lvExpr->GetPropName();
-  if (!KV_CHECK_NOT_NULL(lvPropName)) return false;
+bool CKVQueryExprInst_PropRef::SetBaseValue(CKeltorValue* kvBaseValue) {
+  if (!KV_CHECK_HANDED_IN(kvBaseValue)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  if (!KV_CHECK_AS(m_kvBaseValue == nullptr, "m_kvBaseValue == 0")) return false;
+  CKVString* kvPropName = m_kvExpr->GetPropName();
+  if (!KV_CHECK_NOT_NULL(kvPropName)) return false;
   CKeltorPool* pPool = GetPool();
   if (!KV_CHECK_NOT_NULL(pPool)) return false;
 
-  m_lvBaseValue = lvBaseValue;
-  CDispatcher* pPropDispatcher = m_lvExpr->GetPropDispatcherForBaseValue(lvBaseValue, true);
-  KeltorValuePtr lvPropValue = lvBaseValue->GetInstancePropValue(lvPropName);
+  m_kvBaseValue = kvBaseValue;
+  CDispatcher* pPropDispatcher = m_kvExpr->GetPropDispatcherForBaseValue(kvBaseValue, true);
+  KeltorValuePtr kvPropValue = kvBaseValue->GetInstancePropValue(kvPropName);
   if (g_LogSrc_Virizorave.Admits(ZT_LOG_DEBUG)) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Property '%s' on %s is currently %s", lvPropName->GetChars(),
-           DebugCStr(lvBaseValue), DebugCStr(lvPropValue.get()));
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Cur value %s, prop dispatch %s in %s", DebugCStr(lvPropValue.get()),
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Property '%s' on %s is currently %s", kvPropName->GetChars(),
+           DebugCStr(kvBaseValue), DebugCStr(kvPropValue.get()));
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Cur value %s, prop dispatch %s in %s", DebugCStr(kvPropValue.get()),
            DebugCStr(pPropDispatcher ? pPropDispatcher->GetOwner() : nullptr), DebugCStr(this));
   }
   // Kept when the property is missing: a property added later arrives as a message.
@@ -330,9 +330,9 @@ bool CKVQueryExprInst_PropRef::SetBaseValue(CKeltorValue* lvBaseValue) {
     LogCheck("Call %s failed in %s", "StartReceivingMessagesFrom(pPropDispatcher)");
     return false;
   }
-  if (lvPropValue) {
-    if (!SetOutputValue(lvPropValue.get())) {
-      LogCheck("Call %s failed in %s", "SetOutputValue(lvPropValue)");
+  if (kvPropValue) {
+    if (!SetOutputValue(kvPropValue.get())) {
+      LogCheck("Call %s failed in %s", "SetOutputValue(kvPropValue)");
       return false;
     }
     if (pPool->IsCollectingUnresolvedQueries() && !pPool->RemoveUnresolvedQuery(this)) {
@@ -341,15 +341,15 @@ bool CKVQueryExprInst_PropRef::SetBaseValue(CKeltorValue* lvBaseValue) {
     }
     return true;
   }
-  KeltorPtr<CKVString> lvStrError = CKVString::Format(pPool, "'%s' is not a valid property of %s in %s",
-                                                      lvPropName->GetChars(), DebugCStr(lvBaseValue), DebugCStr(this));
+  KeltorPtr<CKVString> kvStrError = CKVString::Format(pPool, "'%s' is not a valid property of %s in %s",
+                                                      kvPropName->GetChars(), DebugCStr(kvBaseValue), DebugCStr(this));
   if (pPool->IsCollectingUnresolvedQueries()) {
-    if (!pPool->AddUnresolvedQuery(this, lvStrError.get())) {
-      LogCheck("Call %s failed in %s", "pPool->AddUnresolvedQuery(this, lvStrError)");
+    if (!pPool->AddUnresolvedQuery(this, kvStrError.get())) {
+      LogCheck("Call %s failed in %s", "pPool->AddUnresolvedQuery(this, kvStrError)");
       return false;
     }
-  } else if (lvStrError) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "%s", lvStrError->GetChars());
+  } else if (kvStrError) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "%s", kvStrError->GetChars());
   }
   if (!ClearOutputValue()) {
     LogCheck("Call %s failed in %s", "ClearOutputValue()");
@@ -359,11 +359,11 @@ bool CKVQueryExprInst_PropRef::SetBaseValue(CKeltorValue* lvBaseValue) {
 }
 
 bool CKVQueryExprInst_PropRef::ClearBaseValue(bool bResetValue) {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  CKVString* lvPropName = m_lvExpr->GetPropName();
-  if (!KV_CHECK_NOT_NULL(lvPropName)) return false;
-  if (!m_lvBaseValue) return true;
-  if (CDispatcher* pPropDispatcher = m_lvExpr->GetPropDispatcherForBaseValue(m_lvBaseValue.get(), false)) {
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  CKVString* kvPropName = m_kvExpr->GetPropName();
+  if (!KV_CHECK_NOT_NULL(kvPropName)) return false;
+  if (!m_kvBaseValue) return true;
+  if (CDispatcher* pPropDispatcher = m_kvExpr->GetPropDispatcherForBaseValue(m_kvBaseValue.get(), false)) {
     if (!StopReceivingMessagesFrom(pPropDispatcher)) {
       LogCheck("Call %s failed in %s", "StopReceivingMessagesFrom(pPropDispatcher)");
       return false;
@@ -373,20 +373,20 @@ bool CKVQueryExprInst_PropRef::ClearBaseValue(bool bResetValue) {
     LogCheck("Call %s failed in %s", "ClearOutputValue()");
     return false;
   }
-  m_lvBaseValue = nullptr;
+  m_kvBaseValue = nullptr;
   return true;
 }
 
 bool CKVQueryExprInst_PropRef::HandleMessageImpl(CDispatcher* pDispatcher, const CKeltorMessage* pMsg) {
   if (!KV_CHECK_HANDED_IN(pDispatcher)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  CKVString* lvPropName = m_lvExpr->GetPropName();
-  if (!KV_CHECK_NOT_NULL(lvPropName)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  CKVString* kvPropName = m_kvExpr->GetPropName();
+  if (!KV_CHECK_NOT_NULL(kvPropName)) return false;
   if (!pMsg) return true;
   if (const auto* pChanged = KeltorMessageCast<CKMsg_PropValueChanged>(pMsg)) {
-    if (lvPropName->Equals(pChanged->GetPropName())) return SetOutputValue(pChanged->GetNewValue());
+    if (kvPropName->Equals(pChanged->GetPropName())) return SetOutputValue(pChanged->GetNewValue());
   } else if (const auto* pAdded = KeltorMessageCast<CKMsg_PropertyAdded>(pMsg)) {
-    if (lvPropName->Equals(pAdded->GetPropName())) {
+    if (kvPropName->Equals(pAdded->GetPropName())) {
       if (!SetOutputValue(pAdded->GetNewValue())) return false;
       // The property resolved after all, as a new base value with it would have.
       CKeltorPool* pPool = GetPool();
@@ -394,15 +394,15 @@ bool CKVQueryExprInst_PropRef::HandleMessageImpl(CDispatcher* pDispatcher, const
       return true;
     }
   } else if (const auto* pRemoved = KeltorMessageCast<CKMsg_PropertyRemoved>(pMsg)) {
-    if (lvPropName->Equals(pRemoved->GetPropName())) return ClearOutputValue();
+    if (kvPropName->Equals(pRemoved->GetPropName())) return ClearOutputValue();
   }
   return true;
 }
 
 void CKVQueryExprInst_PropRef::WalkQueryTreeChildren(CQueryTreeWalker& rWalker) {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return;
-  CKVQueryExpr* lvBaseExpr = m_lvExpr->GetBaseExpr();
-  if (!KV_CHECK_NOT_NULL(lvBaseExpr)) return;
-  lvBaseExpr->WalkQueryTree(rWalker, m_lvBaseExprInst.get(), GetSelf(), GetVarNameSpace(), "base",
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return;
+  CKVQueryExpr* kvBaseExpr = m_kvExpr->GetBaseExpr();
+  if (!KV_CHECK_NOT_NULL(kvBaseExpr)) return;
+  kvBaseExpr->WalkQueryTree(rWalker, m_kvBaseExprInst.get(), GetSelf(), GetVarNameSpace(), "base",
                             CQueryTreeWalker::FLAG_LAST_CHILD);
 }

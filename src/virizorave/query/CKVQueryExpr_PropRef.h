@@ -3,8 +3,8 @@
 // ("QueryExprInst_PropRef") listens to the base value's dispatcher for that one property and turns
 // the property's change, added and removed messages into output changes:
 //
-//   KeltorPtr<CKVQueryExpr_PropRef> lvRef = CKVQueryExpr_PropRef::Create(rContext, lvBase.get(), lvName.get());
-//   lvRef->StartUpdatingQueryTarget(&lvInst, lvTarget, 0, lvSelf, lvVarNameSpace);
+//   KeltorPtr<CKVQueryExpr_PropRef> kvRef = CKVQueryExpr_PropRef::Create(rContext, kvBase.get(), kvName.get());
+//   kvRef->StartUpdatingQueryTarget(&kvInst, kvTarget, 0, kvSelf, kvVarNameSpace);
 //
 // A property that is missing while the pool's runnable starts is reported once, after the start,
 // through the pool's table of unresolved queries, and only when no later base value resolved it;
@@ -21,40 +21,40 @@ class CKVQueryExpr_PropRef : public CTmplTypedValue<CKVQueryExpr_PropRef, CKVQue
  public:
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
-  static KeltorPtr<CKVQueryExpr_PropRef> Create(const CParseContext& rParseContext, CKVQueryExpr* lvBaseExpr,
-                                                CKVString* lvPropName);
+  static KeltorPtr<CKVQueryExpr_PropRef> Create(const CParseContext& rParseContext, CKVQueryExpr* kvBaseExpr,
+                                                CKVString* kvPropName);
 
-  CKVQueryExpr* GetBaseExpr() const { return m_lvBaseExpr.get(); }
-  CKVString* GetPropName() const { return m_lvPropName.get(); }
+  CKVQueryExpr* GetBaseExpr() const { return m_kvBaseExpr.get(); }
+  CKVString* GetPropName() const { return m_kvPropName.get(); }
 
   // Whether the property of that base value may change: the value keeps the property in a list
   // that reports its changes.
-  bool MayPropDispatchForBaseValue(CKeltorValue* lvBaseValue);
+  bool MayPropDispatchForBaseValue(CKeltorValue* kvBaseValue);
   // The dispatcher of that base value for the property, whether or not the value has it now;
   // made on demand when bCreate is set.
-  CDispatcher* GetPropDispatcherForBaseValue(CKeltorValue* lvBaseValue, bool bCreate);
+  CDispatcher* GetPropDispatcherForBaseValue(CKeltorValue* kvBaseValue, bool bCreate);
 
   bool GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>& rListChildren) override;
   // The base is replaced by its optimised form in place. A literal base whose property cannot
   // change folds to a literal of the property that still prints as base.name; a literal base
   // without the property keeps this node, after a message.
-  KeltorPtr<CKVQueryExpr> OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* lvSelf,
-                                             CKeltorValue* lvVarNameSpace) override;
+  KeltorPtr<CKVQueryExpr> OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* kvSelf,
+                                             CKeltorValue* kvVarNameSpace) override;
   // The property's definition, object definition or type when the base is an object of a known
   // definition; the pool's unknown wrapper otherwise.
-  KeltorValuePtr AnalyzeResult(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) override;
+  KeltorValuePtr AnalyzeResult(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) override;
   bool ToRawExprString(CZTString& rStrExpr, int32_t eType) override;
   // A missing property gives an error value; nothing is logged.
-  KeltorValuePtr Evaluate(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) override;
+  KeltorValuePtr Evaluate(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) override;
   bool GetTreeLabel(CZTString& rStrLabel) override;
-  KeltorPtr<CKVQueryExprInst> CreateInstance(CKeltorValue* lvQueryTarget, int32_t nTargetIndex, CKeltorValue* lvSelf,
-                                             CKeltorValue* lvVarNameSpace) override;
+  KeltorPtr<CKVQueryExprInst> CreateInstance(CKeltorValue* kvQueryTarget, int32_t nTargetIndex, CKeltorValue* kvSelf,
+                                             CKeltorValue* kvVarNameSpace) override;
   void GetShape(CQueryExprShape& rShape) override;
   void DestroyValue() override;
 
  private:
-  KeltorPtr<CKVQueryExpr> m_lvBaseExpr;
-  KeltorPtr<CKVString> m_lvPropName;
+  KeltorPtr<CKVQueryExpr> m_kvBaseExpr;
+  KeltorPtr<CKVString> m_kvPropName;
 };
 
 class CKVQueryExprInst_PropRef : public CTmplTypedValue<CKVQueryExprInst_PropRef, CKVQueryExprInst> {
@@ -62,9 +62,9 @@ class CKVQueryExprInst_PropRef : public CTmplTypedValue<CKVQueryExprInst_PropRef
   static const CKeltorTypeData* GetStaticTypeData();
   // Adds the message-target interface.
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
-  static KeltorPtr<CKVQueryExprInst_PropRef> Create(CKeltorPool* pPool, CKVQueryExpr_PropRef* lvExpr,
-                                                    CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                    CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace);
+  static KeltorPtr<CKVQueryExprInst_PropRef> Create(CKeltorPool* pPool, CKVQueryExpr_PropRef* kvExpr,
+                                                    CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                    CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace);
 
   // The base delivers its value as child 0, at once or later.
   bool StartUpdatingQueryTarget() override;
@@ -74,26 +74,26 @@ class CKVQueryExprInst_PropRef : public CTmplTypedValue<CKVQueryExprInst_PropRef
   CKeltorValue* GetChildValue(int32_t nChildIndex) override;
   // A value equal to the current base changes nothing; another one moves the subscription and
   // replaces the output without clearing it first; the null value clears it.
-  bool SetChildValue(int32_t nChildIndex, CKeltorValue* lvValue) override;
+  bool SetChildValue(int32_t nChildIndex, CKeltorValue* kvValue) override;
   bool ClearChildValue(int32_t nChildIndex) override;
   void WalkQueryTreeChildren(CQueryTreeWalker& rWalker) override;
   KeltorPtr<CKVQueryExpr> GetExpr() const override;
   void DestroyValue() override;
 
   // REQUIRES: the previous base value was cleared.
-  bool SetBaseValue(CKeltorValue* lvBaseValue);
+  bool SetBaseValue(CKeltorValue* kvBaseValue);
   bool ClearBaseValue(bool bResetValue);
   bool ClearBaseValueAndResetValue() { return ClearBaseValue(true); }
-  CKeltorValue* GetBaseValue() const { return m_lvBaseValue.get(); }
+  CKeltorValue* GetBaseValue() const { return m_kvBaseValue.get(); }
 
   // MessageTarget.
   bool HandleMessageImpl(CDispatcher* pDispatcher, const CKeltorMessage* pMsg);
   CDispatchTargetLinkedList* GetMsgDispatchListImpl() { return &m_objDispatchList; }
 
  private:
-  CKVQueryExpr_PropRef* m_lvExpr = nullptr;
-  KeltorPtr<CKVQueryExprInst> m_lvBaseExprInst;
-  KeltorPtr<CKeltorValue> m_lvBaseValue;
+  CKVQueryExpr_PropRef* m_kvExpr = nullptr;
+  KeltorPtr<CKVQueryExprInst> m_kvBaseExprInst;
+  KeltorPtr<CKeltorValue> m_kvBaseValue;
   // At most one link: to the base value's dispatcher for the property.
   CDispatchTargetLinkedList m_objDispatchList;
 };

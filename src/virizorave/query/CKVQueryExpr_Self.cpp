@@ -12,57 +12,57 @@ const CKeltorTypeData* CKVQueryExpr_Self::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVQueryExpr_Self::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
-  return lvType;
+  KeltorPtr<CKVType> kvType = CKVType::Create(pPool, pTypeData);
+  if (!kvType) zt_LogCreationFailed("kvType");
+  return kvType;
 }
 
 KeltorPtr<CKVQueryExpr_Self> CKVQueryExpr_Self::Create(const CParseContext& rParseContext) {
   CKeltorPool* pPool = rParseContext.m_pPool;
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   // The pool reports a failed creation itself.
-  KeltorPtr<CKVQueryExpr_Self> lvSelfExpr = pPool->CreateValue<CKVQueryExpr_Self>();
-  if (!lvSelfExpr) return nullptr;
-  lvSelfExpr->SetParseContext(rParseContext);
-  return lvSelfExpr;
+  KeltorPtr<CKVQueryExpr_Self> kvSelfExpr = pPool->CreateValue<CKVQueryExpr_Self>();
+  if (!kvSelfExpr) return nullptr;
+  kvSelfExpr->SetParseContext(rParseContext);
+  return kvSelfExpr;
 }
 
 bool CKVQueryExpr_Self::CountSubExprs(CountMap& /*rCountMap*/) { return true; }
 
 bool CKVQueryExpr_Self::GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>& /*rListChildren*/) { return true; }
 
-KeltorPtr<CKVQueryExpr> CKVQueryExpr_Self::OptimizeExpression(CQueryOptimizer*, CKeltorValue* lvSelf, CKeltorValue*) {
-  if (!lvSelf || KeltorCast<CKVTypeWrapper>(lvSelf)) return KeltorPtr<CKVQueryExpr>(this);
-  return CKVQueryExpr_Literal::Create(m_objParseContext, lvSelf, this);
+KeltorPtr<CKVQueryExpr> CKVQueryExpr_Self::OptimizeExpression(CQueryOptimizer*, CKeltorValue* kvSelf, CKeltorValue*) {
+  if (!kvSelf || KeltorCast<CKVTypeWrapper>(kvSelf)) return KeltorPtr<CKVQueryExpr>(this);
+  return CKVQueryExpr_Literal::Create(m_objParseContext, kvSelf, this);
 }
 
-KeltorValuePtr CKVQueryExpr_Self::AnalyzeResult(CKeltorValue* lvSelf, CKeltorValue*) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  return KeltorValuePtr(lvSelf);
+KeltorValuePtr CKVQueryExpr_Self::AnalyzeResult(CKeltorValue* kvSelf, CKeltorValue*) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  return KeltorValuePtr(kvSelf);
 }
 
-KeltorValuePtr CKVQueryExpr_Self::Evaluate(CKeltorValue* lvSelf, CKeltorValue*) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  return KeltorValuePtr(lvSelf);
+KeltorValuePtr CKVQueryExpr_Self::Evaluate(CKeltorValue* kvSelf, CKeltorValue*) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  return KeltorValuePtr(kvSelf);
 }
 
 bool CKVQueryExpr_Self::StartUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* /*plvExprInst*/,
-                                                 CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                 CKeltorValue* lvSelf, CKeltorValue* /*lvVarNameSpace*/) {
-  if (!KV_CHECK_HANDED_IN(lvQueryTarget)) return false;
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return false;
-  if (!keltor::SetQueryTargetValue(lvQueryTarget, nTargetIndex, lvSelf)) {
-    LogCheck("Call %s failed in %s", "lvQueryTarget->SetQueryTargetValue(nTargetIndex, lvSelf)");
+                                                 CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                 CKeltorValue* kvSelf, CKeltorValue* /*kvVarNameSpace*/) {
+  if (!KV_CHECK_HANDED_IN(kvQueryTarget)) return false;
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return false;
+  if (!keltor::SetQueryTargetValue(kvQueryTarget, nTargetIndex, kvSelf)) {
+    LogCheck("Call %s failed in %s", "kvQueryTarget->SetQueryTargetValue(nTargetIndex, kvSelf)");
     return false;
   }
   return true;
 }
 
 bool CKVQueryExpr_Self::StopUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* /*plvExprInst*/,
-                                                CKeltorValue* lvQueryTarget, int32_t nTargetIndex) {
-  if (!KV_CHECK_HANDED_IN(lvQueryTarget)) return false;
-  if (!keltor::ClearQueryTargetValue(lvQueryTarget, nTargetIndex)) {
-    LogCheck("Call %s failed in %s", "lvQueryTarget->ClearQueryTargetValue(nTargetIndex)");
+                                                CKeltorValue* kvQueryTarget, int32_t nTargetIndex) {
+  if (!KV_CHECK_HANDED_IN(kvQueryTarget)) return false;
+  if (!keltor::ClearQueryTargetValue(kvQueryTarget, nTargetIndex)) {
+    LogCheck("Call %s failed in %s", "kvQueryTarget->ClearQueryTargetValue(nTargetIndex)");
     return false;
   }
   return true;
@@ -78,9 +78,9 @@ bool CKVQueryExpr_Self::GetTreeLabel(CZTString& rStrLabel) {
   return true;
 }
 
-void CKVQueryExpr_Self::WalkQueryTree(CQueryTreeWalker& rWalker, CKVQueryExprInst*, CKeltorValue* lvSelf,
+void CKVQueryExpr_Self::WalkQueryTree(CQueryTreeWalker& rWalker, CKVQueryExprInst*, CKeltorValue* kvSelf,
                                       CKeltorValue*, const char* szEdgeLabel, uint32_t nFlags) {
-  AddTreeNode(rWalker, lvSelf, szEdgeLabel, nFlags | CQueryTreeWalker::FLAG_MARKED_INSTANCE);
+  AddTreeNode(rWalker, kvSelf, szEdgeLabel, nFlags | CQueryTreeWalker::FLAG_MARKED_INSTANCE);
 }
 
 KeltorPtr<CKVQueryExprInst> CKVQueryExpr_Self::CreateInstance(CKeltorValue*, int32_t, CKeltorValue*, CKeltorValue*) {

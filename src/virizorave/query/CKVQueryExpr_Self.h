@@ -13,20 +13,20 @@ class CKVQueryExpr_Self : public CTmplTypedValue<CKVQueryExpr_Self, CKVQueryExpr
 
   bool CountSubExprs(CountMap& rCountMap) override;
   bool GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>& rListChildren) override;
-  // A literal of lvSelf, unless lvSelf is missing or only describes a type (a CKVTypeWrapper).
-  KeltorPtr<CKVQueryExpr> OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* lvSelf,
-                                             CKeltorValue* lvVarNameSpace) override;
-  KeltorValuePtr AnalyzeResult(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) override;
-  bool StartUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* plvExprInst, CKeltorValue* lvQueryTarget,
-                                int32_t nTargetIndex, CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) override;
-  bool StopUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* plvExprInst, CKeltorValue* lvQueryTarget,
+  // A literal of kvSelf, unless kvSelf is missing or only describes a type (a CKVTypeWrapper).
+  KeltorPtr<CKVQueryExpr> OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* kvSelf,
+                                             CKeltorValue* kvVarNameSpace) override;
+  KeltorValuePtr AnalyzeResult(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) override;
+  bool StartUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* plvExprInst, CKeltorValue* kvQueryTarget,
+                                int32_t nTargetIndex, CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) override;
+  bool StopUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* plvExprInst, CKeltorValue* kvQueryTarget,
                                int32_t nTargetIndex = -1) override;
   bool ToRawExprString(CZTString& rStrExpr, int32_t eType) override;
-  KeltorValuePtr Evaluate(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) override;
+  KeltorValuePtr Evaluate(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) override;
   bool GetTreeLabel(CZTString& rStrLabel) override;
-  void WalkQueryTree(CQueryTreeWalker& rWalker, CKVQueryExprInst* lvExprInst, CKeltorValue* lvSelf,
-                     CKeltorValue* lvVarNameSpace, const char* szEdgeLabel, uint32_t nFlags) override;
-  KeltorPtr<CKVQueryExprInst> CreateInstance(CKeltorValue* lvQueryTarget, int32_t nTargetIndex, CKeltorValue* lvSelf,
-                                             CKeltorValue* lvVarNameSpace) override;
+  void WalkQueryTree(CQueryTreeWalker& rWalker, CKVQueryExprInst* kvExprInst, CKeltorValue* kvSelf,
+                     CKeltorValue* kvVarNameSpace, const char* szEdgeLabel, uint32_t nFlags) override;
+  KeltorPtr<CKVQueryExprInst> CreateInstance(CKeltorValue* kvQueryTarget, int32_t nTargetIndex, CKeltorValue* kvSelf,
+                                             CKeltorValue* kvVarNameSpace) override;
   void GetShape(CQueryExprShape& rShape) override { rShape = CQueryExprShape(); }
 };

@@ -7,8 +7,8 @@
 
 namespace {
 
-const char* DebugCStr(const CKeltorValue* lvValue) {
-  const char* sz = CKeltorValue::ToSafeDebugCStr(lvValue);
+const char* DebugCStr(const CKeltorValue* kvValue) {
+  const char* sz = CKeltorValue::ToSafeDebugCStr(kvValue);
   return sz ? sz : "";
 }
 
@@ -22,66 +22,66 @@ const CKeltorTypeData* CKVQueryExpr_UnaryOp::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVQueryExpr_UnaryOp::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
-  return lvType;
+  KeltorPtr<CKVType> kvType = CKVType::Create(pPool, pTypeData);
+  if (!kvType) zt_LogCreationFailed("kvType");
+  return kvType;
 }
 
 KeltorPtr<CKVQueryExpr_UnaryOp> CKVQueryExpr_UnaryOp::Create(const CParseContext& rParseContext,
-                                                             const CQueryUnaryOp& rUnaryOp, CKVQueryExpr* lvChildExpr) {
+                                                             const CQueryUnaryOp& rUnaryOp, CKVQueryExpr* kvChildExpr) {
   CKeltorPool* pPool = rParseContext.m_pPool;
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvChildExpr)) return nullptr;
-  KeltorPtr<CKVQueryExpr_UnaryOp> lvUnaryOp = pPool->CreateValue<CKVQueryExpr_UnaryOp>();
-  if (!lvUnaryOp) {
-    zt_LogCreationFailed("lvUnaryOp");
+  if (!ZT_CHECK_HANDED_IN(kvChildExpr)) return nullptr;
+  KeltorPtr<CKVQueryExpr_UnaryOp> kvUnaryOp = pPool->CreateValue<CKVQueryExpr_UnaryOp>();
+  if (!kvUnaryOp) {
+    zt_LogCreationFailed("kvUnaryOp");
     return nullptr;
   }
-  lvUnaryOp->m_objUnaryOp = rUnaryOp;
-  lvUnaryOp->m_lvChildExpr = lvChildExpr;
-  lvUnaryOp->SetParseContext(rParseContext);
-  return lvUnaryOp;
+  kvUnaryOp->m_objUnaryOp = rUnaryOp;
+  kvUnaryOp->m_kvChildExpr = kvChildExpr;
+  kvUnaryOp->SetParseContext(rParseContext);
+  return kvUnaryOp;
 }
 
 void CKVQueryExpr_UnaryOp::DestroyValue() {
-  m_lvChildExpr = nullptr;
+  m_kvChildExpr = nullptr;
   CKVQueryExpr::DestroyValue();
 }
 
 bool CKVQueryExpr_UnaryOp::GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>& rListChildren) {
-  if (!KV_CHECK_NOT_NULL(m_lvChildExpr)) return false;
-  rListChildren.push_back(m_lvChildExpr);
+  if (!KV_CHECK_NOT_NULL(m_kvChildExpr)) return false;
+  rListChildren.push_back(m_kvChildExpr);
   return true;
 }
 
-KeltorPtr<CKVQueryExpr> CKVQueryExpr_UnaryOp::OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* lvSelf,
-                                                                 CKeltorValue* lvVarNameSpace) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvChildExpr)) return nullptr;
-  KeltorPtr<CKVQueryExpr> lvOptimizedChildExpr = m_lvChildExpr->OptimizeExpression(pOptimizer, lvSelf, lvVarNameSpace);
-  if (!KV_CHECK_NOT_NULL(lvOptimizedChildExpr)) return nullptr;
+KeltorPtr<CKVQueryExpr> CKVQueryExpr_UnaryOp::OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* kvSelf,
+                                                                 CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvChildExpr)) return nullptr;
+  KeltorPtr<CKVQueryExpr> kvOptimizedChildExpr = m_kvChildExpr->OptimizeExpression(pOptimizer, kvSelf, kvVarNameSpace);
+  if (!KV_CHECK_NOT_NULL(kvOptimizedChildExpr)) return nullptr;
   // The operand is replaced first, so that a folded literal prints through the optimised operand
   // and a fold that fails leaves the node as optimised as it gets.
-  m_lvChildExpr = lvOptimizedChildExpr;
-  auto* lvChildLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(lvOptimizedChildExpr);
-  if (!lvChildLiteral) return KeltorPtr<CKVQueryExpr>(this);
-  CKeltorValue* lvChildValue = lvChildLiteral->GetValue();
-  if (!KV_CHECK_NOT_NULL(lvChildValue)) return nullptr;
-  KeltorValuePtr lvValue = m_objUnaryOp.Apply(lvChildValue);
-  if (KeltorIsFailure(lvValue)) {
+  m_kvChildExpr = kvOptimizedChildExpr;
+  auto* kvChildLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(kvOptimizedChildExpr);
+  if (!kvChildLiteral) return KeltorPtr<CKVQueryExpr>(this);
+  CKeltorValue* kvChildValue = kvChildLiteral->GetValue();
+  if (!KV_CHECK_NOT_NULL(kvChildValue)) return nullptr;
+  KeltorValuePtr kvValue = m_objUnaryOp.Apply(kvChildValue);
+  if (KeltorIsFailure(kvValue)) {
     // Computed live, the same operand gives the same failure where the author sees it; failing
     // the whole optimisation would lose the rest of the module's.
-    LogErrorIn("lvValue", SafeToDebugString(lvValue.get()).c_str());
+    LogErrorIn("kvValue", SafeToDebugString(kvValue.get()).c_str());
     return KeltorPtr<CKVQueryExpr>(this);
   }
-  KeltorPtr<CKVQueryExpr_Literal> lvOptimizedExpr = CKVQueryExpr_Literal::Create(m_objParseContext, lvValue.get(), this);
-  if (!lvOptimizedExpr) {
-    LogCheck("Creation of %s failed in %s", "lvOptimizedExpr");
+  KeltorPtr<CKVQueryExpr_Literal> kvOptimizedExpr = CKVQueryExpr_Literal::Create(m_objParseContext, kvValue.get(), this);
+  if (!kvOptimizedExpr) {
+    LogCheck("Creation of %s failed in %s", "kvOptimizedExpr");
     return nullptr;
   }
-  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Optimized %s => %s", DebugCStr(this), DebugCStr(lvOptimizedExpr.get()));
-  return lvOptimizedExpr;
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Optimized %s => %s", DebugCStr(this), DebugCStr(kvOptimizedExpr.get()));
+  return kvOptimizedExpr;
 }
 
 KeltorValuePtr CKVQueryExpr_UnaryOp::AnalyzeResult(CKeltorValue*, CKeltorValue*) {
@@ -89,26 +89,26 @@ KeltorValuePtr CKVQueryExpr_UnaryOp::AnalyzeResult(CKeltorValue*, CKeltorValue*)
 }
 
 bool CKVQueryExpr_UnaryOp::ToRawExprString(CZTString& rStrExpr, int32_t eType) {
-  if (!KV_CHECK_NOT_NULL(m_lvChildExpr)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvChildExpr)) return false;
   CZTString strChild;
-  if (!m_lvChildExpr->ToExprString(strChild, eType)) {
-    LogCheck("Call %s failed in %s", "m_lvChildExpr->ToExprString(strChild, eType)");
+  if (!m_kvChildExpr->ToExprString(strChild, eType)) {
+    LogCheck("Call %s failed in %s", "m_kvChildExpr->ToExprString(strChild, eType)");
     return false;
   }
   rStrExpr = CZTString(m_objUnaryOp.GetText(eType).c_str()) + strChild;
   return true;
 }
 
-KeltorValuePtr CKVQueryExpr_UnaryOp::Evaluate(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvChildExpr)) return nullptr;
-  KeltorValuePtr lvChildValue = m_lvChildExpr->Evaluate(lvSelf, lvVarNameSpace);
-  if (KeltorIsFailure(lvChildValue)) {
-    LogErrorIn("lvChildValue", SafeToDebugString(lvChildValue.get()).c_str());
-    return lvChildValue;
+KeltorValuePtr CKVQueryExpr_UnaryOp::Evaluate(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvChildExpr)) return nullptr;
+  KeltorValuePtr kvChildValue = m_kvChildExpr->Evaluate(kvSelf, kvVarNameSpace);
+  if (KeltorIsFailure(kvChildValue)) {
+    LogErrorIn("kvChildValue", SafeToDebugString(kvChildValue.get()).c_str());
+    return kvChildValue;
   }
-  return m_objUnaryOp.Apply(lvChildValue.get());
+  return m_objUnaryOp.Apply(kvChildValue.get());
 }
 
 bool CKVQueryExpr_UnaryOp::GetTreeLabel(CZTString& rStrLabel) {
@@ -116,9 +116,9 @@ bool CKVQueryExpr_UnaryOp::GetTreeLabel(CZTString& rStrLabel) {
   return true;
 }
 
-KeltorPtr<CKVQueryExprInst> CKVQueryExpr_UnaryOp::CreateInstance(CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                                 CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  return CKVQueryExprInst_UnaryOp::Create(GetPool(), this, lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace);
+KeltorPtr<CKVQueryExprInst> CKVQueryExpr_UnaryOp::CreateInstance(CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                                 CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  return CKVQueryExprInst_UnaryOp::Create(GetPool(), this, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace);
 }
 
 // ---- Live instance
@@ -130,57 +130,57 @@ const CKeltorTypeData* CKVQueryExprInst_UnaryOp::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVQueryExprInst_UnaryOp::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
-  return lvType;
+  KeltorPtr<CKVType> kvType = CKVType::Create(pPool, pTypeData);
+  if (!kvType) zt_LogCreationFailed("kvType");
+  return kvType;
 }
 
-KeltorPtr<CKVQueryExprInst_UnaryOp> CKVQueryExprInst_UnaryOp::Create(CKeltorPool* pPool, CKVQueryExpr_UnaryOp* lvExpr,
-                                                                     CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                                     CKeltorValue* lvSelf,
-                                                                     CKeltorValue* lvVarNameSpace) {
+KeltorPtr<CKVQueryExprInst_UnaryOp> CKVQueryExprInst_UnaryOp::Create(CKeltorPool* pPool, CKVQueryExpr_UnaryOp* kvExpr,
+                                                                     CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                                     CKeltorValue* kvSelf,
+                                                                     CKeltorValue* kvVarNameSpace) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvExpr)) return nullptr;
-  KeltorPtr<CKVQueryExprInst_UnaryOp> lvValue = pPool->CreateValue<CKVQueryExprInst_UnaryOp>();
-  if (!lvValue) {
-    zt_LogCreationFailed("lvValue");
+  if (!ZT_CHECK_HANDED_IN(kvExpr)) return nullptr;
+  KeltorPtr<CKVQueryExprInst_UnaryOp> kvValue = pPool->CreateValue<CKVQueryExprInst_UnaryOp>();
+  if (!kvValue) {
+    zt_LogCreationFailed("kvValue");
     return nullptr;
   }
-  if (!lvValue->InitExprInst(lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace)) {
-    zt_LogCallFailed("lvValue->InitExprInst(lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace)");
+  if (!kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)) {
+    zt_LogCallFailed("kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)");
     return nullptr;
   }
-  lvValue->m_lvExpr = lvExpr;
-  return lvValue;
+  kvValue->m_kvExpr = kvExpr;
+  return kvValue;
 }
 
 void CKVQueryExprInst_UnaryOp::DestroyValue() {
-  m_lvChildValue = nullptr;
-  m_lvChild = nullptr;
+  m_kvChildValue = nullptr;
+  m_kvChild = nullptr;
   CKVQueryExprInst::DestroyValue();
 }
 
-KeltorPtr<CKVQueryExpr> CKVQueryExprInst_UnaryOp::GetExpr() const { return KeltorPtr<CKVQueryExpr>(m_lvExpr); }
+KeltorPtr<CKVQueryExpr> CKVQueryExprInst_UnaryOp::GetExpr() const { return KeltorPtr<CKVQueryExpr>(m_kvExpr); }
 
 bool CKVQueryExprInst_UnaryOp::StartUpdatingQueryTarget() {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  CKVQueryExpr* lvChildExpr = m_lvExpr->GetChildExpr();
-  if (!KV_CHECK_NOT_NULL(lvChildExpr)) return false;
-  if (!lvChildExpr->StartUpdatingQueryTarget(&m_lvChild, this, 0, GetSelf(), GetVarNameSpace())) {
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  CKVQueryExpr* kvChildExpr = m_kvExpr->GetChildExpr();
+  if (!KV_CHECK_NOT_NULL(kvChildExpr)) return false;
+  if (!kvChildExpr->StartUpdatingQueryTarget(&m_kvChild, this, 0, GetSelf(), GetVarNameSpace())) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to start updating output value of child expression %s in %s.",
-           DebugCStr(lvChildExpr), DebugCStr(this));
+           DebugCStr(kvChildExpr), DebugCStr(this));
     return false;
   }
   return true;
 }
 
 bool CKVQueryExprInst_UnaryOp::StopUpdatingQueryTarget() {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  CKVQueryExpr* lvChildExpr = m_lvExpr->GetChildExpr();
-  if (!KV_CHECK_NOT_NULL(lvChildExpr)) return false;
-  if (!lvChildExpr->StopUpdatingQueryTarget(&m_lvChild, this, 0)) {
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  CKVQueryExpr* kvChildExpr = m_kvExpr->GetChildExpr();
+  if (!KV_CHECK_NOT_NULL(kvChildExpr)) return false;
+  if (!kvChildExpr->StopUpdatingQueryTarget(&m_kvChild, this, 0)) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to stop updating output value of child expression %s in %s.",
-           DebugCStr(lvChildExpr), DebugCStr(this));
+           DebugCStr(kvChildExpr), DebugCStr(this));
     return false;
   }
   return true;
@@ -188,33 +188,33 @@ bool CKVQueryExprInst_UnaryOp::StopUpdatingQueryTarget() {
 
 CKeltorValue* CKVQueryExprInst_UnaryOp::GetChildValue(int32_t nChildIndex) {
   if (!KV_CHECK(nChildIndex == 0)) return nullptr;
-  return m_lvChildValue.get();
+  return m_kvChildValue.get();
 }
 
-bool CKVQueryExprInst_UnaryOp::SetChildValue(int32_t nChildIndex, CKeltorValue* lvValue) {
+bool CKVQueryExprInst_UnaryOp::SetChildValue(int32_t nChildIndex, CKeltorValue* kvValue) {
   if (!KV_CHECK(nChildIndex == 0)) return false;
-  if (!KV_CHECK_HANDED_IN(lvValue)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  KeltorValuePtr lvOldValue = m_lvChildValue;
-  m_lvChildValue = lvValue;
-  if (lvOldValue && lvOldValue->Equals(lvValue)) return true;
-  KeltorValuePtr lvResult = m_lvExpr->GetUnaryOp().Apply(lvValue);
-  if (!KV_CHECK_NOT_NULL(lvResult)) {
+  if (!KV_CHECK_HANDED_IN(kvValue)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  KeltorValuePtr kvOldValue = m_kvChildValue;
+  m_kvChildValue = kvValue;
+  if (kvOldValue && kvOldValue->Equals(kvValue)) return true;
+  KeltorValuePtr kvResult = m_kvExpr->GetUnaryOp().Apply(kvValue);
+  if (!KV_CHECK_NOT_NULL(kvResult)) {
     // The previous operand's result must not stand for this operand's.
     if (!ClearOutputValue()) LogCheck("Call %s failed in %s", "ClearOutputValue()");
     return false;
   }
-  if (lvResult->IsNotImplemented()) {
-    ReportOutputError("%s is not implemented for %s", m_lvExpr->GetUnaryOp().GetWord().c_str(),
-                      SafeToDebugString(lvValue).c_str());
+  if (kvResult->IsNotImplemented()) {
+    ReportOutputError("%s is not implemented for %s", m_kvExpr->GetUnaryOp().GetWord().c_str(),
+                      SafeToDebugString(kvValue).c_str());
     if (!ClearOutputValue()) {
       LogCheck("Call %s failed in %s", "ClearOutputValue()");
       return false;
     }
     return true;
   }
-  if (!SetOutputValue(lvResult.get())) {
-    LogCheck("Call %s failed in %s", "SetOutputValue(lvResult.get())");
+  if (!SetOutputValue(kvResult.get())) {
+    LogCheck("Call %s failed in %s", "SetOutputValue(kvResult.get())");
     return false;
   }
   return true;
@@ -222,16 +222,16 @@ bool CKVQueryExprInst_UnaryOp::SetChildValue(int32_t nChildIndex, CKeltorValue* 
 
 bool CKVQueryExprInst_UnaryOp::ClearChildValue(int32_t nChildIndex) {
   if (!KV_CHECK(nChildIndex == 0)) return false;
-  if (!m_lvChildValue) return true;
+  if (!m_kvChildValue) return true;
   if (!ClearOutputValue()) LogCheck("Call %s failed in %s", "ClearOutputValue()");
-  m_lvChildValue = nullptr;
+  m_kvChildValue = nullptr;
   return true;
 }
 
 void CKVQueryExprInst_UnaryOp::WalkQueryTreeChildren(CQueryTreeWalker& rWalker) {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return;
-  CKVQueryExpr* lvChildExpr = m_lvExpr->GetChildExpr();
-  if (!KV_CHECK_NOT_NULL(lvChildExpr)) return;
-  lvChildExpr->WalkQueryTree(rWalker, m_lvChild.get(), GetSelf(), GetVarNameSpace(), "child",
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return;
+  CKVQueryExpr* kvChildExpr = m_kvExpr->GetChildExpr();
+  if (!KV_CHECK_NOT_NULL(kvChildExpr)) return;
+  kvChildExpr->WalkQueryTree(rWalker, m_kvChild.get(), GetSelf(), GetVarNameSpace(), "child",
                              CQueryTreeWalker::FLAG_LAST_CHILD);
 }

@@ -13,8 +13,8 @@
 
 namespace {
 
-const char* DebugCStr(const CKeltorValue* lvValue) {
-  const char* sz = CKeltorValue::ToSafeDebugCStr(lvValue);
+const char* DebugCStr(const CKeltorValue* kvValue) {
+  const char* sz = CKeltorValue::ToSafeDebugCStr(kvValue);
   return sz ? sz : "";
 }
 
@@ -28,147 +28,147 @@ const CKeltorTypeData* CKVQueryExpr_Variable::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVQueryExpr_Variable::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
-  return lvType;
+  KeltorPtr<CKVType> kvType = CKVType::Create(pPool, pTypeData);
+  if (!kvType) zt_LogCreationFailed("kvType");
+  return kvType;
 }
 
 KeltorPtr<CKVQueryExpr_Variable> CKVQueryExpr_Variable::Create(const CParseContext& rParseContext,
-                                                               CKVString* lvVarName) {
+                                                               CKVString* kvVarName) {
   CKeltorPool* pPool = rParseContext.m_pPool;
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvVarName)) return nullptr;
-  KeltorPtr<CKVQueryExpr_Variable> lvVariable = pPool->CreateValue<CKVQueryExpr_Variable>();
-  if (!lvVariable) {
-    zt_LogCreationFailed("lvVariable");
+  if (!ZT_CHECK_HANDED_IN(kvVarName)) return nullptr;
+  KeltorPtr<CKVQueryExpr_Variable> kvVariable = pPool->CreateValue<CKVQueryExpr_Variable>();
+  if (!kvVariable) {
+    zt_LogCreationFailed("kvVariable");
     return nullptr;
   }
-  lvVariable->m_lvVarName = lvVarName;
-  lvVariable->SetParseContext(rParseContext);
-  return lvVariable;
+  kvVariable->m_kvVarName = kvVarName;
+  kvVariable->SetParseContext(rParseContext);
+  return kvVariable;
 }
 
 void CKVQueryExpr_Variable::DestroyValue() {
-  m_lvVarName = nullptr;
+  m_kvVarName = nullptr;
   CKVQueryExpr::DestroyValue();
 }
 
-bool CKVQueryExpr_Variable::MayPropDispatchForVariable(CKeltorValue* lvVarNameSpace) {
-  if (!KV_CHECK_NOT_NULL(m_lvVarName)) return false;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return false;
-  auto* pPropList = lvVarNameSpace->GetInterface<CKeltorPropListInterface>();
+bool CKVQueryExpr_Variable::MayPropDispatchForVariable(CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_NOT_NULL(m_kvVarName)) return false;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return false;
+  auto* pPropList = kvVarNameSpace->GetInterface<CKeltorPropListInterface>();
   if (!pPropList) return false;
-  if (!pPropList->HasPropValue(lvVarNameSpace, m_lvVarName.get())) return false;
-  return pPropList->MayPropDispatch(lvVarNameSpace, m_lvVarName.get());
+  if (!pPropList->HasPropValue(kvVarNameSpace, m_kvVarName.get())) return false;
+  return pPropList->MayPropDispatch(kvVarNameSpace, m_kvVarName.get());
 }
 
-CDispatcher* CKVQueryExpr_Variable::GetPropDispatcherForVariable(CKeltorValue* lvVarNameSpace) {
-  if (!MayPropDispatchForVariable(lvVarNameSpace)) return nullptr;
+CDispatcher* CKVQueryExpr_Variable::GetPropDispatcherForVariable(CKeltorValue* kvVarNameSpace) {
+  if (!MayPropDispatchForVariable(kvVarNameSpace)) return nullptr;
   bool bCreate = true;
-  return keltor::GetPropDispatcher(lvVarNameSpace, m_lvVarName.get(), &bCreate);
+  return keltor::GetPropDispatcher(kvVarNameSpace, m_kvVarName.get(), &bCreate);
 }
 
-KeltorValuePtr CKVQueryExpr_Variable::ReadValue(CKeltorValue* lvVarNameSpace) {
-  if (!lvVarNameSpace || !m_lvVarName) return nullptr;
-  return lvVarNameSpace->GetInstancePropValue(m_lvVarName.get());
+KeltorValuePtr CKVQueryExpr_Variable::ReadValue(CKeltorValue* kvVarNameSpace) {
+  if (!kvVarNameSpace || !m_kvVarName) return nullptr;
+  return kvVarNameSpace->GetInstancePropValue(m_kvVarName.get());
 }
 
-void CKVQueryExpr_Variable::ReportMissing(CKeltorValue* lvVarNameSpace, const CKeltorValue* lvReporter,
+void CKVQueryExpr_Variable::ReportMissing(CKeltorValue* kvVarNameSpace, const CKeltorValue* kvReporter,
                                           const zt::LogSite& site) {
   if (!g_LogSrc_Virizorave.Admits(ZT_LOG_ERROR)) return;
   zt_Log(&g_LogSrc_Virizorave, ZT_LOG_ERROR, site,
-         "Variable name space %s didn't have value named '%s' in %s.  Valid values:", DebugCStr(lvVarNameSpace),
-         m_lvVarName ? m_lvVarName->GetChars() : "", DebugCStr(lvReporter));
+         "Variable name space %s didn't have value named '%s' in %s.  Valid values:", DebugCStr(kvVarNameSpace),
+         m_kvVarName ? m_kvVarName->GetChars() : "", DebugCStr(kvReporter));
   if (!g_LogSrc_Virizorave.Admits(ZT_LOG_DEBUG)) return;
-  KeltorValuePtr lvItems;
-  if (lvVarNameSpace->Implements<CKeltorPropListInterface>()) lvItems = keltor::IterPropItems(lvVarNameSpace);
-  if (!lvItems) {
+  KeltorValuePtr kvItems;
+  if (kvVarNameSpace->Implements<CKeltorPropListInterface>()) kvItems = keltor::IterPropItems(kvVarNameSpace);
+  if (!kvItems) {
     LogCheck("%s is false in %s", "itPropItem.IsValid()", site);
     return;
   }
-  for (CKeltorIterator itPropItem(lvItems); itPropItem.IsValid(); itPropItem.Advance()) {
-    CKeltorValue* lvItem = itPropItem.GetValue();
-    if (!lvItem) {
-      LogCheck("%s is NULL in %s", "lvItem", site);
+  for (CKeltorIterator itPropItem(kvItems); itPropItem.IsValid(); itPropItem.Advance()) {
+    CKeltorValue* kvItem = itPropItem.GetValue();
+    if (!kvItem) {
+      LogCheck("%s is NULL in %s", "kvItem", site);
       return;
     }
-    KeltorValuePtr lvName = keltor::GetIndexedValue(lvItem, 0);
-    KeltorValuePtr lvValue = keltor::GetIndexedValue(lvItem, 1);
-    zt_Log(&g_LogSrc_Virizorave, ZT_LOG_DEBUG, site, "    %s => %s", DebugCStr(lvName.get()), DebugCStr(lvValue.get()));
+    KeltorValuePtr kvName = keltor::GetIndexedValue(kvItem, 0);
+    KeltorValuePtr kvValue = keltor::GetIndexedValue(kvItem, 1);
+    zt_Log(&g_LogSrc_Virizorave, ZT_LOG_DEBUG, site, "    %s => %s", DebugCStr(kvName.get()), DebugCStr(kvValue.get()));
   }
 }
 
 bool CKVQueryExpr_Variable::GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>&) { return true; }
 
-KeltorPtr<CKVQueryExpr> CKVQueryExpr_Variable::OptimizeExpression(CQueryOptimizer*, CKeltorValue* lvSelf,
-                                                                  CKeltorValue* lvVarNameSpace) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvVarName)) return nullptr;
-  KeltorValuePtr lvValue = ReadValue(lvVarNameSpace);
-  if (!lvValue) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%s is not a property value of %s", m_lvVarName->GetChars(),
-           DebugCStr(lvVarNameSpace));
+KeltorPtr<CKVQueryExpr> CKVQueryExpr_Variable::OptimizeExpression(CQueryOptimizer*, CKeltorValue* kvSelf,
+                                                                  CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvVarName)) return nullptr;
+  KeltorValuePtr kvValue = ReadValue(kvVarNameSpace);
+  if (!kvValue) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%s is not a property value of %s", m_kvVarName->GetChars(),
+           DebugCStr(kvVarNameSpace));
     return KeltorPtr<CKVQueryExpr>(this);
   }
-  if (lvValue->IsNull()) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%s is a null value in %s", m_lvVarName->GetChars(),
-           DebugCStr(lvVarNameSpace));
+  if (kvValue->IsNull()) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%s is a null value in %s", m_kvVarName->GetChars(),
+           DebugCStr(kvVarNameSpace));
     return KeltorPtr<CKVQueryExpr>(this);
   }
-  if (KeltorPtrCast<CKVTypeWrapper>(lvValue)) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%s is a type wrapper in %s", m_lvVarName->GetChars(),
-           DebugCStr(lvVarNameSpace));
+  if (KeltorPtrCast<CKVTypeWrapper>(kvValue)) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "%s is a type wrapper in %s", m_kvVarName->GetChars(),
+           DebugCStr(kvVarNameSpace));
     return KeltorPtr<CKVQueryExpr>(this);
   }
-  KeltorPtr<CKVQueryExpr_Literal> lvLiteral = CKVQueryExpr_Literal::Create(m_objParseContext, lvValue.get(), this);
-  if (!lvLiteral) {
-    LogCheck("Creation of %s failed in %s", "lvLiteral");
+  KeltorPtr<CKVQueryExpr_Literal> kvLiteral = CKVQueryExpr_Literal::Create(m_objParseContext, kvValue.get(), this);
+  if (!kvLiteral) {
+    LogCheck("Creation of %s failed in %s", "kvLiteral");
     return nullptr;
   }
-  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Optimized %s => %s", DebugCStr(this), DebugCStr(lvLiteral.get()));
-  return lvLiteral;
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Optimized %s => %s", DebugCStr(this), DebugCStr(kvLiteral.get()));
+  return kvLiteral;
 }
 
-KeltorValuePtr CKVQueryExpr_Variable::AnalyzeResult(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvVarName)) return nullptr;
-  KeltorValuePtr lvValue = ReadValue(lvVarNameSpace);
-  if (!lvValue) return KeltorValuePtr(GetPool()->GetUnknownTypeWrapper());
-  return lvValue;
+KeltorValuePtr CKVQueryExpr_Variable::AnalyzeResult(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvVarName)) return nullptr;
+  KeltorValuePtr kvValue = ReadValue(kvVarNameSpace);
+  if (!kvValue) return KeltorValuePtr(GetPool()->GetUnknownTypeWrapper());
+  return kvValue;
 }
 
-KeltorValuePtr CKVQueryExpr_Variable::Evaluate(CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  if (!KV_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return nullptr;
-  if (!KV_CHECK_NOT_NULL(m_lvVarName)) return nullptr;
-  return ReadValue(lvVarNameSpace);
+KeltorValuePtr CKVQueryExpr_Variable::Evaluate(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
+  if (!KV_CHECK_NOT_NULL(m_kvVarName)) return nullptr;
+  return ReadValue(kvVarNameSpace);
 }
 
 bool CKVQueryExpr_Variable::StartUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* plvExprInst,
-                                                     CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                     CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
+                                                     CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                     CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
   if (!KV_CHECK_HANDED_IN(plvExprInst)) return false;
-  if (!KV_CHECK_HANDED_IN(lvQueryTarget)) return false;
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvVarName)) return false;
-  if (MayPropDispatchForVariable(lvVarNameSpace)) {
-    if (!CKVQueryExpr::StartUpdatingQueryTarget(plvExprInst, lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace)) {
+  if (!KV_CHECK_HANDED_IN(kvQueryTarget)) return false;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvVarName)) return false;
+  if (MayPropDispatchForVariable(kvVarNameSpace)) {
+    if (!CKVQueryExpr::StartUpdatingQueryTarget(plvExprInst, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)) {
       LogCheck("Call %s failed in %s",
-               "CKVQueryExpr::StartUpdatingQueryTarget(plvExprInst, lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace)");
+               "CKVQueryExpr::StartUpdatingQueryTarget(plvExprInst, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)");
       return false;
     }
     return true;
   }
-  KeltorValuePtr lvValue = ReadValue(lvVarNameSpace);
-  if (!lvValue) {
+  KeltorValuePtr kvValue = ReadValue(kvVarNameSpace);
+  if (!kvValue) {
     // The start counts as done: the author sees the message, and the query runs without a value.
-    ReportMissing(lvVarNameSpace, this);
+    ReportMissing(kvVarNameSpace, this);
     return true;
   }
-  if (!keltor::SetQueryTargetValue(lvQueryTarget, nTargetIndex, lvValue.get())) {
-    LogCheck("Call %s failed in %s", "lvQueryTarget->SetQueryTargetValue(nTargetIndex, lvValue)");
+  if (!keltor::SetQueryTargetValue(kvQueryTarget, nTargetIndex, kvValue.get())) {
+    LogCheck("Call %s failed in %s", "kvQueryTarget->SetQueryTargetValue(nTargetIndex, kvValue)");
     return false;
   }
   *plvExprInst = nullptr;
@@ -176,26 +176,26 @@ bool CKVQueryExpr_Variable::StartUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>
 }
 
 bool CKVQueryExpr_Variable::StopUpdatingQueryTarget(KeltorPtr<CKVQueryExprInst>* plvExprInst,
-                                                    CKeltorValue* lvQueryTarget, int32_t nTargetIndex) {
+                                                    CKeltorValue* kvQueryTarget, int32_t nTargetIndex) {
   if (!KV_CHECK_HANDED_IN(plvExprInst)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvVarName)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvVarName)) return false;
   if (*plvExprInst) {
-    if (!CKVQueryExpr::StopUpdatingQueryTarget(plvExprInst, lvQueryTarget, nTargetIndex)) {
-      LogCheck("Call %s failed in %s", "CKVQueryExpr::StopUpdatingQueryTarget(plvExprInst, lvQueryTarget, nTargetIndex)");
+    if (!CKVQueryExpr::StopUpdatingQueryTarget(plvExprInst, kvQueryTarget, nTargetIndex)) {
+      LogCheck("Call %s failed in %s", "CKVQueryExpr::StopUpdatingQueryTarget(plvExprInst, kvQueryTarget, nTargetIndex)");
       return false;
     }
     return true;
   }
-  if (!keltor::ClearQueryTargetValue(lvQueryTarget, nTargetIndex)) {
-    LogCheck("Call %s failed in %s", "lvQueryTarget->ClearQueryTargetValue(nTargetIndex)");
+  if (!keltor::ClearQueryTargetValue(kvQueryTarget, nTargetIndex)) {
+    LogCheck("Call %s failed in %s", "kvQueryTarget->ClearQueryTargetValue(nTargetIndex)");
     return false;
   }
   return true;
 }
 
 bool CKVQueryExpr_Variable::ToRawExprString(CZTString& rStrExpr, int32_t) {
-  if (!KV_CHECK_NOT_NULL(m_lvVarName)) return false;
-  rStrExpr = m_lvVarName->GetChars();
+  if (!KV_CHECK_NOT_NULL(m_kvVarName)) return false;
+  rStrExpr = m_kvVarName->GetChars();
   return true;
 }
 
@@ -204,28 +204,28 @@ bool CKVQueryExpr_Variable::GetTreeLabel(CZTString& rStrLabel) {
   return true;
 }
 
-void CKVQueryExpr_Variable::WalkQueryTree(CQueryTreeWalker& rWalker, CKVQueryExprInst* lvExprInst,
-                                          CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace,
+void CKVQueryExpr_Variable::WalkQueryTree(CQueryTreeWalker& rWalker, CKVQueryExprInst* kvExprInst,
+                                          CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace,
                                           const char* szEdgeLabel, uint32_t nFlags) {
-  if (!KV_CHECK_HANDED_IN(lvVarNameSpace)) return;
+  if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return;
   nFlags |= CQueryTreeWalker::FLAG_MARKED_INSTANCE;
-  if (MayPropDispatchForVariable(lvVarNameSpace)) {
-    CKVQueryExpr::WalkQueryTree(rWalker, lvExprInst, lvSelf, lvVarNameSpace, szEdgeLabel, nFlags);
+  if (MayPropDispatchForVariable(kvVarNameSpace)) {
+    CKVQueryExpr::WalkQueryTree(rWalker, kvExprInst, kvSelf, kvVarNameSpace, szEdgeLabel, nFlags);
     return;
   }
-  KeltorValuePtr lvValue = ReadValue(lvVarNameSpace);
-  AddTreeNode(rWalker, lvValue.get(), szEdgeLabel, nFlags);
+  KeltorValuePtr kvValue = ReadValue(kvVarNameSpace);
+  AddTreeNode(rWalker, kvValue.get(), szEdgeLabel, nFlags);
 }
 
-KeltorPtr<CKVQueryExprInst> CKVQueryExpr_Variable::CreateInstance(CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                                  CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace) {
-  return CKVQueryExprInst_Variable::Create(GetPool(), this, lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace);
+KeltorPtr<CKVQueryExprInst> CKVQueryExpr_Variable::CreateInstance(CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                                  CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+  return CKVQueryExprInst_Variable::Create(GetPool(), this, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace);
 }
 
 void CKVQueryExpr_Variable::GetShape(CQueryExprShape& rShape) {
   rShape = CQueryExprShape();
   rShape.eKind = CQueryExprShape::VARIABLE;
-  rShape.lvName = m_lvVarName.get();
+  rShape.lvName = m_kvVarName.get();
 }
 
 // ---- Live instance
@@ -237,34 +237,34 @@ const CKeltorTypeData* CKVQueryExprInst_Variable::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVQueryExprInst_Variable::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) {
-    zt_LogCreationFailed("lvType");
+  KeltorPtr<CKVType> kvType = CKVType::Create(pPool, pTypeData);
+  if (!kvType) {
+    zt_LogCreationFailed("kvType");
     return nullptr;
   }
-  lvType->AddInterface<CKeltorMessageTargetImpl<CKVQueryExprInst_Variable>>();
-  return lvType;
+  kvType->AddInterface<CKeltorMessageTargetImpl<CKVQueryExprInst_Variable>>();
+  return kvType;
 }
 
-KeltorPtr<CKVQueryExprInst_Variable> CKVQueryExprInst_Variable::Create(CKeltorPool* pPool, CKVQueryExpr_Variable* lvExpr,
-                                                                       CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
-                                                                       CKeltorValue* lvSelf,
-                                                                       CKeltorValue* lvVarNameSpace) {
+KeltorPtr<CKVQueryExprInst_Variable> CKVQueryExprInst_Variable::Create(CKeltorPool* pPool, CKVQueryExpr_Variable* kvExpr,
+                                                                       CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                                       CKeltorValue* kvSelf,
+                                                                       CKeltorValue* kvVarNameSpace) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvExpr)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvQueryTarget)) return nullptr;
-  if (!ZT_CHECK_HANDED_IN(lvSelf)) return nullptr;
-  KeltorPtr<CKVQueryExprInst_Variable> lvValue = pPool->CreateValue<CKVQueryExprInst_Variable>();
-  if (!lvValue) {
-    zt_LogCreationFailed("lvValue");
+  if (!ZT_CHECK_HANDED_IN(kvExpr)) return nullptr;
+  if (!ZT_CHECK_HANDED_IN(kvQueryTarget)) return nullptr;
+  if (!ZT_CHECK_HANDED_IN(kvSelf)) return nullptr;
+  KeltorPtr<CKVQueryExprInst_Variable> kvValue = pPool->CreateValue<CKVQueryExprInst_Variable>();
+  if (!kvValue) {
+    zt_LogCreationFailed("kvValue");
     return nullptr;
   }
-  if (!lvValue->InitExprInst(lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace)) {
-    zt_LogCallFailed("lvValue->InitExprInst(lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace)");
+  if (!kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)) {
+    zt_LogCallFailed("kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)");
     return nullptr;
   }
-  lvValue->m_lvExpr = lvExpr;
-  return lvValue;
+  kvValue->m_kvExpr = kvExpr;
+  return kvValue;
 }
 
 void CKVQueryExprInst_Variable::DestroyValue() {
@@ -273,24 +273,24 @@ void CKVQueryExprInst_Variable::DestroyValue() {
   CKVQueryExprInst::DestroyValue();
 }
 
-KeltorPtr<CKVQueryExpr> CKVQueryExprInst_Variable::GetExpr() const { return KeltorPtr<CKVQueryExpr>(m_lvExpr); }
+KeltorPtr<CKVQueryExpr> CKVQueryExprInst_Variable::GetExpr() const { return KeltorPtr<CKVQueryExpr>(m_kvExpr); }
 
 bool CKVQueryExprInst_Variable::StartUpdatingQueryTarget() {
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  CKVString* lvVarName = m_lvExpr->GetVarName();
-  if (!KV_CHECK_NOT_NULL(lvVarName)) return false;
-  CKeltorValue* lvVarNameSpace = GetVarNameSpace();
-  if (!KV_CHECK_NOT_NULL(lvVarNameSpace)) return false;
-  KeltorValuePtr lvValue = m_lvExpr->ReadValue(lvVarNameSpace);
-  if (!lvValue) {
-    m_lvExpr->ReportMissing(lvVarNameSpace, this);
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  CKVString* kvVarName = m_kvExpr->GetVarName();
+  if (!KV_CHECK_NOT_NULL(kvVarName)) return false;
+  CKeltorValue* kvVarNameSpace = GetVarNameSpace();
+  if (!KV_CHECK_NOT_NULL(kvVarNameSpace)) return false;
+  KeltorValuePtr kvValue = m_kvExpr->ReadValue(kvVarNameSpace);
+  if (!kvValue) {
+    m_kvExpr->ReportMissing(kvVarNameSpace, this);
     return true;
   }
-  if (!SetOutputValue(lvValue.get())) {
-    LogCheck("Call %s failed in %s", "SetOutputValue(lvValue.get())");
+  if (!SetOutputValue(kvValue.get())) {
+    LogCheck("Call %s failed in %s", "SetOutputValue(kvValue.get())");
     return false;
   }
-  CDispatcher* pPropDispatcher = m_lvExpr->GetPropDispatcherForVariable(lvVarNameSpace);
+  CDispatcher* pPropDispatcher = m_kvExpr->GetPropDispatcherForVariable(kvVarNameSpace);
   // Already listening (a second start without a stop) must not add a second link.
   if (pPropDispatcher && m_objDispatchList.IsEmpty() && !StartReceivingMessagesFrom(pPropDispatcher)) {
     LogCheck("Call %s failed in %s", "StartReceivingMessagesFrom(pPropDispatcher)");
@@ -306,11 +306,11 @@ bool CKVQueryExprInst_Variable::StopUpdatingQueryTarget() {
 
 bool CKVQueryExprInst_Variable::HandleMessageImpl(CDispatcher* pDispatcher, const CKeltorMessage* pMsg) {
   if (!KV_CHECK_HANDED_IN(pDispatcher)) return false;
-  if (!KV_CHECK_NOT_NULL(m_lvExpr)) return false;
-  CKVString* lvVarName = m_lvExpr->GetVarName();
-  if (!KV_CHECK_NOT_NULL(lvVarName)) return false;
+  if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
+  CKVString* kvVarName = m_kvExpr->GetVarName();
+  if (!KV_CHECK_NOT_NULL(kvVarName)) return false;
   const auto* pPropValueChanged = KeltorMessageCast<CKMsg_PropValueChanged>(pMsg);
-  if (!pPropValueChanged || !pPropValueChanged->GetPropName() || !pPropValueChanged->GetPropName()->Equals(lvVarName))
+  if (!pPropValueChanged || !pPropValueChanged->GetPropName() || !pPropValueChanged->GetPropName()->Equals(kvVarName))
     return true;
   if (!KV_CHECK_AS(pPropValueChanged->GetSender() == GetVarNameSpace(),
                    "pPropValueChanged->GetOwner() == GetVarNameSpace()"))

@@ -8,32 +8,32 @@
 namespace {
 
 // Only equality answers in plain truth values; the pool's shared ones stand for them.
-KeltorValuePtr OpEquals(CKeltorPool* pPool, CKeltorValue* lvLeft, CKeltorValue* lvRight) {
-  return KeltorValuePtr(pPool->GetBool(lvLeft->Equals(lvRight)));
+KeltorValuePtr OpEquals(CKeltorPool* pPool, CKeltorValue* kvLeft, CKeltorValue* kvRight) {
+  return KeltorValuePtr(pPool->GetBool(kvLeft->Equals(kvRight)));
 }
-KeltorValuePtr OpNotEquals(CKeltorPool* pPool, CKeltorValue* lvLeft, CKeltorValue* lvRight) {
-  return KeltorValuePtr(pPool->GetBool(lvLeft->NotEquals(lvRight)));
+KeltorValuePtr OpNotEquals(CKeltorPool* pPool, CKeltorValue* kvLeft, CKeltorValue* kvRight) {
+  return KeltorValuePtr(pPool->GetBool(kvLeft->NotEquals(kvRight)));
 }
-KeltorValuePtr OpLessThan(CKeltorPool*, CKeltorValue* lvLeft, CKeltorValue* lvRight) {
-  return KeltorValuePtr(lvLeft->LessThan(lvRight));
+KeltorValuePtr OpLessThan(CKeltorPool*, CKeltorValue* kvLeft, CKeltorValue* kvRight) {
+  return KeltorValuePtr(kvLeft->LessThan(kvRight));
 }
-KeltorValuePtr OpLessThanOrEqual(CKeltorPool*, CKeltorValue* lvLeft, CKeltorValue* lvRight) {
-  return KeltorValuePtr(lvLeft->LessThanOrEqual(lvRight));
+KeltorValuePtr OpLessThanOrEqual(CKeltorPool*, CKeltorValue* kvLeft, CKeltorValue* kvRight) {
+  return KeltorValuePtr(kvLeft->LessThanOrEqual(kvRight));
 }
-KeltorValuePtr OpGreaterThan(CKeltorPool*, CKeltorValue* lvLeft, CKeltorValue* lvRight) {
-  return KeltorValuePtr(lvLeft->GreaterThan(lvRight));
+KeltorValuePtr OpGreaterThan(CKeltorPool*, CKeltorValue* kvLeft, CKeltorValue* kvRight) {
+  return KeltorValuePtr(kvLeft->GreaterThan(kvRight));
 }
-KeltorValuePtr OpGreaterThanOrEqual(CKeltorPool*, CKeltorValue* lvLeft, CKeltorValue* lvRight) {
-  return KeltorValuePtr(lvLeft->GreaterThanOrEqual(lvRight));
+KeltorValuePtr OpGreaterThanOrEqual(CKeltorPool*, CKeltorValue* kvLeft, CKeltorValue* kvRight) {
+  return KeltorValuePtr(kvLeft->GreaterThanOrEqual(kvRight));
 }
-KeltorValuePtr OpPlus(CKeltorPool*, CKeltorValue* lvLeft, CKeltorValue* lvRight) { return lvLeft->Plus(lvRight); }
-KeltorValuePtr OpMinus(CKeltorPool*, CKeltorValue* lvLeft, CKeltorValue* lvRight) { return lvLeft->Minus(lvRight); }
-KeltorValuePtr OpMultiply(CKeltorPool*, CKeltorValue* lvLeft, CKeltorValue* lvRight) {
-  return lvLeft->Multiply(lvRight);
+KeltorValuePtr OpPlus(CKeltorPool*, CKeltorValue* kvLeft, CKeltorValue* kvRight) { return kvLeft->Plus(kvRight); }
+KeltorValuePtr OpMinus(CKeltorPool*, CKeltorValue* kvLeft, CKeltorValue* kvRight) { return kvLeft->Minus(kvRight); }
+KeltorValuePtr OpMultiply(CKeltorPool*, CKeltorValue* kvLeft, CKeltorValue* kvRight) {
+  return kvLeft->Multiply(kvRight);
 }
-KeltorValuePtr OpDivide(CKeltorPool*, CKeltorValue* lvLeft, CKeltorValue* lvRight) { return lvLeft->Divide(lvRight); }
-KeltorValuePtr OpModulus(CKeltorPool*, CKeltorValue* lvLeft, CKeltorValue* lvRight) {
-  return lvLeft->Modulus(lvRight);
+KeltorValuePtr OpDivide(CKeltorPool*, CKeltorValue* kvLeft, CKeltorValue* kvRight) { return kvLeft->Divide(kvRight); }
+KeltorValuePtr OpModulus(CKeltorPool*, CKeltorValue* kvLeft, CKeltorValue* kvRight) {
+  return kvLeft->Modulus(kvRight);
 }
 
 struct COperatorRow {
@@ -67,9 +67,9 @@ CQueryBinaryOperator::CQueryBinaryOperator(PFOperator pfOperator, const char* sz
       m_strSymbol(szSymbol ? szSymbol : ""),
       m_strWord(szWord && *szWord ? szWord : m_strSymbol) {}
 
-KeltorValuePtr CQueryBinaryOperator::Apply(CKeltorPool* pPool, CKeltorValue* lvLeft, CKeltorValue* lvRight) const {
-  if (!m_pfOperator || !pPool || !lvLeft || !lvRight) return nullptr;
-  return m_pfOperator(pPool, lvLeft, lvRight);
+KeltorValuePtr CQueryBinaryOperator::Apply(CKeltorPool* pPool, CKeltorValue* kvLeft, CKeltorValue* kvRight) const {
+  if (!m_pfOperator || !pPool || !kvLeft || !kvRight) return nullptr;
+  return m_pfOperator(pPool, kvLeft, kvRight);
 }
 
 const CQueryBinaryOperator* CQueryBinaryOperator::ForTokenType(int32_t eTokenType) {

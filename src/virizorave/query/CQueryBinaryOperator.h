@@ -4,7 +4,7 @@
 // by the operator token's kind:
 //
 //   const CQueryBinaryOperator* pOperator = CQueryBinaryOperator::ForTokenType(rToken.GetType());
-//   KeltorValuePtr lvResult = pOperator->Apply(pPool, lvLeft, lvRight);
+//   KeltorValuePtr kvResult = pOperator->Apply(pPool, kvLeft, kvRight);
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 class CQueryBinaryOperator {
  public:
-  using PFOperator = KeltorValuePtr (*)(CKeltorPool* pPool, CKeltorValue* lvLeft, CKeltorValue* lvRight);
+  using PFOperator = KeltorValuePtr (*)(CKeltorPool* pPool, CKeltorValue* kvLeft, CKeltorValue* kvRight);
 
   // No operation: Apply gives null.
   CQueryBinaryOperator() = default;
@@ -23,7 +23,7 @@ class CQueryBinaryOperator {
 
   // The operation's result; null without an operation or on a failed call. REQUIRES: both values
   // are not null.
-  KeltorValuePtr Apply(CKeltorPool* pPool, CKeltorValue* lvLeft, CKeltorValue* lvRight) const;
+  KeltorValuePtr Apply(CKeltorPool* pPool, CKeltorValue* kvLeft, CKeltorValue* kvRight) const;
   const std::string& GetSymbol() const { return m_strSymbol; }
   const std::string& GetWord() const { return m_strWord; }
   // Records are the same operator when their symbols are.

@@ -373,8 +373,8 @@ bool CQueryLexer::StepToNextSource(CQueryToken& rToken) {
     MakeToken(rToken, CQueryToken::TOKEN_TYPE_END_OF_INPUT, nullptr);
     return true;
   }
-  if (const CKVString* lvString = KeltorCast<CKVString>(kvSource.get())) {
-    m_szSourceStart = m_szRead = lvString->GetChars();
+  if (const CKVString* kvString = KeltorCast<CKVString>(kvSource.get())) {
+    m_szSourceStart = m_szRead = kvString->GetChars();
     m_kvCurrentSource = std::move(kvSource);
     return false;
   }
@@ -403,26 +403,26 @@ void CQueryLexer::MakeToken(CQueryToken& rToken, int32_t eType, const CKeltorTyp
                       "Context had NULL pool while converting token value '%s' into a keltor value of type 0x%08X %s",
                       szText, nTypeID, szTypeName);
   }
-  CKVType* lvType = pPool->GetRegisteredType(pValueType);
-  if (!lvType) {
+  CKVType* kvType = pPool->GetRegisteredType(pValueType);
+  if (!kvType) {
     return BuildError(rToken,
                       "Got NULL type from pool while converting token value '%s' into a keltor value of type 0x%08X %s",
                       szText, nTypeID, szTypeName);
   }
-  KeltorPtr<CKVString> lvText =
+  KeltorPtr<CKVString> kvText =
       pPool->GetString(CKeltorStringKey(m_strText.data(), static_cast<int32_t>(m_strText.size())));
-  if (!lvText) {
+  if (!kvText) {
     return BuildError(rToken,
                       "Failed to allocate CKVString while converting token value '%s' into a keltor value of type "
                       "0x%08X %s",
                       szText, nTypeID, szTypeName);
   }
-  KeltorValuePtr lvValue = lvType->FromValueString(m_objTokenStart, lvText.get());
-  if (KeltorIsFailure(lvValue)) {
+  KeltorValuePtr kvValue = kvType->FromValueString(m_objTokenStart, kvText.get());
+  if (KeltorIsFailure(kvValue)) {
     return BuildError(rToken, "Failed to convert token value '%s' into a keltor value of type 0x%08X %s", szText,
                       nTypeID, szTypeName);
   }
-  rToken = CQueryToken(m_objTokenStart, eType, std::move(lvValue));
+  rToken = CQueryToken(m_objTokenStart, eType, std::move(kvValue));
 }
 
 void CQueryLexer::BuildError(CQueryToken& rToken, const char* szFormat, ...) {
@@ -449,13 +449,13 @@ void CQueryLexer::BuildErrorV(CQueryToken& rToken, const char* szFormat, va_list
   }
   va_list argsCopy;
   va_copy(argsCopy, args);
-  KeltorPtr<CKVString> lvMessage = CKVString::FormatV(pPool, szFormat, args);
-  if (!lvMessage && g_LogSrc_Virizorave.Admits(ZT_LOG_ERROR)) {
+  KeltorPtr<CKVString> kvMessage = CKVString::FormatV(pPool, szFormat, args);
+  if (!kvMessage && g_LogSrc_Virizorave.Admits(ZT_LOG_ERROR)) {
     const CZTString strMessage = StringPrintfV(szFormat, argsCopy);
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to create string wrapper for %s", strMessage.c_str());
   }
   va_end(argsCopy);
-  if (lvMessage) rToken = CQueryToken(m_objTokenStart, CQueryToken::TOKEN_TYPE_ERROR, std::move(lvMessage));
+  if (kvMessage) rToken = CQueryToken(m_objTokenStart, CQueryToken::TOKEN_TYPE_ERROR, std::move(kvMessage));
 }
 
 void CQueryLexer::BuildErrorMessage(CQueryToken& rToken, const char* szMessage) {
@@ -470,12 +470,12 @@ void CQueryLexer::BuildErrorMessage(CQueryToken& rToken, const char* szMessage) 
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "No Pool to create wrapper for message: %s", szMessage);
     return;
   }
-  KeltorPtr<CKVString> lvMessage = pPool->GetString(szMessage);
-  if (!lvMessage) {
+  KeltorPtr<CKVString> kvMessage = pPool->GetString(szMessage);
+  if (!kvMessage) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to create string wrapper for %s", szMessage);
     return;
   }
-  rToken = CQueryToken(m_objTokenStart, CQueryToken::TOKEN_TYPE_ERROR, std::move(lvMessage));
+  rToken = CQueryToken(m_objTokenStart, CQueryToken::TOKEN_TYPE_ERROR, std::move(kvMessage));
 }
 
 void CQueryLexer::BuildCharError(CQueryToken& rToken, const char* szBefore, char c, const char* szAfter) {

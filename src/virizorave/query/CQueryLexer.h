@@ -4,7 +4,7 @@
 // "BlueprintObject" type) becomes one OBJECT_DESC token of its own.
 //
 //   std::vector<CQueryToken> listTokens;
-//   if (!CQueryLexer::Tokenize(lvIterSources.get(), objContext, listTokens)) return nullptr;
+//   if (!CQueryLexer::Tokenize(kvIterSources.get(), objContext, listTokens)) return nullptr;
 //   // listTokens ends with END_OF_INPUT; lexical errors are ERROR tokens among the others
 //
 // Lexing never stops early: an error becomes a token carrying its message and lexing goes on with

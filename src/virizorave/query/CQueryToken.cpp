@@ -68,6 +68,6 @@ void CQueryToken::OutputDebugInfo() const {
   if (!g_LogSrc_Virizorave.Admits(ZT_LOG_INFO)) return;
   const char* szResource = CKVString::CStr(m_objPosition.m_lvResourceName.get());
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "%2d %-20s %s from %s(%d:%d)", m_eType, GetTypeName(),
-         CKeltorValue::SafeToDebugString(m_lvValue.get()).c_str(), szResource ? szResource : "", m_objPosition.m_nLine,
+         CKeltorValue::SafeToDebugString(m_kvValue.get()).c_str(), szResource ? szResource : "", m_objPosition.m_nLine,
          m_objPosition.m_nColumn);
 }

@@ -67,11 +67,11 @@ class CQueryToken {
 
   // No pool, line 1, column 1, offset 0, kind ERROR, no value.
   CQueryToken() = default;
-  CQueryToken(const CParseContext& rPosition, int32_t eType, KeltorValuePtr lvValue)
-      : m_objPosition(rPosition), m_eType(eType), m_lvValue(std::move(lvValue)) {}
+  CQueryToken(const CParseContext& rPosition, int32_t eType, KeltorValuePtr kvValue)
+      : m_objPosition(rPosition), m_eType(eType), m_kvValue(std::move(kvValue)) {}
 
   int32_t GetType() const { return m_eType; }
-  const KeltorValuePtr& GetValue() const { return m_lvValue; }
+  const KeltorValuePtr& GetValue() const { return m_kvValue; }
   // Where the lexer began looking for the token.
   const CParseContext& GetParseContext() const { return m_objPosition; }
   const char* GetTypeName() const { return GetTypeName(m_eType); }
@@ -84,5 +84,5 @@ class CQueryToken {
  private:
   CParseContext m_objPosition;
   int32_t m_eType = TOKEN_TYPE_ERROR;
-  KeltorValuePtr m_lvValue;
+  KeltorValuePtr m_kvValue;
 };

@@ -6,10 +6,10 @@
 namespace {
 
 // The pool's shared true or false, or its not-implemented value for an operand with no bool.
-KeltorValuePtr ApplyLogicalNot(CKeltorValue* lvOperand) { return KeltorValuePtr(lvOperand->LogicalNot()); }
+KeltorValuePtr ApplyLogicalNot(CKeltorValue* kvOperand) { return KeltorValuePtr(kvOperand->LogicalNot()); }
 
 // Null, after the value core's report, for an operand without arithmetic.
-KeltorValuePtr ApplyNegation(CKeltorValue* lvOperand) { return lvOperand->Negative(); }
+KeltorValuePtr ApplyNegation(CKeltorValue* kvOperand) { return kvOperand->Negative(); }
 
 const CQueryUnaryOp& NotRecord() {
   static const CQueryUnaryOp s_objRecord(&ApplyLogicalNot, "!", "");
@@ -26,9 +26,9 @@ const CQueryUnaryOp& NegationRecord() {
 CQueryUnaryOp::CQueryUnaryOp(PFApply pfApply, const char* szSymbol, const char* szWord)
     : m_pfApply(pfApply), m_strSymbol(szSymbol ? szSymbol : ""), m_strWord(szWord && *szWord ? szWord : m_strSymbol) {}
 
-KeltorValuePtr CQueryUnaryOp::Apply(CKeltorValue* lvOperand) const {
-  if (!m_pfApply || !lvOperand) return nullptr;
-  return m_pfApply(lvOperand);
+KeltorValuePtr CQueryUnaryOp::Apply(CKeltorValue* kvOperand) const {
+  if (!m_pfApply || !kvOperand) return nullptr;
+  return m_pfApply(kvOperand);
 }
 
 const std::string& CQueryUnaryOp::GetText(int32_t eExprStringType) const {

@@ -4,7 +4,7 @@
 // query is parsed; the parser picks one by the operator token's kind, and each node keeps a copy:
 //
 //   const CQueryUnaryOp* pOperator = CQueryUnaryOp::ForTokenType(rToken.GetType());
-//   KeltorValuePtr lvResult = pOperator->Apply(lvOperand);
+//   KeltorValuePtr kvResult = pOperator->Apply(kvOperand);
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 class CQueryUnaryOp {
  public:
-  using PFApply = KeltorValuePtr (*)(CKeltorValue* lvOperand);
+  using PFApply = KeltorValuePtr (*)(CKeltorValue* kvOperand);
 
   // No operation: Apply gives null.
   CQueryUnaryOp() = default;
@@ -22,7 +22,7 @@ class CQueryUnaryOp {
   CQueryUnaryOp(PFApply pfApply, const char* szSymbol, const char* szWord);
 
   // The operation's result; null without an operation or operand.
-  KeltorValuePtr Apply(CKeltorValue* lvOperand) const;
+  KeltorValuePtr Apply(CKeltorValue* kvOperand) const;
   const std::string& GetSymbol() const { return m_strSymbol; }
   const std::string& GetWord() const { return m_strWord; }
   // The word in the stored and debug forms, the symbol in every other form.

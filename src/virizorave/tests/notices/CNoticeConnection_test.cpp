@@ -96,7 +96,7 @@ TEST_F(NoticeConnectionTest, APoolOnceUntilCleanedUpAndAnObjectOnceUntilCleared)
   EXPECT_FALSE(m_connection.SetConnectionObject(lvSecond.get()));
   EXPECT_EQ(m_connection.GetConnectionObject(), lvFirst.get());
   EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"Handed in NULL pPool", "!m_spPool is false",
-                                                       "!m_lvConnectionObject is false"}));
+                                                       "!m_kvConnectionObject is false"}));
 
   ASSERT_TRUE(m_connection.CleanupConnection());
   EXPECT_EQ(m_connection.GetPool(), nullptr);

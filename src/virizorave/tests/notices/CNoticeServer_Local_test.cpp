@@ -181,7 +181,7 @@ TEST_F(LocalNoticeServerTest, AClientCannotAttachBeforeTheServerListensAndTheSer
   LogCapture capture;
   EXPECT_EQ(AttachClient(), nullptr);
   EXPECT_EQ(capture.Texts(),
-            (std::vector<std::string>{"m_lvServer is NULL", "Call pNoticeServer->NotifyClientConnected() failed"}));
+            (std::vector<std::string>{"m_kvServer is NULL", "Call pNoticeServer->NotifyClientConnected() failed"}));
   EXPECT_EQ(capture.Records().at(0).strFunction, "CNoticeServer_Local::NotifyClientConnected");
   EXPECT_FALSE(m_pServer->HasClientConnections());
   EXPECT_FALSE(m_pServer->GetLocalConnectionToClient()->IsConnected());
@@ -222,7 +222,7 @@ TEST_F(LocalNoticeServerTest, AFailedSetUpOfTheServersEndIsTriedAgainNextTick) {
   EXPECT_FALSE(m_pServer->ReadAllNotices(nCount));
   EXPECT_EQ(nCount, 0);
   EXPECT_EQ(capture.Texts(), std::vector<std::string>{
-                                 "Call pListener->NotifyConnectionEstablished(m_lvServer, this, &m_objConnectionToClient) failed"});
+                                 "Call pListener->NotifyConnectionEstablished(m_kvServer, this, &m_objConnectionToClient) failed"});
   EXPECT_EQ(ServerEnd()->GetPool(), nullptr);
 
   m_lvGame->m_bAnswer = true;
@@ -257,15 +257,15 @@ TEST_F(LocalNoticeServerTest, ChecksRefuseWhatTheyMust) {
   };
   const std::vector<Case> vecCases = {
       {"server without pool", [] { return CNoticeServer_Local::Create(nullptr) != nullptr; }, {"Handed in NULL pPool"}},
-      {"read before listening", [&] { return m_pServer->ReadAllNotices(nCount); }, {"m_lvServer is NULL"}},
+      {"read before listening", [&] { return m_pServer->ReadAllNotices(nCount); }, {"m_kvServer is NULL"}},
       {"listen without value", [&] { return m_pServer->StartListeningForClients(nullptr, nullptr); },
-       {"Handed in NULL lvServer"}},
+       {"Handed in NULL kvServer"}},
       {"listen", [&] { return m_pServer->StartListeningForClients(m_lvGame.get(), nullptr); }, {}},
       {"listen twice", [&] { return m_pServer->StartListeningForClients(lvOtherGame.get(), nullptr); },
-       {"m_lvServer == NULL is false"}},
+       {"m_kvServer == NULL is false"}},
       {"stop for another value", [&] { return m_pServer->StopListeningForClients(lvOtherGame.get()); },
-       {"lvServer == m_lvServer is false"}},
-      {"stop without value", [&] { return m_pServer->StopListeningForClients(nullptr); }, {"Handed in NULL lvServer"}},
+       {"kvServer == m_kvServer is false"}},
+      {"stop without value", [&] { return m_pServer->StopListeningForClients(nullptr); }, {"Handed in NULL kvServer"}},
       {"no station", [&] { return m_pServer->GetConnectionToClient(nullptr) != nullptr; },
        {"Handed in NULL spStation"}},
       {"the server's own station",

@@ -79,7 +79,7 @@ TEST_F(ExprInstTest, BindingOnceToAQueryTarget) {
   KeltorValuePtr lvPlain = m_pPool->CreateValue<TPlain>();
   LogCapture capture;
   EXPECT_EQ(CKVQueryExprInst_BinaryOp::Create(m_pPool, lvSum.get(), lvPlain.get(), 0, m_lvSelf.get(), nullptr), nullptr);
-  EXPECT_TRUE(capture.Contains("Call lvValue->InitExprInst(lvQueryTarget, nTargetIndex, lvSelf, lvVarNameSpace) failed"));
+  EXPECT_TRUE(capture.Contains("Call kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace) failed"));
   bool bRefusedTarget = false;
   for (const std::string& str : capture.Texts())
     bRefusedTarget |= str.rfind("lvQueryTarget->Implements<CKeltorQueryTargetInterface>() is false in ", 0) == 0;

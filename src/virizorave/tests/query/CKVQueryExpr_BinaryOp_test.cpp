@@ -139,7 +139,7 @@ TEST_F(BinaryOpTest, AFoldThatFailsKeepsTheNodeAndLogs) {
       Op(CQueryToken::TOKEN_TYPE_DIVIDE, Lit(Int(1)).get(), Lit(Int(0)).get());
   LogCapture capture;
   EXPECT_EQ(lvQuotient->OptimizeExpression(nullptr, m_lvSelf.get(), m_lvNames.get()).get(), lvQuotient.get());
-  const std::string strError = "ERROR IN " + std::string(lvQuotient->ToSafeDebugCStr()) + " (lvResult): ";
+  const std::string strError = "ERROR IN " + std::string(lvQuotient->ToSafeDebugCStr()) + " (kvResult): ";
   bool bLogged = false;
   for (const LogRecord& rRecord : capture.Records())
     bLogged |= rRecord.strSource == "Keltor Verification" && rRecord.strText.rfind(strError, 0) == 0;

@@ -31,7 +31,7 @@ TEST_F(LiteralSelfTest, ALiteralPrintsItsValueOrWhatItWasFoldedFrom) {
 
   LogCapture capture;
   EXPECT_EQ(CKVQueryExpr_Literal::Create(m_context, nullptr, nullptr), nullptr);
-  EXPECT_TRUE(capture.Contains("Handed in NULL lvValue"));
+  EXPECT_TRUE(capture.Contains("Handed in NULL kvValue"));
 }
 
 TEST_F(LiteralSelfTest, StartWritesTheValueAndStopClearsItWithoutAnInstance) {
@@ -82,7 +82,7 @@ TEST_F(LiteralSelfTest, SelfFoldsToALiteralOnlyForAValue) {
   LogCapture capture;
   EXPECT_EQ(lvSelfExpr->Evaluate(nullptr, m_lvNames.get()), nullptr);
   ASSERT_EQ(capture.Texts().size(), 1u);
-  EXPECT_EQ(capture.Texts()[0], "Handed in NULL lvSelf to " + std::string(lvSelfExpr->ToSafeDebugCStr()));
+  EXPECT_EQ(capture.Texts()[0], "Handed in NULL kvSelf to " + std::string(lvSelfExpr->ToSafeDebugCStr()));
 }
 
 }  // namespace

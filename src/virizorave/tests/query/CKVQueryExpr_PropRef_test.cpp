@@ -207,7 +207,7 @@ TEST_F(PropRefTest, ASecondBaseValueWithoutClearingIsRefused) {
   ASSERT_TRUE(Start(m_lvRef.get()));
   LogCapture capture;
   EXPECT_FALSE(Inst()->SetBaseValue(List(Int(2)).get()));
-  EXPECT_TRUE(capture.Contains("m_lvBaseValue == 0 is false in " + InstText()));
+  EXPECT_TRUE(capture.Contains("m_kvBaseValue == 0 is false in " + InstText()));
   EXPECT_EQ(m_lvTarget->Output(), "1");
 }
 
@@ -246,7 +246,7 @@ TEST_F(PropRefTest, AFailedBaseIsHandedOnAsItIs) {
   m_lvBase->m_lvValue = lvError;
   LogCapture capture;
   EXPECT_EQ(m_lvRef->Evaluate(m_lvSelf.get(), m_lvNames.get()).get(), lvError.get());
-  EXPECT_EQ(capture.Count("ERROR IN " + std::string(m_lvRef->ToSafeDebugCStr()) + " (lvBaseValue): " +
+  EXPECT_EQ(capture.Count("ERROR IN " + std::string(m_lvRef->ToSafeDebugCStr()) + " (kvBaseValue): " +
                           CKeltorValue::SafeToDebugString(lvError.get()).c_str()),
             1u)
       << ::testing::PrintToString(capture.Texts());

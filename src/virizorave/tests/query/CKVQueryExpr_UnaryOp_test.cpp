@@ -105,7 +105,7 @@ TEST_F(UnaryOpTest, EvaluationHandsBackAFailingOperandUnchanged) {
   KeltorPtr<CKVQueryExpr_UnaryOp> lvNeg = Neg(Source("x", lvError).get());
   LogCapture capture;
   EXPECT_EQ(lvNeg->Evaluate(m_lvSelf.get(), m_lvNames.get()).get(), lvError.get());
-  EXPECT_EQ(capture.Count("ERROR IN " + std::string(lvNeg->ToSafeDebugCStr()) + " (lvChildValue): " +
+  EXPECT_EQ(capture.Count("ERROR IN " + std::string(lvNeg->ToSafeDebugCStr()) + " (kvChildValue): " +
                           ValueText(lvError.get())),
             1u);
 }
@@ -140,7 +140,7 @@ TEST_F(UnaryOpTest, AFoldThatFailsKeepsTheNodeAndLogs) {
   KeltorPtr<CKVQueryExpr_UnaryOp> lvNot = Not(Lit(lvPlain).get());
   LogCapture capture;
   EXPECT_EQ(Optimize(lvNot.get()).get(), lvNot.get());
-  EXPECT_TRUE(capture.Contains("ERROR IN " + std::string(lvNot->ToSafeDebugCStr()) + " (lvValue): " +
+  EXPECT_TRUE(capture.Contains("ERROR IN " + std::string(lvNot->ToSafeDebugCStr()) + " (kvValue): " +
                                ValueText(m_pPool->GetNotImplemented())));
 }
 
@@ -197,7 +197,7 @@ TEST_F(UnaryOpTest, ANullResultClearsTheOutputInsteadOfKeepingAStaleOne) {
   LogCapture capture;
   EXPECT_FALSE(m_lvInst->SetChildValue(0, lvPlain.get()));
   EXPECT_EQ(m_lvTarget->Output(), "(null)");
-  EXPECT_TRUE(capture.Contains("lvResult is NULL in " + std::string(m_lvInst->ToSafeDebugCStr())));
+  EXPECT_TRUE(capture.Contains("kvResult is NULL in " + std::string(m_lvInst->ToSafeDebugCStr())));
   ASSERT_TRUE(Stop(lvNeg.get()));
 }
 
