@@ -18,8 +18,10 @@
 #include "virizorave/values/CKVString.h"
 #include "virizorave/core/CKVError.h"
 #include "virizorave/core/CKeltorTypeData.h"
+#include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/CKeltorValue.h"
 #include "virizorave/modules/CParseContext.h"
+#include "ztcommon/ZTLog.h"
 
 class CKVQueryExpr;
 class CKVQueryExprInst;
@@ -194,3 +196,22 @@ class CKVQueryExpr : public CTmplTypedValue<CKVQueryExpr, CKeltorValue> {
   int32_t m_nNumLiveInstances = 0;
   uint8_t m_bParenthesized = 0;
 };
+
+// A new live instance of kind TInst, bound to its query target: what every kind's Create does
+// before it fills in its node. Null after a report under the caller's name.
+template <typename TInst>
+KeltorPtr<TInst> NewBoundExprInst(CKeltorPool* pPool, CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                  CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace,
+                                  const zt::LogSite& site = zt::LogSite()) {
+  KeltorPtr<TInst> kvValue = pPool->template CreateValue<TInst>();
+  if (!kvValue) {
+    zt_LogCreationFailed("kvValue", site);
+    return nullptr;
+  }
+  if (!kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)) {
+    zt_LogCallFailed("kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)", site);
+    return nullptr;
+  }
+  return kvValue;
+}
+

@@ -224,15 +224,9 @@ KeltorPtr<CKVQueryExprInst_And> CKVQueryExprInst_And::Create(CKeltorPool* pPool,
                                                              CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(kvExpr)) return nullptr;
-  KeltorPtr<CKVQueryExprInst_And> kvValue = pPool->CreateValue<CKVQueryExprInst_And>();
-  if (!kvValue) {
-    zt_LogCreationFailed("kvValue");
-    return nullptr;
-  }
-  if (!kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)) {
-    zt_LogCallFailed("kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)");
-    return nullptr;
-  }
+  KeltorPtr<CKVQueryExprInst_And> kvValue =
+      NewBoundExprInst<CKVQueryExprInst_And>(pPool, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace);
+  if (!kvValue) return nullptr;
   kvValue->m_kvExpr = kvExpr;
   return kvValue;
 }

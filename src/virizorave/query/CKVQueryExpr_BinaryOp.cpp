@@ -183,15 +183,9 @@ KeltorPtr<CKVQueryExprInst_BinaryOp> CKVQueryExprInst_BinaryOp::Create(CKeltorPo
                                                                        CKeltorValue* kvVarNameSpace) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(kvExpr)) return nullptr;
-  KeltorPtr<CKVQueryExprInst_BinaryOp> kvValue = pPool->CreateValue<CKVQueryExprInst_BinaryOp>();
-  if (!kvValue) {
-    zt_LogCreationFailed("kvValue");
-    return nullptr;
-  }
-  if (!kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)) {
-    zt_LogCallFailed("kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)");
-    return nullptr;
-  }
+  KeltorPtr<CKVQueryExprInst_BinaryOp> kvValue =
+      NewBoundExprInst<CKVQueryExprInst_BinaryOp>(pPool, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace);
+  if (!kvValue) return nullptr;
   kvValue->m_kvExpr = kvExpr;
   return kvValue;
 }

@@ -208,15 +208,9 @@ KeltorPtr<CKVQueryExprInst_Or> CKVQueryExprInst_Or::Create(CKeltorPool* pPool, C
                                                            CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(kvExpr)) return nullptr;
-  KeltorPtr<CKVQueryExprInst_Or> kvValue = pPool->CreateValue<CKVQueryExprInst_Or>();
-  if (!kvValue) {
-    zt_LogCreationFailed("kvValue");
-    return nullptr;
-  }
-  if (!kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)) {
-    zt_LogCallFailed("kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)");
-    return nullptr;
-  }
+  KeltorPtr<CKVQueryExprInst_Or> kvValue =
+      NewBoundExprInst<CKVQueryExprInst_Or>(pPool, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace);
+  if (!kvValue) return nullptr;
   kvValue->m_kvExpr = kvExpr;
   return kvValue;
 }

@@ -229,15 +229,9 @@ KeltorPtr<CKVQueryExprInst_PropRef> CKVQueryExprInst_PropRef::Create(CKeltorPool
                                                                      CKeltorValue* kvVarNameSpace) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(kvExpr)) return nullptr;
-  KeltorPtr<CKVQueryExprInst_PropRef> kvValue = pPool->CreateValue<CKVQueryExprInst_PropRef>();
-  if (!kvValue) {
-    zt_LogCreationFailed("kvValue");
-    return nullptr;
-  }
-  if (!kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)) {
-    zt_LogCallFailed("kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)");
-    return nullptr;
-  }
+  KeltorPtr<CKVQueryExprInst_PropRef> kvValue =
+      NewBoundExprInst<CKVQueryExprInst_PropRef>(pPool, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace);
+  if (!kvValue) return nullptr;
   kvValue->m_kvExpr = kvExpr;
   return kvValue;
 }

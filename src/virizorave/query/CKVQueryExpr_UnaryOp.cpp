@@ -141,15 +141,9 @@ KeltorPtr<CKVQueryExprInst_UnaryOp> CKVQueryExprInst_UnaryOp::Create(CKeltorPool
                                                                      CKeltorValue* kvVarNameSpace) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(kvExpr)) return nullptr;
-  KeltorPtr<CKVQueryExprInst_UnaryOp> kvValue = pPool->CreateValue<CKVQueryExprInst_UnaryOp>();
-  if (!kvValue) {
-    zt_LogCreationFailed("kvValue");
-    return nullptr;
-  }
-  if (!kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)) {
-    zt_LogCallFailed("kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)");
-    return nullptr;
-  }
+  KeltorPtr<CKVQueryExprInst_UnaryOp> kvValue =
+      NewBoundExprInst<CKVQueryExprInst_UnaryOp>(pPool, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace);
+  if (!kvValue) return nullptr;
   kvValue->m_kvExpr = kvExpr;
   return kvValue;
 }

@@ -254,15 +254,9 @@ KeltorPtr<CKVQueryExprInst_Variable> CKVQueryExprInst_Variable::Create(CKeltorPo
   if (!ZT_CHECK_HANDED_IN(kvExpr)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(kvQueryTarget)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(kvSelf)) return nullptr;
-  KeltorPtr<CKVQueryExprInst_Variable> kvValue = pPool->CreateValue<CKVQueryExprInst_Variable>();
-  if (!kvValue) {
-    zt_LogCreationFailed("kvValue");
-    return nullptr;
-  }
-  if (!kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)) {
-    zt_LogCallFailed("kvValue->InitExprInst(kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace)");
-    return nullptr;
-  }
+  KeltorPtr<CKVQueryExprInst_Variable> kvValue =
+      NewBoundExprInst<CKVQueryExprInst_Variable>(pPool, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace);
+  if (!kvValue) return nullptr;
   kvValue->m_kvExpr = kvExpr;
   return kvValue;
 }
