@@ -116,8 +116,7 @@ bool CInstTable::ProcessInstNames() {
       return false;
     }
     if (m_mapNameToIndex.contains(KeltorPtr<CKVString>(lvStrName))) {
-      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Adding an inst named \"%s\" but one already exists",
-             Text(lvStrName));
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Adding an inst named \"%s\" but one already exists", Text(lvStrName));
       return false;
     }
     CKeltorPool* pPool = m_pNameSpace->GetPool();

@@ -45,8 +45,7 @@ bool CInstTableEntry::SetObjectDesc(CKVObjectDesc* lvObjectDesc) {
     return false;
   }
   if (m_lvObjectDesc) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Already have an object desc with name %s.",
-           TextOrNull(m_lvName.get()));
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Already have an object desc with name %s.", TextOrNull(m_lvName.get()));
     return false;
   }
   m_lvObjectDesc = lvObjectDesc;

@@ -45,7 +45,8 @@ class CInstTableTest : public ObjectFixture {
   }
   // Adds the blueprints as named objects read from one document.
   void Read(const std::vector<const char*>& vecNames) {
-    for (const char* szName : vecNames) ASSERT_TRUE(m_pTable->AddInstBlueprint(Str("doc.xml").get(), Blueprint(szName).get()));
+    for (const char* szName : vecNames)
+      ASSERT_TRUE(m_pTable->AddInstBlueprint(Str("doc.xml").get(), Blueprint(szName).get()));
   }
   // Reads, names and builds the instances.
   void Built(const std::vector<const char*>& vecNames) {
