@@ -12,6 +12,14 @@
 
 #include "ztcommon/CZTString.h"
 
+// -- instantiation table --
+#include <memory>
+
+#include "virizorave/objects/CKVPropList.h"
+
+class CInstTable;
+// -- end instantiation table --
+
 class CKeltorPool;
 
 class CNameSpace {
@@ -40,6 +48,13 @@ class CNameSpace {
   const char* GetVersionInfoCStr() const { return m_strVersionInfo.c_str(); }
   void SetVersionInfo(const char* szVersionInfo) { m_strVersionInfo = szVersionInfo ? szVersionInfo : ""; }
 
+  // -- instantiation table: the module's named instances, and the module value whose properties
+  // hold them (null until the module's value is made) --
+  const std::shared_ptr<CInstTable>& GetInstTable() const { return m_spInstTable; }
+  CKVPropList* GetModuleValue() const { return m_lvModule.get(); }
+  void SetModuleValue(CKVPropList* lvModule) { m_lvModule = lvModule; }
+  // -- end instantiation table --
+
  private:
   CKeltorPool* m_pPool;
   CZTString m_strName;
@@ -47,4 +62,11 @@ class CNameSpace {
   int32_t m_nTotalRefCount = 0;
   std::vector<int32_t> m_vecLoadRefCounts;
   CZTString m_strVersionInfo;  // replication
+
+  // -- instantiation table: declared last, so that the descriptions it holds, which count
+  // references on this name space, are let go while the counts still exist --
+  std::shared_ptr<CInstTable> MakeInstTable();
+  KeltorPtr<CKVPropList> m_lvModule;
+  std::shared_ptr<CInstTable> m_spInstTable = MakeInstTable();
+  // -- end instantiation table --
 };

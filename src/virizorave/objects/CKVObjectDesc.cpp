@@ -10,6 +10,7 @@
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/modules/CParseContext.h"
 #include "virizorave/objects/CBlueprintObject.h"
+#include "virizorave/objects/CInstTable.h"
 #include "virizorave/objects/CKVObjectDef.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropListForDef.h"
@@ -210,12 +211,20 @@ bool CKVObjectDesc::ProcessPrototypes(CBlueprintObject* pBlueprint) {
   CNameSpace* pNameSpace = m_objModuleID.GetNameSpace();
   if (!KV_CHECK_NOT_NULL(pNameSpace)) return false;
   for (int32_t nIndex = 0; nIndex < pBlueprint->GetNumProtos(); ++nIndex) {
-    // Seam: CNameSpace::GetObjectDesc(name) finds the described object of that (possibly
-    // module-qualified) name in the instantiation table here, once name spaces have one; until
-    // then no prototype name names a description.
+    // Seam: module-qualified names (CNameSpace::GetObjectDesc) reach an imported module's table
+    // once names can be split; until then a name is looked up in this module's own table.
     KeltorPtr<CKVObjectDesc> lvObjectDesc;
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Had NULL instantiation table in %d %s",
-           m_objModuleID.GetModuleIndex(), pNameSpace->GetNameCStr());
+    const std::shared_ptr<CInstTable>& spInstTable = pNameSpace->GetInstTable();
+    if (!spInstTable) {
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Had NULL instantiation table in %d %s",
+             m_objModuleID.GetModuleIndex(), pNameSpace->GetNameCStr());
+    } else {
+      CKVString* lvProtoName = pBlueprint->GetProto(nIndex);
+      lvObjectDesc = spInstTable->GetObjectDesc(lvProtoName);
+      if (!lvObjectDesc)
+        ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "No object description with name %s in module %d %s",
+               Text(lvProtoName), m_objModuleID.GetModuleIndex(), pNameSpace->GetNameCStr());
+    }
     if (!KV_CHECK_NOT_NULL(lvObjectDesc)) return false;
     m_pVecPrototypes->push_back(std::move(lvObjectDesc));
   }
