@@ -30,6 +30,8 @@ class CNetLink {
   virtual bool RetryWantsWrite() const = 0;
   // Above 0 once a layer's handshake is done; a plain link has none.
   virtual int DoHandshake() { return 1; }
+  // --- layers that buffer: bytes a Read returns at once although the socket shows nothing
+  virtual bool HasPendingInput() const { return false; }
 
   virtual int GetFd() const = 0;
   // The host name the link was opened to; empty when it has none.
@@ -52,6 +54,8 @@ class CSocketLink final : public CNetLink {
   int GetFd() const override { return m_socket.Fd(); }
   std::string GetConnectedHost() const override { return m_strConnectedHost; }
   void Shutdown() override;
+  // --- connect methods: a tunnel through a proxy leads to another host than the one dialled
+  void SetConnectedHost(std::string strHost) { m_strConnectedHost = std::move(strHost); }
 
   // The errno value of the last failed call, 0 after a close by the peer.
   int GetLastError() const { return m_nLastError; }
@@ -71,5 +75,6 @@ class CSocketLink final : public CNetLink {
 class CTlsClientContext {
  public:
   virtual ~CTlsClientContext() = default;
+  // The link checks its peer against the transport's connected host.
   virtual NetLinkPtr CreateClientLink(NetLinkPtr pTransport) const = 0;
 };

@@ -222,7 +222,9 @@ bool CNetworkConnection::ReceiveDataWithTimeout(void* pvData, int numBytes, Micr
     NetLinkPtr pBIO = CurrentBIO();
     if (!ZT_CHECK_NOT_NULL_AS(pBIO, "m_pBIO")) return false;
     int nError = 0;
-    const EWait eWait = WaitOnSocket(pBIO->GetFd(), true, false, timeOut, &nError);
+    // A layer may already hold bytes that the socket will never signal again (TLS).
+    const EWait eWait =
+        pBIO->HasPendingInput() ? EWait::Ready : WaitOnSocket(pBIO->GetFd(), true, false, timeOut, &nError);
     if (eWait != EWait::Ready) {
       if (eWait == EWait::Error)
         ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Error in select(): %d", nError);
@@ -288,8 +290,9 @@ bool CNetworkConnection::ReceiveLine(std::string& rstrLine, Micros timeOut) {
 bool CNetworkConnection::MakeHTTPConnectRequest(const std::string& strConnectTo, HTTPResponse& rResponse,
                                                 Micros timeOut, const std::string& strUsername,
                                                 const std::string& strPassword) {
-  std::string strRequest = "CONNECT " + strConnectTo + " HTTP/1.1\n";
-  const std::string strLogged = strRequest + "\n";
+  // HTTP ends every line in CR LF; a proxy may refuse a request whose lines end in LF alone.
+  std::string strRequest = "CONNECT " + strConnectTo + " HTTP/1.1\r\n";
+  const std::string strLogged = strRequest + "\r\n";
   if (!strUsername.empty()) {
     const std::string strAuthString = strUsername + ":" + strPassword;
     std::string strB64AuthString;
@@ -297,9 +300,9 @@ bool CNetworkConnection::MakeHTTPConnectRequest(const std::string& strConnectTo,
       zt_LogCallFailed("Base64Encode(strAuthString, strB64AuthString)");
       return false;
     }
-    strRequest += "Proxy-Authorization: Basic " + strB64AuthString + "\n";
+    strRequest += "Proxy-Authorization: Basic " + strB64AuthString + "\r\n";
   }
-  strRequest += "\n";
+  strRequest += "\r\n";
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Sending request: %s", strLogged.c_str());
 
   const bool bSent = SendData(strRequest.data(), static_cast<int>(strRequest.size()));
@@ -504,7 +507,9 @@ bool CNetworkConnection::ReceiveDataWithClockTimeout(void* pvData, int numBytes,
     const Micros start = m_rClock.Now();
     EWait eWait = EWait::TimedOut;
     int nError = 0;
-    for (;;) {
+    // A layer may already hold bytes that the socket will never signal again (TLS).
+    if (pBIO->HasPendingInput()) eWait = EWait::Ready;
+    while (eWait != EWait::Ready) {
       const Micros left = timeOut - (m_rClock.Now() - start);
       if (left <= Micros::zero()) break;
       eWait = WaitOnSocket(pBIO->GetFd(), true, false, std::min(left, CLOCK_WAIT_SLICE), &nError);

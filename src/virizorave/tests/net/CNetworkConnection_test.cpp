@@ -241,7 +241,7 @@ TEST_F(NetworkConnectionTest, AProxyReplyGivesVersionStatusReasonAndTrimmedHeade
   CNetworkConnection::HTTPResponse response;
   response.m_mapHeaders["Stale"] = "dropped";
   ASSERT_TRUE(m_conn.MakeHTTPConnectRequest("game.example:443", response, 5s));
-  EXPECT_EQ(PeerReceive(std::strlen("CONNECT game.example:443 HTTP/1.1\n\n")), "CONNECT game.example:443 HTTP/1.1\n\n");
+  EXPECT_EQ(PeerReceive(std::strlen("CONNECT game.example:443 HTTP/1.1\r\n\r\n")), "CONNECT game.example:443 HTTP/1.1\r\n\r\n");
   EXPECT_EQ(response.m_nVersion, 10);
   EXPECT_EQ(response.m_nStatusCode, 407);
   EXPECT_EQ(response.m_strReason, "Proxy Authentication Required");
@@ -249,7 +249,7 @@ TEST_F(NetworkConnectionTest, AProxyReplyGivesVersionStatusReasonAndTrimmedHeade
       {"Proxy-Authenticate", "Basic realm=\"x\""}, {"Empty", ""}, {"Via", "second"}};
   EXPECT_EQ(response.m_mapHeaders, expected);
   EXPECT_TRUE(capture.Contains("Invalid HTTP header line: no colon here"));
-  EXPECT_TRUE(capture.Contains("Sending request: CONNECT game.example:443 HTTP/1.1\n\n"));
+  EXPECT_TRUE(capture.Contains("Sending request: CONNECT game.example:443 HTTP/1.1\r\n\r\n"));
 }
 
 TEST_F(NetworkConnectionTest, CredentialsAreSentButNeverLogged) {
@@ -257,7 +257,7 @@ TEST_F(NetworkConnectionTest, CredentialsAreSentButNeverLogged) {
   PeerSend("HTTP/1.1 200\n\n");
   CNetworkConnection::HTTPResponse response;
   ASSERT_TRUE(m_conn.MakeHTTPConnectRequest("h:443", response, 5s, "user", "pass"));
-  const std::string strExpected = "CONNECT h:443 HTTP/1.1\nProxy-Authorization: Basic dXNlcjpwYXNz\n\n";
+  const std::string strExpected = "CONNECT h:443 HTTP/1.1\r\nProxy-Authorization: Basic dXNlcjpwYXNz\r\n\r\n";
   EXPECT_EQ(PeerReceive(strExpected.size()), strExpected);
   EXPECT_EQ(response.m_nVersion, 11);
   EXPECT_EQ(response.m_nStatusCode, 200);
@@ -287,7 +287,7 @@ TEST_F(NetworkConnectionTest, MalformedFirstLinesFail) {
     CNetworkConnection::HTTPResponse response;
     EXPECT_FALSE(m_conn.MakeHTTPConnectRequest("h:443", response, 5s));
     EXPECT_TRUE(capture.Contains(c.szError));
-    PeerReceive(std::strlen("CONNECT h:443 HTTP/1.1\n\n"));
+    PeerReceive(std::strlen("CONNECT h:443 HTTP/1.1\r\n\r\n"));
   }
   EXPECT_TRUE(m_conn.IsConnected());
 }
