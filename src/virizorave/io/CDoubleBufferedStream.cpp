@@ -170,6 +170,7 @@ void CDoubleBufferedStream::SwapBuffersIfReady() {
   const int32_t nOldWrite = m_nWriteBuffer.load();
   m_nWriteBuffer.store(m_nReadBuffer.load());
   m_nReadBuffer.store(nOldWrite);
+  m_nSwaps.fetch_add(1);
 }
 
 void CDoubleBufferedStream::PauseAtWriteLimit() {

@@ -125,6 +125,8 @@ class CDoubleBufferedStream {
   // Consumer side.
   // Unread bytes of complete datagrams; swaps the buffers first when the read buffer is empty.
   std::size_t GetReadableByteCount();
+  // How often the buffers changed places: a reader tells by it which buffer it is reading.
+  uint64_t GetSwapCount() const { return m_nSwaps.load(); }
   // Peeks the next header without consuming it.
   bool StartReadingDatagram(DatagramHeader& rHeader);
   bool ReadDatagramBody(void* pvData, std::size_t length);
@@ -156,6 +158,7 @@ class CDoubleBufferedStream {
   std::size_t m_nBodyBytesWritten = 0;
   std::atomic<uint32_t> m_uiWriteLimit;
   std::atomic<uint64_t> m_nWriteLimitPauses{0};
+  std::atomic<uint64_t> m_nSwaps{0};
   EReadState m_eReadState = READ_STATE_BETWEEN_DATAGRAMS;
   int64_t m_nReadBytesLeft = -1;
   bool m_bReadOverflow = false;

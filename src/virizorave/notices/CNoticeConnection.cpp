@@ -93,8 +93,12 @@ CNoticeConnectionData* CNoticeConnection::GetConnectionData(const CNoticeConnect
 bool CNoticeConnection::ReadAllNotices(int& rnCount) {
   rnCount = 0;
   CDoubleBufferedStream& rStream = GetIncomingStream();
-  // The stream only ever holds whole datagrams, so every pass consumes one.
-  while (rStream.GetReadableByteCount() > 0) {
+  // What was written before the call began lies in the read buffer and the write buffer, so one
+  // swap brings it all in; a second swap would bring in what came since. Stopping there keeps a
+  // peer that never stops writing from holding this thread for ever. The stream only ever holds
+  // whole datagrams, so every pass consumes one.
+  const uint64_t nSwapsAtStart = rStream.GetSwapCount();
+  while (rStream.GetReadableByteCount() > 0 && rStream.GetSwapCount() - nSwapsAtStart <= 1) {
     if (ReadNotice())
       ++rnCount;
     else

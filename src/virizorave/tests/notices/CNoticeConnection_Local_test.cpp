@@ -61,6 +61,38 @@ TEST(LocalNoticeConnectionTest, EndsLinkOnlyWhenBothAreFree) {
   EXPECT_TRUE(c.Connect(&a)) << "a broken-off end links again";
 }
 
+// A reader gets what was written before its call; what arrives during it waits for the next call,
+// so a peer that answers every notice with another cannot hold the reading thread.
+constexpr uint32_t kTypeEcho = 0x7E000013;
+CNoticeConnection_Local* g_pEchoSender = nullptr;
+int g_nEchoReads = 0;
+
+bool ReadEcho(CNoticeConnection*, CSimpleStream*) {
+  ++g_nEchoReads;
+  CNotice_TestBytes echo(kTypeEcho, {});
+  return g_pEchoSender->SendNoticeToRemote(echo);
+}
+
+TEST(LocalNoticeConnectionTest, ReadingAllNoticesTakesWhatWasWrittenBeforeTheCallOnly) {
+  static CNoticeTypeRegistration s_regEcho(kTypeEcho, "Echo", &ReadEcho);
+  CNoticeConnection_Local sender, reader;
+  ASSERT_TRUE(sender.Connect(&reader));
+  g_pEchoSender = &sender;
+  g_nEchoReads = 0;
+  CNotice_TestBytes echo(kTypeEcho, {});
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(sender.SendNoticeToRemote(echo));
+  int nRead = 0;
+  ASSERT_TRUE(reader.ReadAllNotices(nRead));
+  // The three, and at most the echoes that went into the buffer swapped in with them.
+  EXPECT_GE(nRead, 3);
+  EXPECT_LE(nRead, 5);
+  int nNext = 0;
+  ASSERT_TRUE(reader.ReadAllNotices(nNext));
+  EXPECT_GE(nNext, 1) << "the echoes wait for the next call";
+  EXPECT_EQ(g_nEchoReads, nRead + nNext);
+  g_pEchoSender = nullptr;
+}
+
 // What a send leaves in the other end's "Incoming" stream: one datagram, the 8-byte header
 // {type, body size} little-endian, then the body; nothing in the sender's own stream. A broken
 // link drops sends, an end never linked refuses them.
