@@ -15,10 +15,10 @@
 
 namespace {
 
-bool IsStreamable(const CKeltorValue* lvValue) {
-  const CKVType* lvType = lvValue->GetType();
-  return lvType && (lvType->GetInterface<CKeltorStreamingInterface>() ||
-                    lvType->GetInterface<CKeltorAsymmetricStreamingInterface>());
+bool IsStreamable(const CKeltorValue* kvValue) {
+  const CKVType* kvType = kvValue->GetType();
+  return kvType && (kvType->GetInterface<CKeltorStreamingInterface>() ||
+                    kvType->GetInterface<CKeltorAsymmetricStreamingInterface>());
 }
 
 void LogUnexpectedStreamType(int32_t nStreamType, const PropData* pPropData) {
@@ -52,12 +52,12 @@ bool CReplicatorObjects::WriteNewPropValueToStream(CKeltorStream* pStream, PropD
   if (!ZT_CHECK_NOT_NULL(m_pReplicator)) return false;
   if (!ZT_CHECK_HANDED_IN(pStream)) return false;
   if (!ZT_CHECK_HANDED_IN(pPropData)) return false;
-  KeltorPtr<CKeltorValue> lvValue =
+  KeltorPtr<CKeltorValue> kvValue =
       nIndex < 0 ? KeltorPtr<CKeltorValue>(pPropData->GetValue()) : pPropData->GetIndexedValue(nIndex);
-  if (!ZT_CHECK_NOT_NULL(lvValue)) return false;
+  if (!ZT_CHECK_NOT_NULL(kvValue)) return false;
 
-  int32_t nStreamType = IsStreamable(lvValue.get()) ? STREAM_TYPE_VALUE : STREAM_TYPE_NONE;
-  if (KeltorCast<CZTObject>(lvValue.get())) {
+  int32_t nStreamType = IsStreamable(kvValue.get()) ? STREAM_TYPE_VALUE : STREAM_TYPE_NONE;
+  if (KeltorCast<CZTObject>(kvValue.get())) {
     // Seam: an object owned by this slot goes out whole (type 2) once its replication state is
     // ready, a template as its reference (type 3) and any other object by its replication ID
     // (type 4). No object has a replication state yet, so none is ready: the peer's slot stays
@@ -72,8 +72,8 @@ bool CReplicatorObjects::WriteNewPropValueToStream(CKeltorStream* pStream, PropD
     case STREAM_TYPE_NONE:
       return true;
     case STREAM_TYPE_VALUE:
-      if (!pStream->ApplyStream(lvValue)) {
-        zt_LogCallFailed("pStream->ApplyStream(lvValue)");
+      if (!pStream->ApplyStream(kvValue)) {
+        zt_LogCallFailed("pStream->ApplyStream(kvValue)");
         return false;
       }
       return true;
@@ -96,14 +96,14 @@ bool CReplicatorObjects::ReadNewPropValueFromStream(CKeltorStream* pStream, Prop
     case STREAM_TYPE_NONE:
       return true;
     case STREAM_TYPE_VALUE: {
-      KeltorPtr<CKeltorValue> lvValue;
-      if (!pStream->ApplyStream(lvValue)) {
-        zt_LogCallFailed("pStream->ApplyStream(lvValue)");
+      KeltorPtr<CKeltorValue> kvValue;
+      if (!pStream->ApplyStream(kvValue)) {
+        zt_LogCallFailed("pStream->ApplyStream(kvValue)");
         return false;
       }
-      if (!ZT_CHECK_NOT_NULL(lvValue)) return false;
-      if (!SetPropValue(pPropData, nIndex, lvValue.get())) {
-        zt_LogCallFailed("SetPropValue(pPropData, nIndex, lvValue)");
+      if (!ZT_CHECK_NOT_NULL(kvValue)) return false;
+      if (!SetPropValue(pPropData, nIndex, kvValue.get())) {
+        zt_LogCallFailed("SetPropValue(pPropData, nIndex, kvValue)");
         return false;
       }
       return true;
@@ -120,16 +120,16 @@ bool CReplicatorObjects::ReadNewPropValueFromStream(CKeltorStream* pStream, Prop
       if (!ZT_CHECK_NOT_NULL(pObjectManager)) return false;
       if (!ZT_CHECK(m_nObjectReadDepth < MAX_OBJECT_READ_DEPTH)) return false;
       ++m_nObjectReadDepth;
-      KeltorPtr<CZTObject> lvObject = pObjectManager->ReadObjectFromStream(pStream);
+      KeltorPtr<CZTObject> kvObject = pObjectManager->ReadObjectFromStream(pStream);
       --m_nObjectReadDepth;
-      if (!lvObject) {
-        zt_LogCreationFailed("lvObject");
+      if (!kvObject) {
+        zt_LogCreationFailed("kvObject");
         return false;
       }
-      // Seam: NotifyLocalObjectArrived(uiObjectReplID, lvObject) records the received object
+      // Seam: NotifyLocalObjectArrived(uiObjectReplID, kvObject) records the received object
       // under its ID once objects have replication states.
-      if (!SetPropValue(pPropData, nIndex, lvObject.get())) {
-        zt_LogCallFailed("SetPropValue(pPropData, nIndex, lvObject)");
+      if (!SetPropValue(pPropData, nIndex, kvObject.get())) {
+        zt_LogCallFailed("SetPropValue(pPropData, nIndex, kvObject)");
         return false;
       }
       return true;
@@ -142,18 +142,18 @@ bool CReplicatorObjects::ReadNewPropValueFromStream(CKeltorStream* pStream, Prop
   }
 }
 
-bool CReplicatorObjects::SetPropValue(PropData* pPropData, int32_t nIndex, CKeltorValue* lvValue) {
+bool CReplicatorObjects::SetPropValue(PropData* pPropData, int32_t nIndex, CKeltorValue* kvValue) {
   if (!ZT_CHECK_HANDED_IN(pPropData)) return false;
-  if (!ZT_CHECK_HANDED_IN(lvValue)) return false;
+  if (!ZT_CHECK_HANDED_IN(kvValue)) return false;
   if (nIndex >= 0) {
-    if (!pPropData->SetIndexedValue(nIndex, lvValue)) {
-      zt_LogCallFailed("pPropData->SetIndexedValue(nIndex, lvValue)");
+    if (!pPropData->SetIndexedValue(nIndex, kvValue)) {
+      zt_LogCallFailed("pPropData->SetIndexedValue(nIndex, kvValue)");
       return false;
     }
     return true;
   }
-  if (!pPropData->SetValue(lvValue)) {
-    zt_LogCallFailed("pPropData->SetValue(lvValue)");
+  if (!pPropData->SetValue(kvValue)) {
+    zt_LogCallFailed("pPropData->SetValue(kvValue)");
     return false;
   }
   return true;

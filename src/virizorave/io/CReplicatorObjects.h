@@ -51,7 +51,7 @@ class CReplicatorObjects {
   bool WriteNewPropValueToStream(CKeltorStream* pStream, PropData* pPropData, int32_t nIndex);
   bool ReadNewPropValueFromStream(CKeltorStream* pStream, PropData* pPropData, int32_t nIndex);
 
-  static bool SetPropValue(PropData* pPropData, int32_t nIndex, CKeltorValue* lvValue);
+  static bool SetPropValue(PropData* pPropData, int32_t nIndex, CKeltorValue* kvValue);
   // An index the slot does not hold is left alone, with true.
   static bool ResetPropValue(PropData* pPropData, int32_t nIndex);
 
