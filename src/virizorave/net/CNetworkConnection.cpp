@@ -29,6 +29,22 @@ EWait WaitOnSocket(int nFd, bool bRead, bool bWrite, std::chrono::microseconds t
   return (entry.bReadable || entry.bWritable) ? EWait::Ready : EWait::TimedOut;
 }
 
+// Waits until the link can be read. With a clock the limit runs on it and the socket is watched in
+// short real slices meanwhile, so a test clock ends the wait by hand.
+EWait WaitToRead(const CNetLink& rBIO, std::chrono::microseconds timeOut, const zt::IClock* pClock, int* pnError) {
+  // A layer may already hold bytes that the socket will never signal again (TLS).
+  if (rBIO.HasPendingInput()) return EWait::Ready;
+  if (!pClock) return WaitOnSocket(rBIO.GetFd(), true, false, timeOut, pnError);
+  const auto start = pClock->Now();
+  for (;;) {
+    const auto left = timeOut - (pClock->Now() - start);
+    if (left <= std::chrono::microseconds::zero()) return EWait::TimedOut;
+    const EWait eWait =
+        WaitOnSocket(rBIO.GetFd(), true, false, std::min(left, CNetworkConnection::CLOCK_WAIT_SLICE), pnError);
+    if (eWait != EWait::TimedOut) return eWait;
+  }
+}
+
 }  // namespace
 
 CNetworkConnection::CNetworkConnection(const zt::IClock& rClock) : m_rClock(rClock) { ResetKeepAliveTime(); }
@@ -213,25 +229,28 @@ bool CNetworkConnection::ReceiveData(void* pvData, int numBytes) {
 }
 
 bool CNetworkConnection::ReceiveDataWithTimeout(void* pvData, int numBytes, Micros timeOut) {
+  return ReceiveData(pvData, numBytes, timeOut, /*bOnClock=*/false, zt::LogSite());
+}
+
+bool CNetworkConnection::ReceiveData(void* pvData, int numBytes, Micros timeOut, bool bOnClock,
+                                     const zt::LogSite& site) {
   if (numBytes <= 0) return true;
-  if (!ZT_CHECK_HANDED_IN(pvData)) return false;
+  if (!zt_Checked(pvData != nullptr, &zt_LogHandedInNull, "pvData", site)) return false;
   auto* pbyData = static_cast<unsigned char*>(pvData);
   int nDone = 0;
   while (nDone < numBytes) {
     // The wait is on the socket of the link held now, never on a handle a lost link left behind.
     NetLinkPtr pBIO = CurrentBIO();
-    if (!ZT_CHECK_NOT_NULL_AS(pBIO, "m_pBIO")) return false;
+    if (!zt_Checked(pBIO != nullptr, &zt_LogIsNull, "m_pBIO", site)) return false;
     int nError = 0;
-    // A layer may already hold bytes that the socket will never signal again (TLS).
-    const EWait eWait =
-        pBIO->HasPendingInput() ? EWait::Ready : WaitOnSocket(pBIO->GetFd(), true, false, timeOut, &nError);
+    const EWait eWait = WaitToRead(*pBIO, timeOut, bOnClock ? &m_rClock : nullptr, &nError);
     if (eWait != EWait::Ready) {
       if (eWait == EWait::Error)
-        ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Error in select(): %d", nError);
+        ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Error in select(): %d", nError);
       else if (eWait == EWait::Exception)
-        ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Exception on socket %d", GetSocket());
+        ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Exception on socket %d", GetSocket());
       else
-        ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Timed out waiting for data on socket %d", GetSocket());
+        ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Timed out waiting for data on socket %d", GetSocket());
       OnDisconnect();
       return false;
     }
@@ -239,8 +258,8 @@ bool CNetworkConnection::ReceiveDataWithTimeout(void* pvData, int numBytes, Micr
     bool bRetry = false;
     {
       std::lock_guard lock(m_mutexBIO);
-      if (!ZT_CHECK_NOT_NULL_AS(m_pBIO, "m_pBIO")) return false;
-      if (!ZT_CHECK_AS(m_pBIO == pBIO, "m_pBIO == pStartedBIO")) return false;
+      if (!zt_Checked(m_pBIO != nullptr, &zt_LogIsNull, "m_pBIO", site)) return false;
+      if (!zt_Checked(m_pBIO == pBIO, &zt_LogIsFalse, "m_pBIO == pStartedBIO", site)) return false;
       nResult = pBIO->Read(pbyData + nDone, numBytes - nDone);
       if (nResult > 0) {
         nDone += nResult;
@@ -249,15 +268,16 @@ bool CNetworkConnection::ReceiveDataWithTimeout(void* pvData, int numBytes, Micr
       }
       bRetry = pBIO->ShouldRetry();
     }
-    if (!ShouldRetry(pBIO.get(), bRetry, false, zt::LogSite())) {
-      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Unable to receive data.  nBytesReceived=%d, nLength=%d", nDone,
-             numBytes);
+    if (!ShouldRetry(pBIO.get(), bRetry, false, site)) {
+      ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Unable to receive data.  nBytesReceived=%d, nLength=%d",
+                nDone, numBytes);
       OnDisconnect();
       return false;
     }
   }
   return true;
 }
+
 
 bool CNetworkConnection::ReceiveLine(std::string& rstrLine, Micros timeOut) {
   bool bHadCR = false;
@@ -497,54 +517,5 @@ int32_t CNetworkService::GetRefCount() {
 // --- handshake reads: time limits on the connection's clock
 
 bool CNetworkConnection::ReceiveDataWithClockTimeout(void* pvData, int numBytes, Micros timeOut) {
-  if (numBytes <= 0) return true;
-  if (!ZT_CHECK_HANDED_IN(pvData)) return false;
-  auto* pbyData = static_cast<unsigned char*>(pvData);
-  int nDone = 0;
-  while (nDone < numBytes) {
-    NetLinkPtr pBIO = CurrentBIO();
-    if (!ZT_CHECK_NOT_NULL_AS(pBIO, "m_pBIO")) return false;
-    const Micros start = m_rClock.Now();
-    EWait eWait = EWait::TimedOut;
-    int nError = 0;
-    // A layer may already hold bytes that the socket will never signal again (TLS).
-    if (pBIO->HasPendingInput()) eWait = EWait::Ready;
-    while (eWait != EWait::Ready) {
-      const Micros left = timeOut - (m_rClock.Now() - start);
-      if (left <= Micros::zero()) break;
-      eWait = WaitOnSocket(pBIO->GetFd(), true, false, std::min(left, CLOCK_WAIT_SLICE), &nError);
-      if (eWait != EWait::TimedOut) break;
-    }
-    if (eWait != EWait::Ready) {
-      if (eWait == EWait::Error)
-        ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Error in select(): %d", nError);
-      else if (eWait == EWait::Exception)
-        ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Exception on socket %d", GetSocket());
-      else
-        ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Timed out waiting for data on socket %d", GetSocket());
-      OnDisconnect();
-      return false;
-    }
-    int nResult;
-    bool bRetry = false;
-    {
-      std::lock_guard lock(m_mutexBIO);
-      if (!ZT_CHECK_NOT_NULL_AS(m_pBIO, "m_pBIO")) return false;
-      if (!ZT_CHECK_AS(m_pBIO == pBIO, "m_pBIO == pStartedBIO")) return false;
-      nResult = pBIO->Read(pbyData + nDone, numBytes - nDone);
-      if (nResult > 0) {
-        nDone += nResult;
-        m_nBytesReceived.fetch_add(nResult, std::memory_order_relaxed);
-        continue;
-      }
-      bRetry = pBIO->ShouldRetry();
-    }
-    if (!ShouldRetry(pBIO.get(), bRetry, false, zt::LogSite())) {
-      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Unable to receive data.  nBytesReceived=%d, nLength=%d", nDone,
-             numBytes);
-      OnDisconnect();
-      return false;
-    }
-  }
-  return true;
+  return ReceiveData(pvData, numBytes, timeOut, /*bOnClock=*/true, zt::LogSite());
 }

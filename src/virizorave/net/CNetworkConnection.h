@@ -121,6 +121,8 @@ class CNetworkConnection {
   static constexpr int64_t kNotADateTime = INT64_MIN;
 
   bool Transfer(void* pvData, int numBytes, EDirection eDirection, const zt::LogSite& site);
+  // Both timed reads: with bOnClock each wait's limit runs on the connection's clock.
+  bool ReceiveData(void* pvData, int numBytes, Micros timeOut, bool bOnClock, const zt::LogSite& site);
   // The wait after a read or write on pBIO moved nothing (with the link's retry state taken under
   // the link lock): true when it may go on.
   bool ShouldRetry(const CNetLink* pBIO, bool bRetry, bool bWantsWrite, const zt::LogSite& site);
