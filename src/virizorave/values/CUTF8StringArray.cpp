@@ -26,15 +26,7 @@ bool CUTF8StringArray::AddValues(CKeltorValue* lvIterValues) {
     zt_LogIsFalse("itValue.IsValid()");
     return false;
   }
-  for (; itValue.IsValid(); itValue.Advance()) {
-    CKVString* lvStrValue = KeltorCast<CKVString>(itValue.GetValue());
-    if (!ZT_CHECK_NOT_NULL_AS(lvStrValue, "lvStrValue")) return false;
-    if (!AddValue(lvStrValue)) {
-      zt_LogCallFailed("AddValue(lvStrValue)");
-      return false;
-    }
-  }
-  return true;
+  return AddWalkedValues(itValue, [](const CKeltorIterator& it) { return it.IsValid(); });
 }
 
 bool CUTF8StringArray::AddValues(const std::vector<KeltorPtr<CKVString>>& vecValues) {
@@ -54,11 +46,16 @@ bool CUTF8StringArray::AddValues(PropData* pPropData) {
     zt_LogIsFalse("itValue.IsValid()");
     return false;
   }
-  for (; itValue.IsValidIndex(); itValue.Advance()) {
-    CKVString* lvStrValue = KeltorCast<CKVString>(itValue.GetValue());
-    if (!ZT_CHECK_NOT_NULL_AS(lvStrValue, "lvStrValue")) return false;
+  return AddWalkedValues(itValue, [](const CPropIter& it) { return it.IsValidIndex(); });
+}
+
+template <typename TIter, typename FnHasValue>
+bool CUTF8StringArray::AddWalkedValues(TIter& rItValue, FnHasValue fnHasValue, const zt::LogSite& site) {
+  for (; fnHasValue(rItValue); rItValue.Advance()) {
+    CKVString* lvStrValue = KeltorCast<CKVString>(rItValue.GetValue());
+    if (!zt_Checked(lvStrValue != nullptr, &zt_LogIsNull, "lvStrValue", site)) return false;
     if (!AddValue(lvStrValue)) {
-      zt_LogCallFailed("AddValue(lvStrValue)");
+      zt_LogCallFailed("AddValue(lvStrValue)", site);
       return false;
     }
   }

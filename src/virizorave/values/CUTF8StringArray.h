@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "virizorave/core/KeltorPtr.h"
+#include "ztcommon/ZTLogSite.h"
 
 class CKeltorValue;
 class CKVString;
@@ -30,6 +31,10 @@ class CUTF8StringArray {
   std::pair<int32_t, const char* const*> GetStrings();
 
  private:
+  // Adds each value of a walk while fnHasValue says there is one; the site names the caller.
+  template <typename TIter, typename FnHasValue>
+  bool AddWalkedValues(TIter& rItValue, FnHasValue fnHasValue, const zt::LogSite& site = zt::LogSite());
+
   std::vector<KeltorPtr<CKVString>> m_vecValues;
   std::unique_ptr<const char*[]> m_arrStrings;
 };
