@@ -182,26 +182,39 @@ static bool ReceiveHandshake(CDatagramConnection* pConnection) {
   return true;
 }
 
+// The server's answer to a connection state: its header word, then, when positive, the reconnect id
+// it gives the link. Reports name the caller.
+static EConnectResult ReceiveStateAnswer(CDatagramConnection* pConnection, uint32_t* puiReconnectID,
+                                         const char* szReconnectIDCall, const zt::LogSite& site) {
+  uint32_t uiResponse = 0;
+  if (!ReceiveWord(pConnection, &uiResponse)) {
+    zt_LogCallFailed(
+        "pConnection->ReceiveDataWithTimeout(&uiResponse, sizeof(uint32_t), CNetworkConnection::HANDSHAKE_TIMEOUT)",
+        site);
+    return CONNECTION_FAILED;
+  }
+  if (uiResponse != s_uiPositiveHeader) {
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Received negative response 0x%08X to connection state.",
+              uiResponse);
+    return CONNECTION_REJECTED;
+  }
+  if (!ReceiveWord(pConnection, puiReconnectID)) {
+    zt_LogCallFailed(szReconnectIDCall, site);
+    return CONNECTION_FAILED;
+  }
+  return CONNECTION_ACCEPTED;
+}
+
 static EConnectResult SendNewConnectionState(CDatagramConnection* pConnection, uint32_t* puiReconnectID) {
   if (!SendWord(pConnection, CONNECTION_STATE_NEW)) {
     zt_LogCallFailed("pConnection->SendData(&uState, sizeof(uint32_t))");
     return CONNECTION_FAILED;
   }
-  uint32_t uiResponse = 0;
-  if (!ReceiveWord(pConnection, &uiResponse)) {
-    zt_LogCallFailed(
-        "pConnection->ReceiveDataWithTimeout(&uiResponse, sizeof(uint32_t), CNetworkConnection::HANDSHAKE_TIMEOUT)");
-    return CONNECTION_FAILED;
-  }
-  if (uiResponse != s_uiPositiveHeader) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Received negative response 0x%08X to connection state.", uiResponse);
-    return CONNECTION_REJECTED;
-  }
-  if (!ReceiveWord(pConnection, puiReconnectID)) {
-    zt_LogCallFailed(
-        "pConnection->ReceiveDataWithTimeout(puiReconnectID, sizeof(uint32_t), CNetworkConnection::HANDSHAKE_TIMEOUT)");
-    return CONNECTION_FAILED;
-  }
+  const EConnectResult eAnswer = ReceiveStateAnswer(
+      pConnection, puiReconnectID,
+      "pConnection->ReceiveDataWithTimeout(puiReconnectID, sizeof(uint32_t), CNetworkConnection::HANDSHAKE_TIMEOUT)",
+      zt::LogSite());
+  if (eAnswer != CONNECTION_ACCEPTED) return eAnswer;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Received reconnect ID %d from remote", static_cast<int>(*puiReconnectID));
   return CONNECTION_ACCEPTED;
 }
@@ -213,22 +226,11 @@ static EConnectResult SendReconnectState(CDatagramConnection* pConnection, uint3
     zt_LogCallFailed("pConnection->SendData(auiState, sizeof(auiState))");
     return CONNECTION_FAILED;
   }
-  uint32_t uiResponse = 0;
-  if (!ReceiveWord(pConnection, &uiResponse)) {
-    zt_LogCallFailed(
-        "pConnection->ReceiveDataWithTimeout(&uiResponse, sizeof(uint32_t), CNetworkConnection::HANDSHAKE_TIMEOUT)");
-    return CONNECTION_FAILED;
-  }
-  if (uiResponse != s_uiPositiveHeader) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Received negative response 0x%08X to connection state.", uiResponse);
-    return CONNECTION_REJECTED;
-  }
-  if (!ReceiveWord(pConnection, puiNewReconnectID)) {
-    zt_LogCallFailed(
-        "pConnection->ReceiveDataWithTimeout(puiNewReconnectID, sizeof(uint32_t), "
-        "CNetworkConnection::HANDSHAKE_TIMEOUT)");
-    return CONNECTION_FAILED;
-  }
+  const EConnectResult eAnswer = ReceiveStateAnswer(pConnection, puiNewReconnectID,
+                                                    "pConnection->ReceiveDataWithTimeout(puiNewReconnectID, "
+                                                    "sizeof(uint32_t), CNetworkConnection::HANDSHAKE_TIMEOUT)",
+                                                    zt::LogSite());
+  if (eAnswer != CONNECTION_ACCEPTED) return eAnswer;
   if (!ReceiveWord(pConnection, puiLastDatagramIDReceivedByRemote)) {
     zt_LogCallFailed(
         "pConnection->ReceiveDataWithTimeout(puiLastDatagramIDReceivedByRemote, sizeof(uint32_t), "
