@@ -11,7 +11,7 @@
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/objects/CBlueprintObjectDef.h"
 #include "virizorave/objects/CBlueprintPropertyDef.h"
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/objects/CObjectFactory.h"
 #include "virizorave/objects/CObjectManager.h"
 #include "virizorave/objects/CZTObject.h"

@@ -17,7 +17,7 @@
 #include <concepts>
 #include <string>
 
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "ztcommon/ZTLogSources.h"
 
 template <typename T>

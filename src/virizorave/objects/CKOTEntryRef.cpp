@@ -2,7 +2,7 @@
 
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/CKVType.h"
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/objects/CKVObjectDef.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/values/CKVString.h"

@@ -9,7 +9,7 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorRestrictableInterface.h"
 #include "virizorave/core/KeltorNewValue.h"
-#include "virizorave/objects/CClassSpecTable.h"
+#include "virizorave/objects/CClassExpectationTable.h"
 #include "virizorave/objects/CKVObjectDesc.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropList.h"

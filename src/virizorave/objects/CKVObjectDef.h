@@ -23,7 +23,7 @@
 
 #include "virizorave/core/CKeltorTypeData.h"
 #include "virizorave/core/CKeltorValue.h"
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/objects/CBlueprintObjectDef.h"
 
 class CClassSpecTable;

@@ -9,7 +9,7 @@
 #include "virizorave/core/CObjectErrorHandler.h"
 #include "virizorave/modules/CModuleManager.h"
 #include "virizorave/modules/CNameSpace.h"
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/objects/CEnum.h"
 #include "virizorave/objects/CKVObjectDesc.h"
 #include "virizorave/objects/CObjectFactory.h"

@@ -12,7 +12,7 @@
 #include "virizorave/core/CKeltorRestrictableInterface.h"
 #include "virizorave/dispatch/CKeltorMessageTargetImpl.h"
 #include "virizorave/dispatch/KeltorMessages_ObjectsAndTables.h"
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/objects/CObjectManager.h"
 #include "virizorave/objects/PropData.h"
 #include "virizorave/values/CKVString.h"

@@ -24,7 +24,7 @@
 #include "virizorave/dispatch/CDispatchTargetLinkedList.h"
 #include "virizorave/dispatch/CDispatcher.h"
 #include "virizorave/modules/CModuleID.h"
-#include "virizorave/objects/CClassSpecTable.h"
+#include "virizorave/objects/CClassExpectationTable.h"
 #include "virizorave/objects/CKVObjectDef.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropList.h"

@@ -9,7 +9,7 @@
 #include "virizorave/core/CKeltorQueryInterface.h"
 #include "virizorave/core/KeltorConvertArgs.h"
 #include "virizorave/containers/CKVIndexedSet.h"
-#include "virizorave/objects/CClassSpecTable.h"
+#include "virizorave/objects/CClassExpectationTable.h"
 #include "virizorave/objects/CKVGORefBase.h"
 #include "virizorave/objects/CZTObject.h"
 #include "virizorave/objects/PropData.h"

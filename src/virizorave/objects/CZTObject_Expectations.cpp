@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "virizorave/context/CKeltorPool.h"
-#include "virizorave/objects/CClassSpecTable.h"
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectationTable.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/objects/CZTObject.h"
 #include "virizorave/objects/PropData.h"
 #include "virizorave/values/CKVFile.h"

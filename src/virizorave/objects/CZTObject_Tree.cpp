@@ -4,7 +4,7 @@
 
 #include "virizorave/containers/CKVIndexedSet.h"
 #include "virizorave/context/CKeltorPool.h"
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/objects/CObjectManager.h"
 #include "virizorave/objects/CZTObject.h"
 #include "virizorave/objects/PropData.h"

@@ -61,7 +61,7 @@ struct TNoSpec {
   static CClassSpecification* CreateClassSpec() { return nullptr; }
 };
 
-TEST(CClassRegistration, LoadUnloadLoadBuildsANewSpecification) {
+TEST(CClassRegistration, LoadUnloadLoadBuildsANewClassSpec) {
   const int nBuildsBefore = TNative::ms_nBuilds;
   CModuleClassItems items;
   ASSERT_TRUE(items.AddStandardClass<TNative>());
@@ -160,7 +160,7 @@ TEST(CClassRegistration, CommandsKeepTableOrderAndCarryTheirClassSpecOnlyWhenReg
   EXPECT_EQ(TNative::ms_pClassSpec, nullptr);
 }
 
-TEST(CClassRegistration, FailedBuildsLeaveNoSpecification) {
+TEST(CClassRegistration, FailedBuildsLeaveNoClassSpec) {
   CModuleClassItems items;
   LogCapture capture;
   EXPECT_FALSE(items.RegisterClassA<TIncomplete>());

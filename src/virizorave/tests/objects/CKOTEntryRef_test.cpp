@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "testsupport/LogCapture.h"
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/objects/CKVObjectDef.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CObjectFactory.h"

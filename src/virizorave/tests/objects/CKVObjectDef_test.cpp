@@ -12,7 +12,7 @@
 #include "testsupport/LogCapture.h"
 #include "virizorave/containers/CKVIndexedList.h"
 #include "virizorave/core/CKVType.h"
-#include "virizorave/objects/CClassSpecTable.h"
+#include "virizorave/objects/CClassExpectationTable.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropList.h"
 #include "virizorave/query/CKVKOTIndexDef.h"
@@ -483,7 +483,7 @@ TEST_F(CKVObjectDefTest, CleanupStepsUndoTheStagesInReverse) {
   EXPECT_EQ(lvB->GetPropDef(Name("b").get())->GetPropID(), 1);
 }
 
-TEST_F(CKVObjectDefTest, ClassMembersEnterTheDefinitionThroughTheSpecification) {
+TEST_F(CKVObjectDefTest, ClassMembersEnterTheDefinitionThroughTheClassSpec) {
   CKVObjectDef* lvT = m_upModule->Add(Def("T", {}));
   CClassSpecification spec(0, "CThing", "T");
   ASSERT_TRUE(spec.AddBuiltinProperty("state", [](CKeltorPool* pPool, CKeltorValue*) {

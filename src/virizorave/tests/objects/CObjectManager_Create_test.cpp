@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/objects/CObjectFactory.h"
 #include "virizorave/objects/CObjectManager.h"
 #include "virizorave/tests/objects/ObjectTestSupport.h"

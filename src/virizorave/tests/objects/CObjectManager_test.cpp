@@ -12,7 +12,7 @@
 #include "testsupport/LogCapture.h"
 #include "virizorave/core/CObjectErrorHandler.h"
 #include "virizorave/modules/CModuleManager.h"
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/objects/CEnum.h"
 #include "virizorave/objects/CKVObjectDef.h"
 #include "virizorave/objects/CObjectFactory.h"
@@ -210,7 +210,7 @@ KeltorPtr<CKVObjectDef> EnterDef(CObjectManager* pOM, const char* szType, std::o
   return lvDef;
 }
 
-TEST_F(ObjectManagerTest, DefinitionsAreFoundByTypeIDAndThroughTheClassSpecificationUntilRemoved) {
+TEST_F(ObjectManagerTest, DefinitionsAreFoundByTypeIDAndThroughTheClassSpecUntilRemoved) {
   KeltorPtr<CKVObjectDef> lvA = m_pOM->AddObjectDef();
   KeltorPtr<CKVObjectDef> lvB = m_pOM->AddObjectDef();
   ASSERT_TRUE(lvA && lvB);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/tests/objects/ObjectTestSupport.h"
 #include "virizorave/values/CKVColor.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/tests/objects/ObjectTestSupport.h"
 #include "virizorave/values/CKVFile.h"
 
@@ -67,7 +67,7 @@ TEST_F(ExpectationTest, ExpectedIndicesResolveThroughTheClassTable) {
   EXPECT_EQ(capture.Texts(), Lines{});
 }
 
-TEST_F(ExpectationTest, ADerivedTypeReachesItsBaseClassPropertiesWithTheBaseSpecification) {
+TEST_F(ExpectationTest, ADerivedTypeReachesItsBaseClassPropertiesWithTheBaseClassSpec) {
   CClassSpecification heroSpec(1, "CHero", "Hero");
   ASSERT_TRUE(heroSpec.AddExpectedProperty(0, "level", PT_INT));
   heroSpec.SetSuperType(&m_unitSpec);

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "virizorave/containers/CKVIndexedSet.h"
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/tests/objects/ObjectTestSupport.h"
 
 namespace zt::test {

@@ -370,7 +370,7 @@ class ExpectationFixture : public ObjectFixture {
     m_vecSpecClassIDs.clear();
   }
 
-  // The definition szType of the specification's native class (entered once per class), derived
+  // The definition szType of pSpec's native class (entered once per class), derived
   // from szSuper when given; supers are made first.
   CKVObjectDef* DefOfClass(const char* szType, const std::vector<PropSpec>& vecProps, CClassSpecification* pSpec,
                            const char* szSuper = nullptr) {

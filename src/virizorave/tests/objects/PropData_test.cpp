@@ -7,7 +7,7 @@
 
 #include "virizorave/containers/CKVIndexedSetForProperty.h"
 #include "virizorave/containers/CKVMap.h"
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/tests/objects/ObjectTestSupport.h"
 
 namespace zt::test {

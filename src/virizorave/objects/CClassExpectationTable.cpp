@@ -1,6 +1,6 @@
-#include "virizorave/objects/CClassSpecTable.h"
+#include "virizorave/objects/CClassExpectationTable.h"
 
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/objects/CKVObjectDef.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"

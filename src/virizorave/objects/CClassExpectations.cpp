@@ -1,4 +1,4 @@
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 
 #include <iterator>
 

@@ -3,7 +3,7 @@
 // and queries it expects every implementing object definition to have (each at a fixed expected
 // index its native code reads them by), and the members it adds to the definition itself.
 //
-// A class's builder fills one specification per process, line by line like a table:
+// A class's builder fills one class spec per process, line by line like a table:
 //
 //   enum { EP_NAME, EP_CHILDREN, EM_RUN, NUM_EXPECTED };
 //   CClassSpecification* CRunnable::CreateClassSpec() {

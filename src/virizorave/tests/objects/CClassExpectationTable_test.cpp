@@ -1,7 +1,7 @@
 // Class tables: how a table maps a native class's expected indices to property IDs, and how
 // definitions build, share and drop them for the native classes they implement. The definitions
 // live in the pool's object manager, whose factories answer with the test's class specs.
-#include "virizorave/objects/CClassSpecTable.h"
+#include "virizorave/objects/CClassExpectationTable.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "testsupport/LogCapture.h"
-#include "virizorave/objects/CClassSpecification.h"
+#include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/objects/CKVObjectDef.h"
 #include "virizorave/objects/CObjectFactory.h"
 #include "virizorave/objects/CObjectManager.h"

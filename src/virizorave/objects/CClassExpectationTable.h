@@ -1,5 +1,5 @@
 // CClassSpecTable: joins a native class to one object definition that implements it. For every
-// expected index of the class specification it holds the property ID the definition gives that
+// expected index of the class spec it holds the property ID the definition gives that
 // property, so native code reads its properties by index without a name look-up:
 //
 //   CClassSpecTable table;

@@ -1,5 +1,5 @@
-// Class specifications: expected indices, type codes, members and the per-pool binding.
-#include "virizorave/objects/CClassSpecification.h"
+// Class specs: expected indices, type codes, members and the per-pool binding.
+#include "virizorave/objects/CClassExpectations.h"
 
 #include <gtest/gtest.h>
 
