@@ -1,84 +1,31 @@
 // CKVQueryExpr_Or ("QueryExpr_Or"): the logical disjunction "a OR b" (also written "||"), and its
 // live instance ("QueryExprInst_Or"). The right side runs only while the left side is false, both
-// once and live: a true left side costs the right side's data nothing. The result is the pool's
-// shared true or false. Chains nest to the left: "a OR b OR c" is Or(Or(a, b), c).
+// once and live: a true left side costs the right side's data nothing.
+// Chains nest to the left: "a OR b OR c" is Or(Or(a, b), c).
 //
 //   KeltorPtr<CKVQueryExpr_Or> kvOr = CKVQueryExpr_Or::Create(rContext, kvIsOwner.get(), kvIsAdmin.get());
 #pragma once
 
-#include "virizorave/query/CKVQueryExpr.h"
+#include "virizorave/query/CKVQueryExprJunction.h"
 
-class CKVQueryExpr_Or : public CTmplTypedValue<CKVQueryExpr_Or, CKVQueryExpr> {
+class CKVQueryExpr_Or : public CTmplTypedValue<CKVQueryExpr_Or, CKVQueryExprJunction> {
  public:
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVQueryExpr_Or> Create(const CParseContext& rParseContext, CKVQueryExpr* kvLeftExpr,
                                            CKVQueryExpr* kvRightExpr);
 
-  CKVQueryExpr* GetLeftExpr() const { return m_kvLeftExpr.get(); }
-  CKVQueryExpr* GetRightExpr() const { return m_kvRightExpr.get(); }
-
-  bool GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>& rListChildren) override;
-  // A literal true on either side folds to a literal true; a literal false gives way to the other
-  // side only when that side analyses as a bool, so folding never changes the result's type. A
-  // literal that does not convert to a bool is logged and the node stays.
-  KeltorPtr<CKVQueryExpr> OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* kvSelf,
-                                             CKeltorValue* kvVarNameSpace) override;
-  // The bool type, whatever the operands.
-  KeltorValuePtr AnalyzeResult(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) override;
-  // "left OR right" in every form.
-  bool ToRawExprString(CZTString& rStrExpr, int32_t eType) override;
-  KeltorValuePtr Evaluate(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) override;
-  bool GetTreeLabel(CZTString& rStrLabel) override;
+  const CJunctionForm& GetForm() const override;
   KeltorPtr<CKVQueryExprInst> CreateInstance(CKeltorValue* kvQueryTarget, int32_t nTargetIndex, CKeltorValue* kvSelf,
                                              CKeltorValue* kvVarNameSpace) override;
-  void GetShape(CQueryExprShape& rShape) override { rShape = CQueryExprShape(); }
-  void DestroyValue() override;
-
- private:
-  // True when the expression's analysed result is a bool.
-  bool AnalyzesAsBool(CKVQueryExpr* kvExpr, CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace);
-  KeltorPtr<CKVQueryExpr> FoldTo(KeltorPtr<CKVQueryExpr> kvResult);
-  KeltorPtr<CKVQueryExpr> FoldToTrue();
-
-  KeltorPtr<CKVQueryExpr> m_kvLeftExpr;
-  KeltorPtr<CKVQueryExpr> m_kvRightExpr;
+  void GetShape(CQueryExprShape& rShape) override;
 };
 
-// States: no left value (output unset, right not running); left true (output true, right not
-// running); left false (right running, output = the right side's bool once it has delivered).
-// Stopping clears the left value, which stops the right side and clears the output.
-class CKVQueryExprInst_Or : public CTmplTypedValue<CKVQueryExprInst_Or, CKVQueryExprInst> {
+class CKVQueryExprInst_Or : public CTmplTypedValue<CKVQueryExprInst_Or, CKVQueryExprJunctionInst> {
  public:
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVQueryExprInst_Or> Create(CKeltorPool* pPool, CKVQueryExpr_Or* kvExpr,
                                                CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
                                                CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace);
-
-  // Starts the left side only.
-  bool StartUpdatingQueryTarget() override;
-  bool StopUpdatingQueryTarget() override;
-  CKeltorValue* GetChildValue(int32_t nChildIndex) override;
-  // A value that does not convert to a bool counts as false.
-  bool SetChildValue(int32_t nChildIndex, CKeltorValue* kvValue) override;
-  bool ClearChildValue(int32_t nChildIndex) override;
-  void WalkQueryTreeChildren(CQueryTreeWalker& rWalker) override;
-  KeltorPtr<CKVQueryExpr> GetExpr() const override;
-  void DestroyValue() override;
-
-  bool InitLeftResult(CKeltorValue* kvValue, bool bResult);
-  bool ChangeLeftResult(CKeltorValue* kvValue, bool bResult);
-  bool ClearLeftResult();
-
- private:
-  bool StartRight();
-  bool StopRight();
-
-  CKVQueryExpr_Or* m_kvExpr = nullptr;
-  KeltorPtr<CKVQueryExprInst> m_kvLeftInst;
-  KeltorPtr<CKVQueryExprInst> m_kvRightInst;
-  KeltorPtr<CKeltorValue> m_kvLeftValue;
-  KeltorPtr<CKeltorValue> m_kvRightValue;
-  bool m_bLeftResult = false;
 };
