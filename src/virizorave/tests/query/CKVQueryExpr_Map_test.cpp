@@ -255,6 +255,19 @@ TEST_F(MapExprTest, AStopWithdrawsEverythingAndEndsEveryChild) {
   EXPECT_TRUE(capture.Texts().empty()) << ::testing::PrintToString(capture.Texts());
 }
 
+TEST_F(MapExprTest, TheTreeDumpShowsTheInputThenEachChildWithTheLastMarked) {
+  Make(Set({1, 2}), Source("s", Int(9)));
+  ASSERT_TRUE(Start());
+  TTreeLines lines;
+  m_lvMap->WalkQueryTree(lines, m_lvInst.get(), m_lvSelf.get(), m_lvNames.get(), "root", 0);
+  ASSERT_EQ(lines.m_vecLines.size(), 4u) << ::testing::PrintToString(lines.m_vecLines);
+  EXPECT_NE(lines.m_vecLines[0].find(" | test.kmd(3:7) | map(?{x: s}, in)"), std::string::npos);
+  EXPECT_EQ(lines.m_vecLines[1].rfind("  input source = ", 0), 0u) << lines.m_vecLines[1];
+  EXPECT_NE(lines.m_vecLines[1].find(" [0] | in"), std::string::npos) << lines.m_vecLines[1];
+  EXPECT_EQ(lines.m_vecLines[2], "  child 0 source = [int 9] [0] | s");
+  EXPECT_EQ(lines.m_vecLines[3], "  child 1 source = [int 9] [2] | s");
+}
+
 // ---- Through a proxy the producer writes into
 
 TEST_F(MapExprTest, AProducersReservedIndicesPassThroughToTheOutput) {
