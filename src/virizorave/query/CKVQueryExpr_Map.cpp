@@ -332,7 +332,10 @@ bool CKVQueryExprInst_Map::SetChildValue(int32_t nChildIndex, CKeltorValue* kvVa
 
 // L2a
 bool CKVQueryExprInst_Map::InitOutputProxy(CKeltorValue* kvValue) {
-  if (!KV_CHECK_HANDED_IN(kvValue)) return false;
+  if (!kvValue) {
+    LogCheck("Handed in NULL %s to %s", "kvInput");
+    return false;
+  }
   if (!KV_CHECK_AS(m_kvInputValue == nullptr, "m_kvInputValue == 0")) return false;
   if (!KV_CHECK_AS(m_kvOutputProxy == nullptr, "m_kvOutputProxy == 0")) return false;
   if (!KV_CHECK_AS(m_kvBridge == nullptr, "m_kvBridge == 0")) return false;
