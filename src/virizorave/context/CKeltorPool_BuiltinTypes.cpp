@@ -85,6 +85,10 @@
 #include "virizorave/values/CKVVec3D.h"
 // Property references and the query targets that feed property slots.
 #include "virizorave/query/CKVQueryExpr_PropRef.h"
+// Subscript, object description and map nodes.
+#include "virizorave/query/CKVQueryExpr_Map.h"
+#include "virizorave/query/CKVQueryExpr_ObjectDesc.h"
+#include "virizorave/query/CKVQueryExpr_Subscript.h"
 #include "virizorave/query/CKVQueryTargetForPropBase.h"
 #include "virizorave/query/CKVQueryTargetForPropSingle.h"
 #include "virizorave/query/CKVQueryTargetForPropVar.h"
@@ -194,7 +198,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVLinkedList),
     KELTOR_CLASS_ROW(CKVLinkedListItem),
     KELTOR_CLASS_ROW(CKVMap),
-    Reserved("CKVMapChildData", "MapChildData"),
+    KELTOR_CLASS_ROW(CKVMapChildData),
     Reserved("CKVModule", "Module", &CKVPropList::GetStaticTypeData),
     Reserved("CKVModuleRef", "ModuleRef"),
     KELTOR_CLASS_ROW(CKVNotImplemented),
@@ -218,13 +222,13 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryExprInst_KOTFilter", "QueryExprInst_KOTFilter", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_KOTFind", "QueryExprInst_KOTFind", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Let", "QueryExprInst_Let", &CKVQueryExprInst::GetStaticTypeData),
-    Reserved("CKVQueryExprInst_Map", "QueryExprInst_Map", &CKVQueryExprInst::GetStaticTypeData),
-    Reserved("CKVQueryExprInst_ObjectDesc", "QueryExprInst_ObjectDesc", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_Map),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_ObjectDesc),
     KELTOR_CLASS_ROW(CKVQueryExprInst_Or),
     Reserved("CKVQueryExprInst_PropPath", "QueryExprInst_PropPath", &CKVQueryExprInst::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVQueryExprInst_PropRef),
     Reserved("CKVQueryExprInst_Sort", "QueryExprInst_Sort", &CKVQueryExprInst::GetStaticTypeData),
-    Reserved("CKVQueryExprInst_Subscript", "QueryExprInst_Subscript", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_Subscript),
     Reserved("CKVQueryExprInst_Switch", "QueryExprInst_Switch", &CKVQueryExprInst::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVQueryExprInst_UnaryOp),
     KELTOR_CLASS_ROW(CKVQueryExprInst_Variable),
@@ -238,14 +242,14 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryExpr_KOTFind", "QueryExpr_KOTFind", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_Let", "QueryExpr_Let", &CKVQueryExpr::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVQueryExpr_Literal),
-    Reserved("CKVQueryExpr_Map", "QueryExpr_Map", &CKVQueryExpr::GetStaticTypeData),
-    Reserved("CKVQueryExpr_ObjectDesc", "QueryExpr_ObjectDesc", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_Map),
+    KELTOR_CLASS_ROW(CKVQueryExpr_ObjectDesc),
     KELTOR_CLASS_ROW(CKVQueryExpr_Or),
     Reserved("CKVQueryExpr_PropPath", "QueryExpr_PropPath", &CKVQueryExpr::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVQueryExpr_PropRef),
     KELTOR_CLASS_ROW(CKVQueryExpr_Self),
     Reserved("CKVQueryExpr_Sort", "QueryExpr_Sort", &CKVQueryExpr::GetStaticTypeData),
-    Reserved("CKVQueryExpr_Subscript", "QueryExpr_Subscript", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_Subscript),
     Reserved("CKVQueryExpr_Switch", "QueryExpr_Switch", &CKVQueryExpr::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVQueryExpr_UnaryOp),
     KELTOR_CLASS_ROW(CKVQueryExpr_Variable),
