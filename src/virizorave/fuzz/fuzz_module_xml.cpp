@@ -1,6 +1,7 @@
 // Module description files and other engine documents are outside input: whatever their bytes,
 // the document parser and the description's element parsers must answer, never crash, and give
 // the same answer however the bytes are split into pieces. The first byte picks the piece size.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 #include "virizorave/modules/CKeltorXMLEltParse_WellFormed.h"
 #include "virizorave/modules/CModuleDesc.h"

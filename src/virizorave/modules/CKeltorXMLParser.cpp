@@ -28,7 +28,8 @@ CKeltorXMLParser::~CKeltorXMLParser() {
 bool CKeltorXMLParser::ParseFile(CKVString* kvStrFilename) {
   if (!ZT_CHECK_NOT_NULL(m_pPool)) return false;
   if (!ZT_CHECK_HANDED_IN(kvStrFilename)) return false;
-  const std::filesystem::path pathFile(std::string(kvStrFilename->CStr(), static_cast<std::size_t>(kvStrFilename->GetLength())));
+  const std::filesystem::path pathFile(
+      std::string(kvStrFilename->CStr(), static_cast<std::size_t>(kvStrFilename->GetLength())));
   m_kvStrBaseDir = m_pPool->GetString(pathFile.parent_path().string().c_str());
   if (!m_kvStrBaseDir) {
     zt_LogCreationFailed("m_kvStrBaseDir");

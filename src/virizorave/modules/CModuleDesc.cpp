@@ -2,9 +2,9 @@
 
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/modules/CKeltorXMLParser.h"
+#include "virizorave/modules/CModuleItems.h"
 #include "virizorave/modules/CXMLEltParse_DocModule.h"
 #include "virizorave/modules/ContentPath.h"
-#include "virizorave/modules/CModuleItems.h"
 #include "ztcommon/ZTLogSources.h"
 
 CModuleDesc::CModuleDesc(const CModuleRef& rModuleRef, const CZTString& strDirectory)

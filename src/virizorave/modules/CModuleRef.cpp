@@ -45,18 +45,10 @@ bool CModuleRef::FromString(CKeltorPool* pPool, const char* szRef, CModuleRef& r
   }
   auto intern = [pPool](std::string_view svPart) { return pPool->GetString(std::string(svPart).c_str()); };
   switch (vecParts.size()) {
-    case 1:
-      rRef = CModuleRef(intern(vecParts[0]));
-      return true;
-    case 2:
-      rRef = CModuleRef(intern(vecParts[0]), intern(vecParts[1]));
-      return true;
-    case 4:
-      rRef = CModuleRef(intern(vecParts[1]), intern(vecParts[2]));
-      return true;
-    default:
-      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Invalid module ref string '%s'", szRef);
-      return false;
+    case 1: rRef = CModuleRef(intern(vecParts[0])); return true;
+    case 2: rRef = CModuleRef(intern(vecParts[0]), intern(vecParts[1])); return true;
+    case 4: rRef = CModuleRef(intern(vecParts[1]), intern(vecParts[2])); return true;
+    default: ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Invalid module ref string '%s'", szRef); return false;
   }
 }
 

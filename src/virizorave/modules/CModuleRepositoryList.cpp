@@ -5,9 +5,7 @@
 
 namespace {
 
-const char* FullNameOf(const CModuleRef& rRef) {
-  return rRef.GetFullNameCStr() ? rRef.GetFullNameCStr() : "";
-}
+const char* FullNameOf(const CModuleRef& rRef) { return rRef.GetFullNameCStr() ? rRef.GetFullNameCStr() : ""; }
 
 bool IsPresent(const zt::IntrusivePtr<CModuleRepository>& spRepo, const zt::LogSite& site = zt::LogSite()) {
   if (spRepo) return true;

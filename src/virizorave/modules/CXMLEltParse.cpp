@@ -23,9 +23,7 @@ bool CheckHasMoreAttributes(const char** arrAttr, const zt::LogSite& site) {
 }  // namespace
 
 CKeltorPool* CXMLEltParse::GetPool() const { return m_pXMLParser ? m_pXMLParser->GetPool() : nullptr; }
-CKVString* CXMLEltParse::GetResourceName() const {
-  return m_pXMLParser ? m_pXMLParser->GetResourceName() : nullptr;
-}
+CKVString* CXMLEltParse::GetResourceName() const { return m_pXMLParser ? m_pXMLParser->GetResourceName() : nullptr; }
 CKVString* CXMLEltParse::GetBaseDir() const { return m_pXMLParser ? m_pXMLParser->GetBaseDir() : nullptr; }
 
 bool CXMLEltParse::HandleStart(const char** /*arrAttributes*/) { return true; }
@@ -71,14 +69,14 @@ bool CXMLEltParse::MatchAttr_BoolDefaultFalse(const char** arrAttr, const char* 
   rbValue = std::strcmp(arrAttr[1], "true") == 0;
   if (!rbValue) {
     ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, kMatchBoolSite,
-              "<%s> had invalid value '%s' for attribute '%s'.  'true' is the only valid value.",
-              m_strEltName.c_str(), arrAttr[1], arrAttr[0]);
+              "<%s> had invalid value '%s' for attribute '%s'.  'true' is the only valid value.", m_strEltName.c_str(),
+              arrAttr[1], arrAttr[0]);
   }
   return true;
 }
 
 bool CXMLEltParse::RefuseUnknownAttribute(const char** arrAttr, const zt::LogSite& site) const {
   ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Unknown attribute %s for element <%s>",
-         HasMoreAttributes(arrAttr) ? arrAttr[0] : "", m_strEltName.c_str());
+            HasMoreAttributes(arrAttr) ? arrAttr[0] : "", m_strEltName.c_str());
   return false;
 }

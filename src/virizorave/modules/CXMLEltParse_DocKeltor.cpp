@@ -6,7 +6,7 @@
 #include "ztcommon/ZTLogSources.h"
 
 std::shared_ptr<CXMLEltParse_DocKeltor> CXMLEltParse_DocKeltor::Create(CNameSpace* pNameSpace,
-                                                                     bool bSkipObjectInstances) {
+                                                                       bool bSkipObjectInstances) {
   if (!ZT_CHECK_HANDED_IN(pNameSpace)) return nullptr;
   return std::make_shared<CXMLEltParse_DocKeltor>(pNameSpace, bSkipObjectInstances);
 }

@@ -46,8 +46,7 @@ class CXMLEltParse_keltorModule : public CXMLEltParse_ModuleRoot {
 
 class CXMLEltParse_keltorBaseModule : public CXMLEltParse_ModuleRoot {
  public:
-  CXMLEltParse_keltorBaseModule(std::shared_ptr<CXMLEltParse> spParentParser,
-                                std::shared_ptr<CModuleDesc> spModuleDesc)
+  CXMLEltParse_keltorBaseModule(std::shared_ptr<CXMLEltParse> spParentParser, std::shared_ptr<CModuleDesc> spModuleDesc)
       : CXMLEltParse_ModuleRoot("keltorBaseModule", std::move(spParentParser), std::move(spModuleDesc)) {}
   static std::shared_ptr<CXMLEltParse_keltorBaseModule> Create(std::shared_ptr<CXMLEltParse> spParentParser,
                                                                std::shared_ptr<CModuleDesc> spModuleDesc);

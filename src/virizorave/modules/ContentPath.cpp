@@ -62,8 +62,8 @@ bool IsWithin(const fs::path& pathInside, const fs::path& pathRoot) {
   return true;
 }
 
-bool ResolvePath(const fs::path& pathDir, std::string_view svRelative, const fs::path& pathRoot,
-                 fs::path& rPathResult, const zt::LogSite& site) {
+bool ResolvePath(const fs::path& pathDir, std::string_view svRelative, const fs::path& pathRoot, fs::path& rPathResult,
+                 const zt::LogSite& site) {
   const std::string strName = NormaliseSeparators(svRelative);
   if (strName.empty() || strName.front() == '/' || strName.find('\0') != std::string::npos) return false;
   const std::vector<std::string> vecComponents = SplitComponents(strName);
@@ -99,8 +99,8 @@ bool ResolvePath(const fs::path& pathDir, std::string_view svRelative, const fs:
     pathCur = pathFound;
   }
   if (!IsWithin(pathCur, pathRoot)) {
-    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Content path '%s' leads out of '%s'",
-              pathCur.string().c_str(), pathRoot.string().c_str());
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Content path '%s' leads out of '%s'", pathCur.string().c_str(),
+              pathRoot.string().c_str());
     return false;
   }
   rPathResult = pathCur;

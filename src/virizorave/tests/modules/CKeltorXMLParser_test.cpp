@@ -15,6 +15,8 @@
 #include "virizorave/modules/CKeltorXMLEltParse_WellFormed.h"
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/modules/CXMLEltParse_DocKeltor.h"
+#include "virizorave/modules/CXMLEltParse_DocKeltorObjects.h"
+#include "virizorave/modules/CXMLEltParse_keltor.h"
 #include "virizorave/testing/XMLParseDriver.h"
 #include "virizorave/tests/ValueTestSupport.h"
 
@@ -31,7 +33,8 @@ class TXMLRecorderElt : public CXMLEltParse {
       : CXMLEltParse(szName, std::move(spParent)), m_pLog(pLog) {}
   bool HandleStart(const char** arrAttributes) override {
     std::string str = "start " + GetEltName().ToStd();
-    for (; HasMoreAttributes(arrAttributes); arrAttributes += 2) str += std::string(" ") + arrAttributes[0] + "=" + arrAttributes[1];
+    for (; HasMoreAttributes(arrAttributes); arrAttributes += 2)
+      str += std::string(" ") + arrAttributes[0] + "=" + arrAttributes[1];
     m_pLog->push_back(str);
     return GetEltName() != "badstart";
   }
@@ -89,10 +92,9 @@ TEST_F(XMLParserTest, AForeignRootIsRefusedAndAbortsTheDocumentHoweverItIsFed) {
     LogCapture capture;
     CKeltorXMLParser objParser(m_pPool, CXMLEltParse_DocKeltor::Create(&objNameSpace, false));
     EXPECT_FALSE(FeedXMLDocument(objParser, m_pPool, "scripts.xml", strDoc, nPiece));
-    EXPECT_EQ(VirizoraveErrors(capture),
-              (Texts{"Virizorave: <foo> is not a valid top level element",
-                     "Virizorave: <foo> is not valid at the top level of a document.",
-                     "Virizorave: scripts.xml(2:11) - 35 - parsing aborted"}));
+    EXPECT_EQ(VirizoraveErrors(capture), (Texts{"Virizorave: <foo> is not a valid top level element",
+                                                "Virizorave: <foo> is not valid at the top level of a document.",
+                                                "Virizorave: scripts.xml(2:11) - 35 - parsing aborted"}));
     EXPECT_EQ(capture.Records()[0].strFunction, "CXMLEltParse_DocKeltor::HandleChildElement");
     EXPECT_EQ(capture.Records()[1].strFunction, "CKeltorXMLParser::PushElement");
     EXPECT_EQ(capture.Records()[2].strFunction, "CKeltorXMLParser::ParseLastBuffer");
@@ -226,6 +228,57 @@ TEST_F(XMLParserTest, MatchersCompareExactlyAndOnlyTrueSetsAFlag) {
   capture.Clear();
   EXPECT_FALSE(CXMLEltParse::MatchAttr(arrAttr + 6, "default"));
   EXPECT_EQ(capture.Texts(), Texts{"HasMoreAttributes(arrAttr) is false"});
+}
+
+}  // namespace
+}  // namespace zt::test
+
+namespace zt::test {
+namespace {
+
+// ---- document roots ----
+
+std::shared_ptr<CXMLEltParse> MakeWellFormedObjectsRoot(CKeltorValue*, std::shared_ptr<CXMLEltParse> spParent,
+                                                        CNameSpace*) {
+  return CKeltorXMLEltParse_WellFormed::Create(std::move(spParent), "keltor");
+}
+
+TEST_F(XMLParserTest, ASavedObjectsDocumentMustHaveTheRootKeltor) {
+  CNameSpace objNameSpace(m_pPool, 0, "t:n");
+  KeltorPtr<CKeltorValue> lvObjects = m_pPool->GetString("stands in for the result container");
+  LogCapture capture;
+  EXPECT_EQ(CXMLEltParse_DocKeltorObjects::Create(&objNameSpace, nullptr), nullptr);
+  EXPECT_EQ(CXMLEltParse_DocKeltorObjects::Create(nullptr, lvObjects), nullptr);
+  EXPECT_EQ(capture.Texts(), (Texts{"Handed in NULL spVecObjects", "Handed in NULL pNameSpace"}));
+
+  capture.Clear();
+  CKeltorXMLParser objForeign(m_pPool, CXMLEltParse_DocKeltorObjects::Create(&objNameSpace, lvObjects));
+  EXPECT_FALSE(FeedXMLDocument(objForeign, m_pPool, "saved.xml", "<objects/>", 64));
+  EXPECT_EQ(VirizoraveErrors(capture), (Texts{"Virizorave: <objects> is not a valid top level element",
+                                              "Virizorave: <objects> is not valid at the top level of a document.",
+                                              "Virizorave: saved.xml(1:10) - 35 - parsing aborted"}));
+
+  CXMLEltParse_DocKeltorObjects::SetRootParserFactory(&MakeWellFormedObjectsRoot);
+  capture.Clear();
+  CKeltorXMLParser objParser(m_pPool, CXMLEltParse_DocKeltorObjects::Create(&objNameSpace, lvObjects));
+  EXPECT_TRUE(
+      FeedXMLDocument(objParser, m_pPool, "saved.xml", " \n <keltor><object a=\"1\">x<p/></object></keltor>\n", 5));
+  EXPECT_TRUE(capture.Texts().empty());
+  CXMLEltParse_DocKeltorObjects::SetRootParserFactory(nullptr);
+}
+
+TEST_F(XMLParserTest, AScriptDocumentRootCarriesTheSkipSwitchToItsParser) {
+  CNameSpace objNameSpace(m_pPool, 0, "t:n");
+  auto spDoc = CXMLEltParse_DocKeltor::Create(&objNameSpace, true);
+  std::shared_ptr<CXMLEltParse> spRoot = spDoc->HandleChildElement("keltor");
+  auto spKeltor = std::dynamic_pointer_cast<CXMLEltParse_keltor>(spRoot);
+  ASSERT_NE(spKeltor, nullptr);
+  EXPECT_TRUE(spKeltor->GetSkipObjectInstances());
+  EXPECT_EQ(spKeltor->GetEltName(), "keltor");
+  EXPECT_EQ(spKeltor->GetParent(), spDoc);
+  LogCapture capture;
+  EXPECT_EQ(CXMLEltParse_DocKeltor::Create(nullptr, false), nullptr);
+  EXPECT_EQ(capture.Texts(), Texts{"Handed in NULL pNameSpace"});
 }
 
 }  // namespace

@@ -82,12 +82,13 @@ TEST_F(ModuleDescLoadTest, AMinimalDescriptionFillsOnlyTheVersion) {
 
 TEST_F(ModuleDescLoadTest, EveryAttributeOfAModuleIsTaken) {
   Touch("a.xml");
-  auto spDesc = Load("t:n",
-                     Kmd("owner=\"\" version=\"anything\" type=\"t\" name=\"n\" keltorVersion=\"2.5\" runnable=\"Game\" "
-                         "dll=\"keltor-media-2_15.dll\" savePotential=\"WHOLE_MODULE\"",
-                         "<import module=\"t:a\" default=\"true\" as=\"A\"/><import module=\"core\" as=\"\"/>"
-                         "<include>a.xml</include>"),
-                     true);
+  auto spDesc =
+      Load("t:n",
+           Kmd("owner=\"\" version=\"anything\" type=\"t\" name=\"n\" keltorVersion=\"2.5\" runnable=\"Game\" "
+               "dll=\"keltor-media-2_15.dll\" savePotential=\"WHOLE_MODULE\"",
+               "<import module=\"t:a\" default=\"true\" as=\"A\"/><import module=\"core\" as=\"\"/>"
+               "<include>a.xml</include>"),
+           true);
   EXPECT_EQ(spDesc->GetRunnableName(), "Game");
   EXPECT_EQ(spDesc->GetDLLName(), "keltor-media-2_15.dll");
   EXPECT_EQ(spDesc->GetSavePotential(), WHOLE_MODULE);
@@ -113,16 +114,19 @@ TEST_F(ModuleDescLoadTest, EachRefusalLogsItsLineAndFailsTheLoadWithFailCode2) {
   const std::vector<Case> cases = {
       {"another module", Kmd("type=\"t\" name=\"n\" keltorVersion=\"3.0\""),
        "While loading module t:m, got description of module t:n instead"},
-      {"no version", Kmd("type=\"t\" name=\"m\""), "Missing required attribute 'keltorVersion' in element <keltorModule>"},
+      {"no version", Kmd("type=\"t\" name=\"m\""),
+       "Missing required attribute 'keltorVersion' in element <keltorModule>"},
       {"empty version", Kmd("type=\"t\" name=\"m\" keltorVersion=\"\""),
        "Missing required attribute 'keltorVersion' in element <keltorModule>"},
-      {"no type", Kmd("name=\"m\" keltorVersion=\"3.0\""), "Missing required attribute 'type' in element <keltorModule>"},
+      {"no type", Kmd("name=\"m\" keltorVersion=\"3.0\""),
+       "Missing required attribute 'type' in element <keltorModule>"},
       {"unknown attribute", Kmd("type=\"t\" name=\"m\" keltorVersion=\"3.0\" colour=\"red\""),
        "Unknown attribute colour for element <keltorModule>"},
       {"lower-case potential", Kmd("type=\"t\" name=\"m\" keltorVersion=\"3.0\" savePotential=\"objects_only\""),
        "Invalid value 'objects_only' for attribute 'savePotential' in element <keltorModule>"},
       {"foreign root", "<keltor/>", "<keltor> is not a valid top level element"},
-      {"import default false", Kmd("type=\"t\" name=\"m\" keltorVersion=\"3.0\"", "<import module=\"t:a\" default=\"false\"/>"),
+      {"import default false",
+       Kmd("type=\"t\" name=\"m\" keltorVersion=\"3.0\"", "<import module=\"t:a\" default=\"false\"/>"),
        "<import> had invalid value 'false' for attribute 'default'.  'true' is the only valid value."},
       {"import without module", Kmd("type=\"t\" name=\"m\" keltorVersion=\"3.0\"", "<import as=\"x\"/>"),
        "<import> missing required attribute 'module'."},
@@ -134,7 +138,8 @@ TEST_F(ModuleDescLoadTest, EachRefusalLogsItsLineAndFailsTheLoadWithFailCode2) {
        "Some attributes specified for <include> that takes no attributes."},
       {"unknown child", Kmd("type=\"t\" name=\"m\" keltorVersion=\"3.0\"", "<object/>"),
        "<object> is not a valid child of <keltorModule>"},
-      {"module inside a base module", "<keltorBaseModule name=\"t:m\" keltorVersion=\"3.0\"><keltorModule/></keltorBaseModule>",
+      {"module inside a base module",
+       "<keltorBaseModule name=\"t:m\" keltorVersion=\"3.0\"><keltorModule/></keltorBaseModule>",
        "<keltorModule> is not a valid child of <keltorBaseModule>"},
       {"base module without version", "<keltorBaseModule name=\"t:m\"/>",
        "<keltorBaseModule> missing required attribute 'keltorVersion'."},
@@ -201,7 +206,7 @@ TEST_F(ModuleDescLoadTest, IncludedNamesStayInsideTheModuleDirectory) {
   fs::create_directory(m_dir / "sub");
   Touch("sub/c.xml");
   const std::string strBase = "type=\"t\" name=\"n\" keltorVersion=\"3.0\"";
-  const std::vector<std::string> vecNames = {"../x", (outside / "x").string(), "..", "sub/c.xml", "sub\\c.xml",
+  const std::vector<std::string> vecNames = {"../x",    (outside / "x").string(), "..", "sub/c.xml", "sub\\c.xml",
                                              "link.xml"};
   for (const std::string& strName : vecNames) {
     SCOPED_TRACE(strName);

@@ -70,9 +70,9 @@ TEST_F(ModuleRefTest, MissingArgumentsAreReportedAndRefused) {
   EXPECT_EQ(CModuleRef::CreateFullyQualifiedName(m_pPool->GetString("t").get(), nullptr), nullptr);
   EXPECT_EQ(objRef.GetCurModuleID(nullptr), -1);
   EXPECT_FALSE(objRef.ApplyStream(nullptr));
-  EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"Handed in NULL pPool", "Handed in NULL lvStrModuleName",
-                                                       "Handed in NULL lvStrName", "Handed in NULL pPool",
-                                                       "Handed in NULL pStream"}));
+  EXPECT_EQ(capture.Texts(),
+            (std::vector<std::string>{"Handed in NULL pPool", "Handed in NULL lvStrModuleName",
+                                      "Handed in NULL lvStrName", "Handed in NULL pPool", "Handed in NULL pStream"}));
   EXPECT_TRUE(objRef.IsEmpty());
 }
 
