@@ -115,6 +115,11 @@ TEST_F(ModuleRepositoryTest, TypesAndNamesThatAreNoSingleFolderNameAreRefused) {
   EXPECT_FALSE(spRoot->ContainsModule(Ref("L:out")));
   EXPECT_TRUE(capture.Contains("Module directory '" + (m_root / "L" / "out").string() + "' leads out of repository '" +
                                m_root.Path().string() + "'"));
+  // Asked to load it all the same, the description file is not read through the link.
+  EXPECT_EQ(spRoot->LoadModuleDesc(m_pPool, Ref("L:out")), nullptr);
+  EXPECT_TRUE(capture.Contains("Content path '" + (m_root / "L" / "out" / "module.kmd").string() + "' leads out of '" +
+                               m_root.Path().string() + "'"));
+  EXPECT_FALSE(capture.Contains("While loading module L:out, got description of module ..:x instead"));
   EXPECT_TRUE(spRoot->ContainsModule(Ref("T:N")));
 }
 
