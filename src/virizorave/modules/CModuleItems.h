@@ -6,6 +6,11 @@
 
 #include "ztcommon/CZTString.h"
 
+// -- module description binding --
+#include <atomic>
+#include <cstdint>
+// -- end module description binding --
+
 class CModuleItems {
  public:
   CModuleItems() = default;
@@ -14,6 +19,17 @@ class CModuleItems {
   CModuleItems& operator=(const CModuleItems&) = delete;
 
   virtual CZTString GetLibraryName() const = 0;
+
+  // -- module description binding: each description that binds the items holds one reference.
+  // Seam: filling the items for the first holder and emptying them after the last belong to the
+  // module items' owner; until then the count is all there is. --
+  int32_t AddRef() { return m_nDescRefs.fetch_add(1, std::memory_order_acq_rel) + 1; }
+  int32_t Release() { return m_nDescRefs.fetch_sub(1, std::memory_order_acq_rel) - 1; }
+  int32_t GetRefCount() const { return m_nDescRefs.load(std::memory_order_acquire); }
+
+ private:
+  std::atomic<int32_t> m_nDescRefs{0};
+  // -- end module description binding --
 };
 
 // The core module's items: the core has no library name and never enters a module-items list.

@@ -15,6 +15,21 @@ class CXMLEltParse_keltor : public CXMLEltParse,
  public:
   using CXMLEltParse::CXMLEltParse;
   static constexpr const char* kRegistryName = "CXMLEltParse_keltor";
+
+  // -- document root: how the document parser of script documents makes the root element's
+  // parser; reading the root's children arrives with the script-document parsers --
+  static std::shared_ptr<CXMLEltParse_keltor> Create(CNameSpace* pNameSpace, bool bSkipObjectInstances,
+                                                     std::shared_ptr<CXMLEltParse> spParentParser) {
+    auto spParser = std::make_shared<CXMLEltParse_keltor>(std::move(spParentParser), pNameSpace);
+    spParser->SetEltName("keltor");
+    spParser->m_bSkipObjectInstances = bSkipObjectInstances;
+    return spParser;
+  }
+  bool GetSkipObjectInstances() const { return m_bSkipObjectInstances; }
+
+ private:
+  bool m_bSkipObjectInstances = false;
+  // -- end document root --
 };
 
 ZT_DECLARE_CHILD_PARSER(CXMLEltParse_keltor, CXMLEltParse_keltor_enumDef);
