@@ -312,6 +312,23 @@ TEST_F(FilterFindTest, AnInputThatIsNoIndexedSetIsRefused) {
   }
 }
 
+TEST_F(FilterFindTest, ADumpShowsTheInputThenEachElementsCondition) {
+  KeltorPtr<CKVIndexedSet> lvInput = Set({5, 0, 7});
+  KeltorPtr<TSource> lvSource = Source("numbers", lvInput);
+  ASSERT_TRUE(StartLive(Filter(lvSource.get(), Above(1).get())));
+  ASSERT_TRUE(lvInput->RemoveIndexedValueImpl(1));
+  TTreeLines walker;
+  m_lvInst->WalkQueryTreeChildren(walker);
+  std::vector<std::string> vecHeads;
+  for (const std::string& strLine : walker.m_vecLines)
+    if (strLine[0] != ' ') vecHeads.push_back(strLine);
+  // Each condition shows the element it was started for; the last child carries the flag.
+  ASSERT_EQ(vecHeads.size(), 3u);
+  EXPECT_EQ(vecHeads[0].rfind("input source = ", 0), 0u);
+  EXPECT_EQ(vecHeads[1].rfind("child 0 binary(>) = [int 5] [0]", 0), 0u) << vecHeads[1];
+  EXPECT_EQ(vecHeads[2].rfind("child 2 binary(>) = [int 7] [2]", 0), 0u) << vecHeads[2];
+}
+
 // ---- Live find
 
 TEST_F(FilterFindTest, ALiveFindOutputsThePassingElementOfTheHighestIndex) {
