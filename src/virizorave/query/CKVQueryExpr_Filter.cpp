@@ -160,8 +160,8 @@ KeltorValuePtr CKVQueryExpr_Filter::Evaluate(CKeltorValue* kvSelf, CKeltorValue*
     KeltorPtr<CKVBool> kvBool = kvCondition->ToBoolValue();
     if (!kvBool || !kvBool->GetValue()) continue;
     if (kvOutput->AddIndexedValueImpl(kvInputValue.get()) < 0) {
-      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to add value %s to output %s in %s", DebugCStr(kvInputValue.get()),
-             DebugCStr(kvOutput.get()), DebugCStr(this));
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to add value %s to output %s in %s",
+             DebugCStr(kvInputValue.get()), DebugCStr(kvOutput.get()), DebugCStr(this));
       return nullptr;
     }
   }
@@ -548,8 +548,9 @@ bool CKVQueryExprInst_Filter::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* 
       return false;
     }
   } else {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_WARN, "Input value %d changed to %s, but there was no expression inst for it in %s",
-           nIndex, DebugCStr(kvValue), DebugCStr(this));
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_WARN,
+           "Input value %d changed to %s, but there was no expression inst for it in %s", nIndex, DebugCStr(kvValue),
+           DebugCStr(this));
   }
   const int32_t nOutputIndex = kvInputData->GetOutputIndex();
   if (bWasInOutput && nOutputIndex >= 0 && !kvOutputProxy->SetIndexedValueImpl(nOutputIndex, kvValue)) {

@@ -39,7 +39,7 @@ KeltorPtr<CKVType> CKVQueryExpr_Find::CreateType(CKeltorPool* pPool, const CKelt
 }
 
 KeltorPtr<CKVQueryExpr_Find> CKVQueryExpr_Find::Create(const CParseContext& rParseContext, CKVQueryExpr* kvFromExpr,
-                                                           CKVString* kvVarName, CKVQueryExpr* kvWhereExpr) {
+                                                       CKVString* kvVarName, CKVQueryExpr* kvWhereExpr) {
   CKeltorPool* pPool = rParseContext.m_pPool;
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(kvFromExpr)) return nullptr;
@@ -73,7 +73,7 @@ bool CKVQueryExpr_Find::GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>& rLis
 }
 
 KeltorPtr<CKVQueryExpr> CKVQueryExpr_Find::OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* kvSelf,
-                                                                CKeltorValue* kvVarNameSpace) {
+                                                              CKeltorValue* kvVarNameSpace) {
   if (!KV_CHECK_HANDED_IN(kvSelf)) return nullptr;
   if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
   if (!KV_CHECK_NOT_NULL(m_kvFromExpr)) return nullptr;
@@ -120,7 +120,8 @@ KeltorValuePtr CKVQueryExpr_Find::AnalyzeResult(CKeltorValue* kvSelf, CKeltorVal
   KeltorValuePtr kvWhereType = AnalyzeInstanceOfWhereExpr(kvSelf, kvVarNameSpace);
   if (!KV_CHECK_NOT_NULL(kvWhereType)) return nullptr;
   if (auto* kvType = KeltorCast<CKVType>(kvWhereType.get())) return CKVTypeWrapper::CreateForType(GetPool(), kvType);
-  if (KeltorCast<CKVObjectDef>(kvWhereType.get())) return CKVTypeWrapper::CreateForObjectDef(GetPool(), kvWhereType.get());
+  if (KeltorCast<CKVObjectDef>(kvWhereType.get()))
+    return CKVTypeWrapper::CreateForObjectDef(GetPool(), kvWhereType.get());
   KeltorValuePtr kvFromResult = m_kvFromExpr->AnalyzeResult(kvSelf, kvVarNameSpace);
   if (!KV_CHECK_NOT_NULL(kvFromResult)) return nullptr;
   auto* kvWrapper = KeltorCast<CKVTypeWrapper>(kvFromResult.get());
@@ -200,7 +201,7 @@ bool CKVQueryExpr_Find::GetTreeLabel(CZTString& rStrLabel) {
 }
 
 KeltorPtr<CKVQueryExprInst> CKVQueryExpr_Find::CreateInstance(CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
-                                                                CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+                                                              CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
   return CKVQueryExprInst_Find::Create(GetPool(), this, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace);
 }
 
@@ -239,7 +240,7 @@ void CKVFindInputData::DestroyValue() {
 
 const CKeltorTypeData* CKVQueryExprInst_Find::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVQueryExprInst_Find> s_typeData("QueryExprInst_Find",
-                                                                 CKVQueryExprInst::GetStaticTypeData());
+                                                               CKVQueryExprInst::GetStaticTypeData());
   return &s_typeData;
 }
 
@@ -255,8 +256,8 @@ KeltorPtr<CKVType> CKVQueryExprInst_Find::CreateType(CKeltorPool* pPool, const C
 }
 
 KeltorPtr<CKVQueryExprInst_Find> CKVQueryExprInst_Find::Create(CKeltorPool* pPool, CKVQueryExpr_Find* kvExpr,
-                                                                   CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
-                                                                   CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+                                                               CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                               CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
   if (!ZT_CHECK_HANDED_IN(pPool)) return nullptr;
   if (!ZT_CHECK_HANDED_IN(kvExpr)) return nullptr;
   KeltorPtr<CKVQueryExprInst_Find> kvValue =
@@ -594,8 +595,9 @@ bool CKVQueryExprInst_Find::SetIndexedValueImpl(int32_t nIndex, CKeltorValue* kv
       return false;
     }
   } else {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_WARN, "Input value %d changed to %s, but there was no expression inst for it in %s",
-           nIndex, DebugCStr(kvValue), DebugCStr(this));
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_WARN,
+           "Input value %d changed to %s, but there was no expression inst for it in %s", nIndex, DebugCStr(kvValue),
+           DebugCStr(this));
   }
   if (bWasFound && nIndex == m_nFoundIndex && !SetOutputValue(kvValue)) {
     LogCheck("Call %s failed in %s", "SetOutputValue(kvValue)");

@@ -20,7 +20,7 @@ class CKVQueryExpr_Find : public CTmplTypedValue<CKVQueryExpr_Find, CKVQueryExpr
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVQueryExpr_Find> Create(const CParseContext& rParseContext, CKVQueryExpr* kvFromExpr,
-                                               CKVString* kvVarName, CKVQueryExpr* kvWhereExpr);
+                                             CKVString* kvVarName, CKVQueryExpr* kvWhereExpr);
 
   KeltorPtr<CKVQueryExpr> GetFromExpr() const { return m_kvFromExpr; }
   KeltorPtr<CKVString> GetVarName() const { return m_kvVarName; }
@@ -81,16 +81,16 @@ class CKVFindInputData : public CTmplTypedValue<CKVFindInputData, CKeltorValue> 
 };
 
 // Started: the input runs as child -1. Attached (an input adopted): one record per element in the
-// record set, and the output is the passing element of the highest index or the null value. The instance is itself an indexed set that the
-// input's proxy or bridge drives; values cannot be read back through it.
+// record set, and the output is the passing element of the highest index or the null value. The instance is itself an
+// indexed set that the input's proxy or bridge drives; values cannot be read back through it.
 class CKVQueryExprInst_Find : public CTmplTypedValue<CKVQueryExprInst_Find, CKVQueryExprInst> {
  public:
   static const CKeltorTypeData* GetStaticTypeData();
   // Adds the indexed-container and indexed-set interfaces.
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVQueryExprInst_Find> Create(CKeltorPool* pPool, CKVQueryExpr_Find* kvExpr,
-                                                   CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
-                                                   CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace);
+                                                 CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
+                                                 CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace);
 
   // Stopping leaves the records to the input's withdrawal.
   bool StartUpdatingQueryTarget() override;

@@ -130,9 +130,9 @@ TEST_F(FilterFindTest, EvaluatingOnceRejectsAnInputThatCannotBeIterated) {
   KeltorValuePtr lvError = lvFilter->Evaluate(m_lvSelf.get(), m_lvNames.get());
   auto* lvKVError = KeltorCast<CKVError>(lvError.get());
   ASSERT_TRUE(lvKVError);
-  EXPECT_EQ(std::string(lvKVError->GetMessage()->GetChars()),
-            std::string(lvFive->ToSafeDebugCStr()) + " is not iterable as input to " +
-                std::string(lvFilter->ToSafeDebugCStr()));
+  EXPECT_EQ(std::string(lvKVError->GetMessage()->GetChars()), std::string(lvFive->ToSafeDebugCStr()) +
+                                                                  " is not iterable as input to " +
+                                                                  std::string(lvFilter->ToSafeDebugCStr()));
   EXPECT_TRUE(capture.Contains("kvInput->Implements<CKeltorIterableInterface>() is false in " +
                                std::string(lvFilter->ToSafeDebugCStr())));
   EXPECT_EQ(Find(lvNumber.get(), Above(1).get())->Evaluate(m_lvSelf.get(), m_lvNames.get()).get(),
@@ -165,8 +165,8 @@ TEST_F(FilterFindTest, CreationRequiresEveryPart) {
   EXPECT_FALSE(CKVQueryExpr_Filter::Create(m_context, nullptr, m_lvX.get(), lvWhere.get()));
   EXPECT_FALSE(CKVQueryExpr_Find::Create(m_context, lvInput.get(), nullptr, lvWhere.get()));
   EXPECT_FALSE(CKVQueryExpr_Filter::Create(m_context, lvInput.get(), m_lvX.get(), nullptr));
-  EXPECT_EQ(capture.Texts(), (Strings{"Handed in NULL kvFromExpr", "Handed in NULL kvVarName",
-                                      "Handed in NULL kvWhereExpr"}));
+  EXPECT_EQ(capture.Texts(),
+            (Strings{"Handed in NULL kvFromExpr", "Handed in NULL kvVarName", "Handed in NULL kvWhereExpr"}));
 }
 
 // ---- Live filter
@@ -300,7 +300,8 @@ TEST_F(FilterFindTest, AnInputThatIsNoIndexedSetIsRefused) {
   for (bool bFind : {false, true}) {
     SCOPED_TRACE(bFind ? "find" : "filter");
     m_lvTarget->m_vecEvents.clear();
-    KeltorPtr<CKVQueryExpr> lvExpr = bFind ? Find(lvSource.get(), Above(1).get()) : Filter(lvSource.get(), Above(1).get());
+    KeltorPtr<CKVQueryExpr> lvExpr =
+        bFind ? Find(lvSource.get(), Above(1).get()) : Filter(lvSource.get(), Above(1).get());
     KeltorPtr<CKVQueryExprInst> lvInst = lvExpr->CreateInstance(m_lvTarget.get(), 0, m_lvSelf.get(), m_lvNames.get());
     LogCapture capture;
     EXPECT_FALSE(lvInst->SetChildValue(-1, lvFive.get()));
