@@ -55,6 +55,8 @@
 #include "virizorave/query/CKVQueryExpr.h"
 #include "virizorave/query/CKVQueryExpr_And.h"
 #include "virizorave/query/CKVQueryExpr_BinaryOp.h"
+#include "virizorave/query/CKVQueryExpr_Filter.h"
+#include "virizorave/query/CKVQueryExpr_Find.h"
 #include "virizorave/query/CKVQueryExpr_Literal.h"
 #include "virizorave/query/CKVQueryExpr_Or.h"
 #include "virizorave/query/CKVQueryExpr_Self.h"
@@ -150,8 +152,8 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVEnumValue", "Enum"),
     KELTOR_CLASS_ROW(CKVError),
     KELTOR_CLASS_ROW(CKVFile),
-    Reserved("CKVFilterInputData", "FilterInputData"),
-    Reserved("CKVFindInputData", "FindInputData"),
+    KELTOR_CLASS_ROW(CKVFilterInputData),
+    KELTOR_CLASS_ROW(CKVFindInputData),
     KELTOR_CLASS_ROW(CKVFloat),
     KELTOR_CLASS_ROW(CKVFormatString),
     KELTOR_CLASS_ROW(CKVFrustum),
@@ -216,8 +218,8 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVQueryExprInst_And),
     KELTOR_CLASS_ROW(CKVQueryExprInst_BinaryOp),
     Reserved("CKVQueryExprInst_Call", "QueryExprInst_Call", &CKVQueryExprInst::GetStaticTypeData),
-    Reserved("CKVQueryExprInst_Filter", "QueryExprInst_Filter", &CKVQueryExprInst::GetStaticTypeData),
-    Reserved("CKVQueryExprInst_Find", "QueryExprInst_Find", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_Filter),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_Find),
     Reserved("CKVQueryExprInst_IndexedSet", "QueryExprInst_IndexedSet", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_KOTFilter", "QueryExprInst_KOTFilter", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_KOTFind", "QueryExprInst_KOTFind", &CKVQueryExprInst::GetStaticTypeData),
@@ -235,8 +237,8 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVQueryExpr_And),
     KELTOR_CLASS_ROW(CKVQueryExpr_BinaryOp),
     Reserved("CKVQueryExpr_Call", "QueryExpr_Call", &CKVQueryExpr::GetStaticTypeData),
-    Reserved("CKVQueryExpr_Filter", "QueryExpr_Filter", &CKVQueryExpr::GetStaticTypeData),
-    Reserved("CKVQueryExpr_Find", "QueryExpr_Find", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_Filter),
+    KELTOR_CLASS_ROW(CKVQueryExpr_Find),
     Reserved("CKVQueryExpr_IndexedSet", "QueryExpr_IndexedSet", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_KOTFilter", "QueryExpr_KOTFilter", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_KOTFind", "QueryExpr_KOTFind", &CKVQueryExpr::GetStaticTypeData),

@@ -16,6 +16,7 @@
 #include "virizorave/notices/CKeltorInterface_NoticeServer.h"
 #include "virizorave/notices/CNotice.h"
 #include "virizorave/notices/CNoticeConnection.h"
+#include "virizorave/testing/PoolFixture.h"
 #include "virizorave/values/CKVString.h"
 #include "ztcommon/ZTLog.h"
 
@@ -83,6 +84,8 @@ inline void RegisterLocalNoticeTypes() {
 
 // The library registers the listener kinds at load; a test program does it before its first pool.
 inline void EnsureNoticeServerInterfaceKind() {
+  // The value kinds first: they own IDs 0 to 28 whichever test runs first.
+  ASSERT_TRUE(RegisterInterfaceKindsOnce());
   static const bool s_bRegistered = CKeltorInterface_NoticeServer::GetStaticRegData().m_nID >= 0 ||
                                     CKeltorInterface::CRegistrar::RegisterInterface(
                                         &CKeltorInterface_NoticeServer::GetStaticRegData());
