@@ -12,6 +12,8 @@
 #include "virizorave/callables/CKeltorMemberFunction.h"
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/objects/CZTObject.h"
+#include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/query/CKVQueryExpr_IndexedSet.h"
 #include "virizorave/query/CKVQueryExpr_Literal.h"
 #include "virizorave/query/CKVQueryInstIdempotent.h"
 #include "virizorave/query/CKVQueryInst_FunctionCall.h"
@@ -278,6 +280,38 @@ TEST_F(CallTest, TheDumpShowsTheBaseAndEachArgument) {
   ASSERT_EQ(walkerNone.m_vecLines.size(), 2u);
   EXPECT_NE(walkerNone.m_vecLines[1].find("] [3] |"), std::string::npos) << walkerNone.m_vecLines[1];
   ASSERT_TRUE(Stop(lvNone.get()));
+}
+
+TEST_F(CallTest, FlattenSetFollowsALiveListThroughTheCall) {
+  KeltorPtr<TSource> lvA = Source("a", Int(1));
+  KeltorPtr<TSource> lvB = Source("b");
+  KeltorPtr<CKVQueryExpr_IndexedSet> lvInner = CKVQueryExpr_IndexedSet::Create(m_context, 1);
+  ASSERT_TRUE(lvInner->SetArgExpr(0, lvB.get()));
+  KeltorPtr<CKVQueryExpr_IndexedSet> lvOuter = CKVQueryExpr_IndexedSet::Create(m_context, 2);
+  ASSERT_TRUE(lvOuter->SetArgExpr(0, lvA.get()));
+  ASSERT_TRUE(lvOuter->SetArgExpr(1, lvInner.get()));
+  CKeltorValue* lvFlatten = m_pPool->GetBuiltin(m_pPool->GetString("flattenSet").get());
+  ASSERT_NE(lvFlatten, nullptr);
+  KeltorPtr<CKVQueryExpr_Call> lvCall = Call(Lit(KeltorValuePtr(lvFlatten)).get(), {lvOuter.get()});
+  EXPECT_EQ(Text(lvCall.get(), EXPR_STRING_PLAIN), "flattenSet([a, [b]])");
+  ASSERT_TRUE(Start(lvCall.get()));
+  CKeltorValue* lvResult = m_lvTarget->GetQueryTargetValueImpl(0);
+  ASSERT_NE(lvResult, nullptr);
+  auto values = [&] {
+    std::vector<std::string> vec;
+    for (int32_t i = 0; i < keltor::GetIndexUpperBound(lvResult); ++i) {
+      if (keltor::IsValidIndex(lvResult, i)) vec.push_back(ValueText(keltor::GetIndexedValue(lvResult, i).get()));
+    }
+    return vec;
+  };
+  EXPECT_EQ(values(), (std::vector<std::string>{"1"}));
+  lvB->Deliver(Int(2));
+  EXPECT_EQ(values(), (std::vector<std::string>{"1", "2"}));
+  lvA->Withdraw();
+  EXPECT_EQ(values(), (std::vector<std::string>{"2"}));
+  ASSERT_TRUE(Stop(lvCall.get()));
+  EXPECT_EQ(m_lvTarget->Output(), "(null)");
+  EXPECT_TRUE(lvB->m_vecRunning.empty());
 }
 
 }  // namespace
