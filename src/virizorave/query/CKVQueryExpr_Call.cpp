@@ -54,7 +54,8 @@ KeltorPtr<CKVQueryExpr_Call> CKVQueryExpr_Call::Create(const CParseContext& rPar
   kvCall->m_kvBaseExpr = kvBaseExpr;
   kvCall->SetParseContext(rParseContext);
   kvCall->m_nNumArgs = nNumArgs;
-  if (nNumArgs > 0) kvCall->m_arrArgs = ExprVector(nNumArgs, nullptr, CKeltorPoolAllocator<KeltorPtr<CKVQueryExpr>>(pPool));
+  if (nNumArgs > 0)
+    kvCall->m_arrArgs = ExprVector(nNumArgs, nullptr, CKeltorPoolAllocator<KeltorPtr<CKVQueryExpr>>(pPool));
   return kvCall;
 }
 
@@ -212,7 +213,8 @@ KeltorPtr<CKVQueryExpr> CKVQueryExpr_Call::OptimizeExpression(CQueryOptimizer* p
     LogErrorIn("kvResult", FailureText(kvResult.get()).c_str());
     return kvThis;
   }
-  KeltorPtr<CKVQueryExpr_Literal> kvOptimizedExpr = CKVQueryExpr_Literal::Create(m_objParseContext, kvResult.get(), this);
+  KeltorPtr<CKVQueryExpr_Literal> kvOptimizedExpr =
+      CKVQueryExpr_Literal::Create(m_objParseContext, kvResult.get(), this);
   if (!kvOptimizedExpr) {
     LogCheck("Creation of %s failed in %s", "kvOptimizedExpr");
     return nullptr;
@@ -249,8 +251,9 @@ KeltorValuePtr CKVQueryExpr_Call::AnalyzeResult(CKeltorValue* kvSelf, CKeltorVal
 KeltorPtr<CKVQueryExprInst> CKVQueryExpr_Call::CreateInstance(CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
                                                               CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
   if (m_nNumArgsSet != m_nNumArgs) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to create an instance when only %d of %d arguments had been set in %s",
-           m_nNumArgsSet, m_nNumArgs, DebugCStr(this));
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "Tried to create an instance when only %d of %d arguments had been set in %s", m_nNumArgsSet, m_nNumArgs,
+           DebugCStr(this));
     return nullptr;
   }
   return CKVQueryExprInst_Call::Create(GetPool(), this, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace);
@@ -260,7 +263,7 @@ KeltorPtr<CKVQueryExprInst> CKVQueryExpr_Call::CreateInstance(CKeltorValue* kvQu
 
 const CKeltorTypeData* CKVQueryExprInst_Call::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVQueryExprInst_Call> s_typeData("QueryExprInst_Call",
-                                                              CKVQueryExprInst::GetStaticTypeData());
+                                                               CKVQueryExprInst::GetStaticTypeData());
   return &s_typeData;
 }
 
@@ -411,7 +414,8 @@ bool CKVQueryExprInst_Call::CleanupQueryInst() {
   // Held until its stop has returned: the arguments withdraw into it while it stops.
   KeltorPtr<CKVQueryInst> kvQueryInst = m_kvQueryInst;
   if (kvQueryInst) {
-    if (!kvQueryInst->StopUpdatingQueryTarget()) LogCheck("Call %s failed in %s", "m_kvQueryInst->StopUpdatingQueryTarget()");
+    if (!kvQueryInst->StopUpdatingQueryTarget())
+      LogCheck("Call %s failed in %s", "m_kvQueryInst->StopUpdatingQueryTarget()");
   }
   m_kvQueryInst = nullptr;
   m_kvBaseValue = nullptr;

@@ -22,7 +22,7 @@ const char* DebugCStr(const CKeltorValue* kvValue) {
 
 const CKeltorTypeData* CKVQueryExpr_IndexedSet::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVQueryExpr_IndexedSet> s_typeData("QueryExpr_IndexedSet",
-                                                                CKVQueryExpr::GetStaticTypeData());
+                                                                 CKVQueryExpr::GetStaticTypeData());
   return &s_typeData;
 }
 
@@ -44,7 +44,8 @@ KeltorPtr<CKVQueryExpr_IndexedSet> CKVQueryExpr_IndexedSet::Create(const CParseC
   }
   kvList->SetParseContext(rParseContext);
   kvList->m_nNumArgs = nNumArgs;
-  if (nNumArgs > 0) kvList->m_arrArgs = ExprVector(nNumArgs, nullptr, CKeltorPoolAllocator<KeltorPtr<CKVQueryExpr>>(pPool));
+  if (nNumArgs > 0)
+    kvList->m_arrArgs = ExprVector(nNumArgs, nullptr, CKeltorPoolAllocator<KeltorPtr<CKVQueryExpr>>(pPool));
   return kvList;
 }
 
@@ -176,10 +177,12 @@ KeltorValuePtr CKVQueryExpr_IndexedSet::Evaluate(CKeltorValue* kvSelf, CKeltorVa
 }
 
 KeltorPtr<CKVQueryExprInst> CKVQueryExpr_IndexedSet::CreateInstance(CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
-                                                                    CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
+                                                                    CKeltorValue* kvSelf,
+                                                                    CKeltorValue* kvVarNameSpace) {
   if (m_nNumArgsSet != m_nNumArgs) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Tried to create an instance when only %d of %d arguments had been set in %s",
-           m_nNumArgsSet, m_nNumArgs, DebugCStr(this));
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "Tried to create an instance when only %d of %d arguments had been set in %s", m_nNumArgsSet, m_nNumArgs,
+           DebugCStr(this));
     return nullptr;
   }
   return CKVQueryExprInst_IndexedSet::Create(GetPool(), this, kvQueryTarget, nTargetIndex, kvSelf, kvVarNameSpace);
@@ -189,7 +192,7 @@ KeltorPtr<CKVQueryExprInst> CKVQueryExpr_IndexedSet::CreateInstance(CKeltorValue
 
 const CKeltorTypeData* CKVQueryExprInst_IndexedSet::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVQueryExprInst_IndexedSet> s_typeData("QueryExprInst_IndexedSet",
-                                                                    CKVQueryExprInst::GetStaticTypeData());
+                                                                     CKVQueryExprInst::GetStaticTypeData());
   return &s_typeData;
 }
 
@@ -253,8 +256,9 @@ bool CKVQueryExprInst_IndexedSet::StartUpdatingQueryTarget() {
     KeltorPtr<CKVQueryExpr> kvArgExpr = m_kvExpr->GetArgExpr(nArg);
     if (!KV_CHECK_NOT_NULL(kvArgExpr)) return false;
     if (!kvArgExpr->StartUpdatingQueryTarget(&m_arrArgChildren[nArg], this, nArg, GetSelf(), GetVarNameSpace())) {
-      LogCheck("Call %s failed in %s",
-               "kvArgExpr->StartUpdatingQueryTarget(&m_arrArgChildren[nArg], this, nArg, GetSelf(), GetVarNameSpace())");
+      LogCheck(
+          "Call %s failed in %s",
+          "kvArgExpr->StartUpdatingQueryTarget(&m_arrArgChildren[nArg], this, nArg, GetSelf(), GetVarNameSpace())");
       return false;
     }
   }

@@ -7,7 +7,7 @@
 
 const CKeltorTypeData* CKVQueryInstIdempotent::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVQueryInstIdempotent> s_typeData("QueryInstIdempotent",
-                                                               CKVQueryInst::GetStaticTypeData());
+                                                                CKVQueryInst::GetStaticTypeData());
   return &s_typeData;
 }
 

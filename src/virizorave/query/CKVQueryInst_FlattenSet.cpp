@@ -32,7 +32,7 @@ bool IsNestedSet(CKeltorValue* kvValue) {
 
 const CKeltorTypeData* CKVQueryInst_FlattenSet::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVQueryInst_FlattenSet> s_typeData("QueryInst_FlattenSet",
-                                                                CKVQueryInst::GetStaticTypeData());
+                                                                 CKVQueryInst::GetStaticTypeData());
   return &s_typeData;
 }
 
@@ -76,10 +76,10 @@ KeltorPtr<CKVQueryInst_FlattenSet> CKVQueryInst_FlattenSet::Create(CKeltorPool* 
   }
   kvQueryInst->m_kvArgs = kvArgs;
   kvQueryInst->m_arrArgValues = ValueVector(nNumArgs, nullptr, CKeltorPoolAllocator<KeltorValuePtr>(pPool));
-  kvQueryInst->m_mapBridges = BridgeMap(0, std::hash<int32_t>(), std::equal_to<int32_t>(),
-                                        BridgeMap::allocator_type(pPool));
-  kvQueryInst->m_mapReserved = ReservedMap(0, std::hash<int32_t>(), std::equal_to<int32_t>(),
-                                           ReservedMap::allocator_type(pPool));
+  kvQueryInst->m_mapBridges =
+      BridgeMap(0, std::hash<int32_t>(), std::equal_to<int32_t>(), BridgeMap::allocator_type(pPool));
+  kvQueryInst->m_mapReserved =
+      ReservedMap(0, std::hash<int32_t>(), std::equal_to<int32_t>(), ReservedMap::allocator_type(pPool));
   return kvQueryInst;
 }
 

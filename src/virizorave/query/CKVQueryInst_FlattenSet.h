@@ -70,9 +70,9 @@ class CKVQueryInst_FlattenSet : public CTmplTypedValue<CKVQueryInst_FlattenSet, 
  private:
   // A bridge per occurrence of a nested set: elements under their placeholder index, arguments
   // under -1 - the argument index. A null bridge marks an occurrence refused as self-containing.
-  using BridgeMap = std::unordered_map<int32_t, KeltorPtr<CKVIndexedSetBridge>, std::hash<int32_t>,
-                                       std::equal_to<int32_t>,
-                                       CKeltorPoolAllocator<std::pair<const int32_t, KeltorPtr<CKVIndexedSetBridge>>>>;
+  using BridgeMap =
+      std::unordered_map<int32_t, KeltorPtr<CKVIndexedSetBridge>, std::hash<int32_t>, std::equal_to<int32_t>,
+                         CKeltorPoolAllocator<std::pair<const int32_t, KeltorPtr<CKVIndexedSetBridge>>>>;
   using ReservedMap = std::unordered_map<int32_t, KeltorValuePtr, std::hash<int32_t>, std::equal_to<int32_t>,
                                          CKeltorPoolAllocator<std::pair<const int32_t, KeltorValuePtr>>>;
   using ValueVector = std::vector<KeltorValuePtr, CKeltorPoolAllocator<KeltorValuePtr>>;
@@ -91,7 +91,6 @@ class CKVQueryInst_FlattenSet : public CTmplTypedValue<CKVQueryInst_FlattenSet, 
   // Bridges kvValue under nKey, recorded before its elements arrive.
   bool BridgeSet(CKeltorValue* kvValue, int32_t nKey);
   bool RemoveSetOrProxy(CKeltorValue* kvValue, int32_t nKey);
-  bool AddByClass(CKeltorValue* kvValue, int32_t nIndex);
 
   KeltorValuePtr m_kvArgs;
   ValueVector m_arrArgValues;

@@ -5,7 +5,7 @@
 
 const CKeltorTypeData* CKVQueryInst_FunctionCall::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVQueryInst_FunctionCall> s_typeData("QueryInst_FunctionCall",
-                                                                  CKVQueryInstIdempotent::GetStaticTypeData());
+                                                                   CKVQueryInstIdempotent::GetStaticTypeData());
   return &s_typeData;
 }
 

@@ -6,7 +6,7 @@
 
 const CKeltorTypeData* CKVQueryInst_MemberFunction::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVQueryInst_MemberFunction> s_typeData("QueryInst_MemberFunction",
-                                                                    CKVQueryInstIdempotent::GetStaticTypeData());
+                                                                     CKVQueryInstIdempotent::GetStaticTypeData());
   return &s_typeData;
 }
 

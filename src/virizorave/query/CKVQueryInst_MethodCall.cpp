@@ -6,7 +6,7 @@
 
 const CKeltorTypeData* CKVQueryInst_MethodCall::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVQueryInst_MethodCall> s_typeData("QueryInst_MethodCall",
-                                                                CKVQueryInstIdempotent::GetStaticTypeData());
+                                                                 CKVQueryInstIdempotent::GetStaticTypeData());
   return &s_typeData;
 }
 

@@ -11,8 +11,8 @@
 #include "virizorave/callables/CKVQueryFromMemberFunction.h"
 #include "virizorave/callables/CKeltorMemberFunction.h"
 #include "virizorave/core/CKeltorArray.h"
-#include "virizorave/objects/CZTObject.h"
 #include "virizorave/core/CKeltorIndexedContainerInterface.h"
+#include "virizorave/objects/CZTObject.h"
 #include "virizorave/query/CKVQueryExpr_IndexedSet.h"
 #include "virizorave/query/CKVQueryExpr_Literal.h"
 #include "virizorave/query/CKVQueryInstIdempotent.h"
@@ -62,7 +62,8 @@ class CallTest : public QueryExprTest {
     return CKVQueryFromFunctionCall::Create(m_pPool, m_pPool->GetString(szName).get(), pfCall);
   }
   KeltorPtr<CKVQueryExpr_Call> Call(CKVQueryExpr* lvBase, std::initializer_list<CKVQueryExpr*> args) {
-    KeltorPtr<CKVQueryExpr_Call> lvCall = CKVQueryExpr_Call::Create(m_context, lvBase, static_cast<int32_t>(args.size()));
+    KeltorPtr<CKVQueryExpr_Call> lvCall =
+        CKVQueryExpr_Call::Create(m_context, lvBase, static_cast<int32_t>(args.size()));
     int32_t nArg = 0;
     for (CKVQueryExpr* lvArg : args) EXPECT_TRUE(lvCall->SetArgExpr(nArg++, lvArg));
     return lvCall;
@@ -71,8 +72,7 @@ class CallTest : public QueryExprTest {
 };
 
 TEST_F(CallTest, AnIncompleteNodeNeitherEvaluatesNorMakesInstances) {
-  KeltorPtr<CKVQueryExpr_Call> lvCall =
-      CKVQueryExpr_Call::Create(m_context, Lit(Function("add", &Query_add)).get(), 2);
+  KeltorPtr<CKVQueryExpr_Call> lvCall = CKVQueryExpr_Call::Create(m_context, Lit(Function("add", &Query_add)).get(), 2);
   ASSERT_TRUE(lvCall->SetArgExpr(0, Lit(Int(1)).get()));
   LogCapture capture;
   EXPECT_EQ(lvCall->Evaluate(m_lvSelf.get(), m_lvNames.get()), nullptr);
@@ -83,14 +83,16 @@ TEST_F(CallTest, AnIncompleteNodeNeitherEvaluatesNorMakesInstances) {
 }
 
 TEST_F(CallTest, EvaluatesTheCalleeOnTheArgumentsAndPassesFailuresOn) {
-  KeltorPtr<CKVQueryExpr_Call> lvCall = Call(Lit(Function("add", &Query_add)).get(), {Lit(Int(2)).get(), Lit(Int(3)).get()});
+  KeltorPtr<CKVQueryExpr_Call> lvCall =
+      Call(Lit(Function("add", &Query_add)).get(), {Lit(Int(2)).get(), Lit(Int(3)).get()});
   EXPECT_EQ(Text(lvCall.get(), EXPR_STRING_PLAIN), "add(2, 3)");
   EXPECT_EQ(ValueText(lvCall->Evaluate(m_lvSelf.get(), m_lvNames.get()).get()), "5");
 
   // The first failing argument is the call's value; the second is not evaluated.
   KeltorPtr<TSource> lvBroken = Source("broken", KeltorValuePtr(m_pPool->GetNotImplemented()));
   KeltorPtr<TSource> lvSecond = Source("second", Int(1));
-  KeltorPtr<CKVQueryExpr_Call> lvFailing = Call(Lit(Function("add", &Query_add)).get(), {lvBroken.get(), lvSecond.get()});
+  KeltorPtr<CKVQueryExpr_Call> lvFailing =
+      Call(Lit(Function("add", &Query_add)).get(), {lvBroken.get(), lvSecond.get()});
   EXPECT_EQ(lvFailing->Evaluate(m_lvSelf.get(), m_lvNames.get()).get(), m_pPool->GetNotImplemented());
   EXPECT_EQ(lvSecond->m_nEvaluations, 0);
 
@@ -98,7 +100,8 @@ TEST_F(CallTest, EvaluatesTheCalleeOnTheArgumentsAndPassesFailuresOn) {
   LogCapture capture;
   KeltorPtr<CKVQueryExpr_Call> lvNumber = Call(Lit(Int(7)).get(), {Lit(Int(1)).get()});
   EXPECT_EQ(lvNumber->Evaluate(m_lvSelf.get(), m_lvNames.get()), nullptr);
-  EXPECT_TRUE(HasLineStartingWith(capture, "[int 7] does not implement the Query interface in ")) << capture.Texts().size();
+  EXPECT_TRUE(HasLineStartingWith(capture, "[int 7] does not implement the Query interface in "))
+      << capture.Texts().size();
 }
 
 TEST_F(CallTest, FoldsACallOfConstantsButNotOfAnObject) {
@@ -128,7 +131,8 @@ TEST_F(CallTest, FoldsACallOfConstantsButNotOfAnObject) {
   {
     // A non-literal argument keeps the node too.
     LogCapture capture;
-    KeltorPtr<CKVQueryExpr_Call> lvCall = Call(Lit(Function("add", &Query_add)).get(), {Source("x").get(), Lit(Int(3)).get()});
+    KeltorPtr<CKVQueryExpr_Call> lvCall =
+        Call(Lit(Function("add", &Query_add)).get(), {Source("x").get(), Lit(Int(3)).get()});
     EXPECT_EQ(lvCall->OptimizeExpression(nullptr, m_lvSelf.get(), m_lvNames.get()).get(), lvCall.get());
     EXPECT_TRUE(capture.Contains("Not a literal: [testSource]") || HasLineStartingWith(capture, "Not a literal: "));
   }
@@ -140,7 +144,8 @@ TEST_F(CallTest, ArgumentsAreFrozenWhileAnInstanceRuns) {
   ASSERT_TRUE(Start(lvCall.get()));
   LogCapture capture;
   EXPECT_FALSE(lvCall->SetArgExpr(0, Source("c").get()));
-  EXPECT_TRUE(HasLineStartingWith(capture, "Tried to set a argument on a call expression after it started updating values in "));
+  EXPECT_TRUE(HasLineStartingWith(capture,
+                                  "Tried to set a argument on a call expression after it started updating values in "));
   ASSERT_TRUE(Stop(lvCall.get()));
   EXPECT_TRUE(lvCall->SetArgExpr(0, Source("c").get()));
 }

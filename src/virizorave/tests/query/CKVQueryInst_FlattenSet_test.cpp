@@ -172,7 +172,8 @@ TEST_F(FlattenSetTest, NestedSetsKeepPlaceholderIndicesWhileTheirLeavesTakeTheir
   KeltorPtr<CKVIndexedSet> lvT = Set({Int(2), Int(3)});
   KeltorPtr<CKVIndexedSet> lvS = Set({Int(1), lvT});
   ASSERT_TRUE(m_lvInst->SetArgValue(0, lvS.get()));
-  EXPECT_EQ(TakeEvents(), (Events{"reserve 0", "fill 0 1", "reserve 1", "reserve 2", "fill 2 2", "reserve 3", "fill 3 3"}));
+  EXPECT_EQ(TakeEvents(),
+            (Events{"reserve 0", "fill 0 1", "reserve 1", "reserve 2", "fill 2 2", "reserve 3", "fill 3 3"}));
   EXPECT_EQ(Output(), "0:1 2:2 3:3");
   EXPECT_EQ(m_lvInst->GetNumReserved(), 1);
   EXPECT_EQ(m_lvInst->GetNumBridges(), 2);
@@ -268,7 +269,8 @@ TEST_F(FlattenSetTest, ASetThatContainsItselfIsRefusedWithAnOutputError) {
     EXPECT_EQ(capture.Records().size(), 1u);
   }
   // The one-shot call answers with an error value.
-  KeltorValuePtr lvOnce = CKVQueryInst_FlattenSet::CallAsMethod(m_pPool, nullptr, CKeltorArray(m_pPool, {lvSelfish.get()}));
+  KeltorValuePtr lvOnce =
+      CKVQueryInst_FlattenSet::CallAsMethod(m_pPool, nullptr, CKeltorArray(m_pPool, {lvSelfish.get()}));
   ASSERT_NE(KeltorCast<CKVError>(lvOnce.get()), nullptr);
   EXPECT_NE(CKeltorValue::SafeToDebugString(lvOnce.get()).find("contains itself"), std::string::npos);
   ASSERT_TRUE(m_lvInst->ClearArgValue(0));
@@ -326,7 +328,8 @@ TEST_F(FlattenSetTest, RefusesCallsWithoutSetsToFlatten) {
   KeltorValuePtr lvLeaf = Int(5);
   EXPECT_FALSE(m_lvInst->SetArgValue(0, lvLeaf.get()));
   bool bLogged = false;
-  for (const std::string& str : capture.Texts()) bLogged |= str.rfind("Got invalid new input value [int 5] in ", 0) == 0;
+  for (const std::string& str : capture.Texts())
+    bLogged |= str.rfind("Got invalid new input value [int 5] in ", 0) == 0;
   EXPECT_TRUE(bLogged);
   EXPECT_EQ(Output(), "");
   KeltorValuePtr lvOnce = CKVQueryInst_FlattenSet::CallAsMethod(

@@ -139,10 +139,9 @@ TEST_F(QueryInstTest, ArgumentSlotsCheckTheirIndexAndIgnoreNothingToClear) {
   // A call of one argument is the argument source.
   KeltorPtr<CKVQueryExpr_Call> lvCall = CKVQueryExpr_Call::Create(
       m_context,
-      CKVQueryExpr_Literal::Create(m_context, CKVQueryFromFunctionCall::Create(m_pPool, m_pPool->GetString("negate").get(),
-                                                                               &Query_negate)
-                                                  .get(),
-                                   nullptr)
+      CKVQueryExpr_Literal::Create(
+          m_context, CKVQueryFromFunctionCall::Create(m_pPool, m_pPool->GetString("negate").get(), &Query_negate).get(),
+          nullptr)
           .get(),
       1);
   ASSERT_TRUE(lvCall->SetArgExpr(0, Source("x").get()));
