@@ -402,12 +402,25 @@ bool CKVQueryExprInst_Call::InitQueryInst(CKeltorValue* kvValue) {
   m_kvBaseValue = kvValue;
   m_kvQueryInst = kvQueryInst;
   if (!kvQueryInst->StartUpdatingQueryTarget()) {
+    StopStartedArgs();
     CKVError* kvError = kvQueryInst->GetOutputError();
     ReportOutputError("Call failed: %s", kvError ? DebugCStr(kvError) : "NULL VALUE");
     m_kvBaseValue = nullptr;
     m_kvQueryInst = nullptr;
   }
   return true;
+}
+
+void CKVQueryExprInst_Call::StopStartedArgs() {
+  // Arguments started before the failure would go on writing into an instance that is gone; their
+  // withdrawals still reach it, as it is recorded until they have stopped.
+  for (int32_t nArg = 0; nArg < static_cast<int32_t>(m_arrArgChildren.size()); ++nArg) {
+    if (!m_arrArgChildren[nArg]) continue;
+    KeltorPtr<CKVQueryExpr> kvArgExpr = m_kvExpr->GetArgExpr(nArg);
+    if (!kvArgExpr || !kvArgExpr->StopUpdatingQueryTarget(&m_arrArgChildren[nArg], this, nArg)) {
+      LogCheck("Call %s failed in %s", "kvArgExpr->StopUpdatingQueryTarget(&m_arrArgChildren[nArg], this, nArg)");
+    }
+  }
 }
 
 bool CKVQueryExprInst_Call::CleanupQueryInst() {

@@ -94,6 +94,8 @@ class CKVQueryExprInst_Call : public CTmplTypedValue<CKVQueryExprInst_Call, CKVQ
  private:
   using InstVector = std::vector<KeltorPtr<CKVQueryExprInst>, CKeltorPoolAllocator<KeltorPtr<CKVQueryExprInst>>>;
 
+  // After a query instance failed to start: stops the arguments it did start.
+  void StopStartedArgs();
   // The argument node for a query instance's request; null after a logged check.
   CKVQueryExpr* ArgExprFor(int32_t nArgIndex, CKeltorValue* kvQueryInst, const zt::LogSite& site = zt::LogSite());
 

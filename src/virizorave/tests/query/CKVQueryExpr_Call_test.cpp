@@ -287,6 +287,22 @@ TEST_F(CallTest, TheDumpShowsTheBaseAndEachArgument) {
   ASSERT_TRUE(Stop(lvNone.get()));
 }
 
+TEST_F(CallTest, AQueryInstanceThatFailsToStartLeavesNoArgumentRunning) {
+  KeltorPtr<TSource> lvA = Source("a", Int(1));
+  KeltorPtr<TSource> lvB = Source("b", Int(2));
+  lvB->m_bFailStart = true;
+  KeltorPtr<CKVQueryExpr_Call> lvCall = Call(Lit(Function("add", &Query_add)).get(), {lvA.get(), lvB.get()});
+  LogCapture capture;
+  ASSERT_TRUE(Start(lvCall.get()));
+  EXPECT_EQ(CallInst()->GetQueryInst(), nullptr);
+  EXPECT_TRUE(lvA->m_vecRunning.empty());
+  ASSERT_NE(CallInst()->GetLastOutputError(), nullptr);
+  bool bLogged = false;
+  for (const std::string& str : capture.Texts()) bLogged |= str.rfind("Call failed: ", 0) == 0;
+  EXPECT_TRUE(bLogged);
+  ASSERT_TRUE(Stop(lvCall.get()));
+}
+
 TEST_F(CallTest, FlattenSetFollowsALiveListThroughTheCall) {
   KeltorPtr<TSource> lvA = Source("a", Int(1));
   KeltorPtr<TSource> lvB = Source("b");
