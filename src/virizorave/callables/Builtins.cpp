@@ -13,6 +13,7 @@
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/modules/CModuleManager.h"
+#include "virizorave/query/CKVQueryInst_FlattenSet.h"
 #include "virizorave/core/KeltorConvertArgs.h"
 #include "virizorave/values/KeltorNumberFormat.h"
 #include "ztcommon/CMemPool.h"
@@ -450,6 +451,11 @@ bool RegisterBuiltins(CKeltorPool* pPool) {
       zt_LogCallFailed(StringPrintf("AddBuiltinQuery(\"%s\", ...)", rEntry.szName).c_str());
       return false;
     }
+  }
+  // The live set queries: flattenSet
+  if (!pPool->AddBuiltinQuery("flattenSet", &CKVQueryInst_FlattenSet::CreateQuery)) {
+    zt_LogCallFailed("AddBuiltinQuery(\"flattenSet\", ...)");
+    return false;
   }
   for (const CEntry& rEntry : s_arrMethods) {
     if (!pPool->AddBuiltinMethod(rEntry.szName, rEntry.pfCall)) {

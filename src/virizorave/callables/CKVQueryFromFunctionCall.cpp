@@ -8,6 +8,7 @@
 #include "virizorave/core/CKeltorMethodInterface.h"
 #include "virizorave/core/CKeltorQueryInterface.h"
 #include "virizorave/core/CKeltorQueryStringInterface.h"
+#include "virizorave/query/CKVQueryInst_FunctionCall.h"
 
 namespace keltor {
 
@@ -70,14 +71,12 @@ KeltorValuePtr CKVQueryFromFunctionCall::CallImpl(CKeltorValue* lvSelf, CKeltorV
   return keltor::CallNativeFunction(this, m_pfCall, lvSelf, rArgs);
 }
 
-KeltorValuePtr CKVQueryFromFunctionCall::CreateQueryInstanceImpl(CKeltorValue* lvQueryTarget, int32_t,
-                                                                 const CKeltorArray&) {
+KeltorValuePtr CKVQueryFromFunctionCall::CreateQueryInstanceImpl(CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
+                                                                 const CKeltorArray& rArgs) {
   if (!KV_CHECK_HANDED_IN(lvQueryTarget)) return nullptr;
   if (!KV_CHECK_NOT_NULL(m_pfCall)) return nullptr;
-  // The live function-call instance belongs to the query functions, which this library does not
-  // carry yet.
-  LogCheck("Creation of %s failed in %s", "CKVQueryInst_FunctionCall::Create(...)");
-  return nullptr;
+  return CKVQueryInst_FunctionCall::Create(GetPool(), m_pfCall, lvQueryTarget, nTargetIndex,
+                                           keltor::QueryArgsSource(rArgs));
 }
 
 KeltorValuePtr CKVQueryFromFunctionCall::AnalyzeQueryResultImpl(CKeltorValue*, CKeltorValue*, CKeltorValue*) {

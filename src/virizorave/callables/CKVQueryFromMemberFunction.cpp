@@ -8,6 +8,7 @@
 #include "virizorave/core/CKeltorMethodInterface.h"
 #include "virizorave/core/CKeltorQueryInterface.h"
 #include "virizorave/core/CKeltorQueryStringInterface.h"
+#include "virizorave/query/CKVQueryInst_MemberFunction.h"
 
 const CKeltorTypeData* CKVQueryFromMemberFunction::GetStaticTypeData() {
   static CTmplBootstrapKeltorTypeData<CKVQueryFromMemberFunction> s_typeData("QueryFromMemberFunction", nullptr);
@@ -44,13 +45,12 @@ bool CKVQueryFromMemberFunction::IsCallableOnReplicantImpl() {
   return HoldsMember();
 }
 
-KeltorValuePtr CKVQueryFromMemberFunction::CreateQueryInstanceImpl(CKeltorValue* lvQueryTarget, int32_t, const CKeltorArray&) {
+KeltorValuePtr CKVQueryFromMemberFunction::CreateQueryInstanceImpl(CKeltorValue* lvQueryTarget, int32_t nTargetIndex,
+                                                                   const CKeltorArray& rArgs) {
   if (!KV_CHECK_HANDED_IN(lvQueryTarget)) return nullptr;
   if (!KV_CHECK_NOT_NULL(m_spMemberFunction)) return nullptr;
-  // The live member-function instance belongs to the query functions, which this library does not
-  // carry yet.
-  LogCheck("Creation of %s failed in %s", "CKVQueryInst_MemberFunction::Create(...)");
-  return nullptr;
+  return CKVQueryInst_MemberFunction::Create(GetPool(), m_spMemberFunction, GetName(), lvQueryTarget,
+                                             nTargetIndex, keltor::QueryArgsSource(rArgs));
 }
 
 KeltorValuePtr CKVQueryFromMemberFunction::AnalyzeQueryResultImpl(CKeltorValue*, CKeltorValue*, CKeltorValue*) {

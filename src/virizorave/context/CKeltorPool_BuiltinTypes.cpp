@@ -75,6 +75,14 @@
 #include "virizorave/objects/CKVPropListForDef.h"
 #include "virizorave/objects/CZTObject.h"
 #include "virizorave/query/CKVQueryInst.h"
+// query functions and calls
+#include "virizorave/query/CKVQueryExpr_Call.h"
+#include "virizorave/query/CKVQueryExpr_IndexedSet.h"
+#include "virizorave/query/CKVQueryInstIdempotent.h"
+#include "virizorave/query/CKVQueryInst_FlattenSet.h"
+#include "virizorave/query/CKVQueryInst_FunctionCall.h"
+#include "virizorave/query/CKVQueryInst_MemberFunction.h"
+#include "virizorave/query/CKVQueryInst_MethodCall.h"
 #include "virizorave/values/CKVRandomEngine.h"
 #include "virizorave/io/CKVReplicatorMessageTarget.h"
 #include "virizorave/values/CKVString.h"
@@ -217,10 +225,10 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVQueryExprInst),
     KELTOR_CLASS_ROW(CKVQueryExprInst_And),
     KELTOR_CLASS_ROW(CKVQueryExprInst_BinaryOp),
-    Reserved("CKVQueryExprInst_Call", "QueryExprInst_Call", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_Call),
     KELTOR_CLASS_ROW(CKVQueryExprInst_Filter),
     KELTOR_CLASS_ROW(CKVQueryExprInst_Find),
-    Reserved("CKVQueryExprInst_IndexedSet", "QueryExprInst_IndexedSet", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_IndexedSet),
     Reserved("CKVQueryExprInst_KOTFilter", "QueryExprInst_KOTFilter", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_KOTFind", "QueryExprInst_KOTFind", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_Let", "QueryExprInst_Let", &CKVQueryExprInst::GetStaticTypeData),
@@ -236,10 +244,10 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVQueryExprInst_Variable),
     KELTOR_CLASS_ROW(CKVQueryExpr_And),
     KELTOR_CLASS_ROW(CKVQueryExpr_BinaryOp),
-    Reserved("CKVQueryExpr_Call", "QueryExpr_Call", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_Call),
     KELTOR_CLASS_ROW(CKVQueryExpr_Filter),
     KELTOR_CLASS_ROW(CKVQueryExpr_Find),
-    Reserved("CKVQueryExpr_IndexedSet", "QueryExpr_IndexedSet", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_IndexedSet),
     Reserved("CKVQueryExpr_KOTFilter", "QueryExpr_KOTFilter", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_KOTFind", "QueryExpr_KOTFind", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_Let", "QueryExpr_Let", &CKVQueryExpr::GetStaticTypeData),
@@ -258,12 +266,12 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryFromExpr", "QueryFromExpr"),
     Reserved("CKVQueryFromMethodCall", "QueryFromMethodCall"),
     KELTOR_CLASS_ROW(CKVQueryInst),
-    Reserved("CKVQueryInstIdempotent", "QueryInstIdempotent", &CKVQueryInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryInstIdempotent),
     Reserved("CKVQueryInst_Ctor_IndexedList", "QueryInst_Ctor_IndexedList", &CKVQueryInst::GetStaticTypeData),
     Reserved("CKVQueryInst_Ctor_LinkedList", "QueryInst_Ctor_LinkedList", &CKVQueryInst::GetStaticTypeData),
     Reserved("CKVQueryInst_ExprCache", "QueryInst_ExprCache", &CKVQueryInst::GetStaticTypeData),
-    Reserved("CKVQueryInst_FlattenSet", "QueryInst_FlattenSet", &CKVQueryInst::GetStaticTypeData),
-    Reserved("CKVQueryInst_FunctionCall", "QueryInst_FunctionCall", "QueryInstIdempotent"),
+    KELTOR_CLASS_ROW(CKVQueryInst_FlattenSet),
+    KELTOR_CLASS_ROW(CKVQueryInst_FunctionCall),
     Reserved("CKVQueryInst_GORefResolve", "QueryInst_GORefResolve", &CKVQueryInst::GetStaticTypeData),
     Reserved("CKVQueryInst_GetGOExtension", "QueryInst_GetGOExtension", &CKVQueryInst::GetStaticTypeData),
     Reserved("CKVQueryInst_GroupBy", "QueryInst_GroupBy", &CKVQueryInst::GetStaticTypeData),
@@ -273,8 +281,8 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryInst_IndexedSetGetArbitraryValue", "QueryInst_IndexedSetGetArbitraryValue",
              &CKVQueryInst::GetStaticTypeData),
     Reserved("CKVQueryInst_IndexedSetIndexOf", "QueryInst_IndexedSetIndexOf", &CKVQueryInst::GetStaticTypeData),
-    Reserved("CKVQueryInst_MemberFunction", "QueryInst_MemberFunction", "QueryInstIdempotent"),
-    Reserved("CKVQueryInst_MethodCall", "QueryInst_MethodCall", "QueryInstIdempotent"),
+    KELTOR_CLASS_ROW(CKVQueryInst_MemberFunction),
+    KELTOR_CLASS_ROW(CKVQueryInst_MethodCall),
     Reserved("CKVQueryInst_Range", "QueryInst_Range", &CKVQueryInst::GetStaticTypeData),
     Reserved("CKVQueryInst_Sum", "QueryInst_Sum", &CKVQueryInst::GetStaticTypeData),
     Reserved("CKVQueryInst_Union", "QueryInst_Union", &CKVQueryInst::GetStaticTypeData),

@@ -15,6 +15,7 @@
 #include "virizorave/core/CKeltorScriptInterface.h"
 #include "virizorave/core/CKeltorStreamingInterface.h"
 #include "virizorave/core/CKeltorValueStringInterface.h"
+#include "virizorave/query/CKVQueryInst_MethodCall.h"
 
 #define KV_LOG_NOT_IMPLEMENTED_BY_TYPE(Kind)                                                           \
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "%s interface is not implemented by type %s",              \
@@ -105,10 +106,8 @@ KeltorValuePtr CKVType::CreateQueryInstanceImpl(CKeltorValue* lvQueryTarget, int
     CKeltorValue* lvArg = rArgs.GetSize() > 0 ? rArgs[0].get() : nullptr;
     return m_pfCreateQueryInst(GetPool(), lvQueryTarget, nTargetIndex, lvArg);
   }
-  // The live method-call instance belongs to the query functions, which this library does not
-  // carry yet.
-  LogCheck("Creation of %s failed in %s", "CKVQueryInst_MethodCall::Create(...)");
-  return nullptr;
+  // Constructed again from the arguments whenever they change.
+  return CKVQueryInst_MethodCall::Create(GetPool(), this, lvQueryTarget, nTargetIndex, keltor::QueryArgsSource(rArgs));
 }
 
 KeltorValuePtr CKVType::AnalyzeQueryResultImpl(CKeltorValue*, CKeltorValue*, CKeltorValue*) {
