@@ -23,6 +23,10 @@ const char* DebugCStr(const CKeltorValue* kvValue) {
   return sz ? sz : "";
 }
 
+// The pool interns its strings, so two names of one pool are equal exactly when they are the same
+// value; the strings' Equals would pay two interface look-ups per step for the same answer.
+bool SameName(const CKVString* kvA, const CKVString* kvB) { return kvA == kvB; }
+
 }  // namespace
 
 // ---- Node
@@ -514,11 +518,12 @@ bool CKVQueryExprInst_PropPath::HandleMessageImpl(CDispatcher* pDispatcher, cons
   // The first step that reads this property of this owner. Taking the owner's first step alone
   // would drop the change of a value met again later under another name (o.self.val with
   // o.self == o), and leave the output stale.
+  // The names are compared first: every change of the last step passes all the others.
   auto StepOf = [this](CKeltorValue* kvOwner, CKVString* kvMsgPropName) -> int32_t {
     if (!kvOwner || !kvMsgPropName) return -1;
     for (int32_t i = 0; i < m_nBaseValueCount && m_arrBaseValues[i]; ++i) {
-      CKVString* kvPropName = m_kvExpr->PropNameAt(i);
-      if (kvPropName && kvPropName->Equals(kvMsgPropName) && m_arrBaseValues[i]->Equals(kvOwner)) return i;
+      if (!SameName(m_kvExpr->PropNameAt(i), kvMsgPropName)) continue;
+      if (m_arrBaseValues[i] == kvOwner || m_arrBaseValues[i]->Equals(kvOwner)) return i;
     }
     return -1;
   };
