@@ -102,6 +102,10 @@
 #include "virizorave/query/CKVQueryTargetForPropBase.h"
 #include "virizorave/query/CKVQueryTargetForPropSingle.h"
 #include "virizorave/query/CKVQueryTargetForPropVar.h"
+// Property paths, let and switch expressions.
+#include "virizorave/query/CKVQueryExpr_Let.h"
+#include "virizorave/query/CKVQueryExpr_PropPath.h"
+#include "virizorave/query/CKVQueryExpr_Switch.h"
 
 namespace {
 
@@ -231,15 +235,15 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVQueryExprInst_IndexedSet),
     Reserved("CKVQueryExprInst_KOTFilter", "QueryExprInst_KOTFilter", &CKVQueryExprInst::GetStaticTypeData),
     Reserved("CKVQueryExprInst_KOTFind", "QueryExprInst_KOTFind", &CKVQueryExprInst::GetStaticTypeData),
-    Reserved("CKVQueryExprInst_Let", "QueryExprInst_Let", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_Let),
     KELTOR_CLASS_ROW(CKVQueryExprInst_Map),
     KELTOR_CLASS_ROW(CKVQueryExprInst_ObjectDesc),
     KELTOR_CLASS_ROW(CKVQueryExprInst_Or),
-    Reserved("CKVQueryExprInst_PropPath", "QueryExprInst_PropPath", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_PropPath),
     KELTOR_CLASS_ROW(CKVQueryExprInst_PropRef),
     Reserved("CKVQueryExprInst_Sort", "QueryExprInst_Sort", &CKVQueryExprInst::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVQueryExprInst_Subscript),
-    Reserved("CKVQueryExprInst_Switch", "QueryExprInst_Switch", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_Switch),
     KELTOR_CLASS_ROW(CKVQueryExprInst_UnaryOp),
     KELTOR_CLASS_ROW(CKVQueryExprInst_Variable),
     KELTOR_CLASS_ROW(CKVQueryExpr_And),
@@ -250,17 +254,17 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVQueryExpr_IndexedSet),
     Reserved("CKVQueryExpr_KOTFilter", "QueryExpr_KOTFilter", &CKVQueryExpr::GetStaticTypeData),
     Reserved("CKVQueryExpr_KOTFind", "QueryExpr_KOTFind", &CKVQueryExpr::GetStaticTypeData),
-    Reserved("CKVQueryExpr_Let", "QueryExpr_Let", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_Let),
     KELTOR_CLASS_ROW(CKVQueryExpr_Literal),
     KELTOR_CLASS_ROW(CKVQueryExpr_Map),
     KELTOR_CLASS_ROW(CKVQueryExpr_ObjectDesc),
     KELTOR_CLASS_ROW(CKVQueryExpr_Or),
-    Reserved("CKVQueryExpr_PropPath", "QueryExpr_PropPath", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_PropPath),
     KELTOR_CLASS_ROW(CKVQueryExpr_PropRef),
     KELTOR_CLASS_ROW(CKVQueryExpr_Self),
     Reserved("CKVQueryExpr_Sort", "QueryExpr_Sort", &CKVQueryExpr::GetStaticTypeData),
     KELTOR_CLASS_ROW(CKVQueryExpr_Subscript),
-    Reserved("CKVQueryExpr_Switch", "QueryExpr_Switch", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_Switch),
     KELTOR_CLASS_ROW(CKVQueryExpr_UnaryOp),
     KELTOR_CLASS_ROW(CKVQueryExpr_Variable),
     Reserved("CKVQueryFromExpr", "QueryFromExpr"),

@@ -168,7 +168,7 @@ TEST(BuiltinTypeRecords, AReservedTypeReportsAFailedCreationAsItsClass) {
     const char* szClassName;
   };
   const Case arrCases[] = {
-      {"QueryExpr_Switch", "CKVQueryExpr_Switch"},
+      {"QueryExpr_Sort", "CKVQueryExpr_Sort"},
       {"Enum", "CKVEnumValue"},
       {"ObjectDesc", "CKVObjectDesc"},
       {"Object", "CZTObject"},
