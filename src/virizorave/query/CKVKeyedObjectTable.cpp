@@ -104,7 +104,7 @@ KeltorPtr<CKVTuple> CKVKeyedObjectTable::GetMapKey(int32_t nKeyPropCount, const 
   }
   // A repeated definition would leave the last elements of the key holding null.
   const int32_t nNumFound = nKeyPropCount;
-  if (!KV_CHECK(static_cast<int32_t>(setPropIDs.size()) == nNumFound)) return nullptr;
+  if (!KV_CHECK_AS(static_cast<int32_t>(setPropIDs.size()) == nNumFound, "setPropIDs.size() == nNumFound")) return nullptr;
   return TupleOfIDs(this, setPropIDs);
 }
 
@@ -121,7 +121,7 @@ KeltorPtr<CKVTuple> CKVKeyedObjectTable::GetMapKey(CKeltorValue* lvKeyIter) {
     setPropIDs.insert(lvPropDef->GetPropID());
     ++nNumFound;
   }
-  if (!KV_CHECK(static_cast<int32_t>(setPropIDs.size()) == nNumFound)) return nullptr;
+  if (!KV_CHECK_AS(static_cast<int32_t>(setPropIDs.size()) == nNumFound, "setPropIDs.size() == nNumFound")) return nullptr;
   return TupleOfIDs(this, setPropIDs);
 }
 
