@@ -318,50 +318,61 @@ bool CKVKOTIndex::NotifyKOTEntryRemoved(CKVKOTEntry* lvEntry) {
 // ---- Look-ups
 
 KeltorPtr<CKVKOTEntry> CKVKOTIndex::ResolveItem(bool bForce, CKeltorValue* lvKeyValue, const zt::LogSite& site,
-                                                const std::function<KeltorPtr<CKVKOTEntry>(CKVKOTIndex*)>& fnRecurse) {
-  KeltorValuePtr lvItem;
+                                                KeltorPtr<CKVKOTIndex>* plvSubIndex) {
+  CKeltorValue* lvItem = nullptr;
+  KeltorValuePtr lvMade;
   if (bForce) {
-    lvItem = GetOrCreateSubIndex(lvKeyValue);
-    if (!lvItem) {
+    lvMade = GetOrCreateSubIndex(lvKeyValue);
+    if (!lvMade) {
       LogCheck("%s is NULL in %s", "lvSubIndex", site);
       return nullptr;
     }
+    lvItem = lvMade.get();
   } else {
+    // The map holds the item: no reference is taken until it is known to be the answer.
     auto it = GetItems().find(lvKeyValue);
     if (it == GetItems().end()) return nullptr;
-    lvItem = it->second;
+    lvItem = it->second.get();
   }
-  if (auto* lvEntry = KeltorCast<CKVKOTEntry>(lvItem.get())) return KeltorPtr<CKVKOTEntry>(lvEntry);
-  if (auto* lvSubIndex = KeltorCast<CKVKOTIndex>(lvItem.get())) return fnRecurse(lvSubIndex);
+  if (auto* lvEntry = KeltorCast<CKVKOTEntry>(lvItem)) return KeltorPtr<CKVKOTEntry>(lvEntry);
+  if (auto* lvSubIndex = KeltorCast<CKVKOTIndex>(lvItem)) {
+    *plvSubIndex = lvSubIndex;
+    return nullptr;
+  }
   ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Got sub index %s in map of unknown type in %s",
-            DebugText(lvItem.get()).c_str(), DebugText(this).c_str());
+            DebugText(lvItem).c_str(), DebugText(this).c_str());
   return nullptr;
 }
 
 KeltorPtr<CKVKOTEntry> CKVKOTIndex::ResolveByArrays(bool bForce, int32_t nKeyPropCount,
                                                     const KeltorPtr<CKVPropDef>* arrKeyPropDefs,
                                                     const KeltorValuePtr* arrKeyValues, const zt::LogSite& site) {
-  CKVPropDef* lvKeyPropDef = GetKeyPropDef(0);
-  if (!lvKeyPropDef) {
-    LogCheck("%s is NULL in %s", "lvKeyPropDef", site);
-    return nullptr;
+  // One level at a time, from this index down: no recursion per key property.
+  for (CKVKOTIndex* lvLevel = this;;) {
+    CKVPropDef* lvKeyPropDef = lvLevel->GetKeyPropDef(0);
+    if (!lvKeyPropDef) {
+      lvLevel->LogCheck("%s is NULL in %s", "lvKeyPropDef", site);
+      return nullptr;
+    }
+    if (nKeyPropCount <= 0) {
+      lvLevel->LogCheck("%s is false in %s", "nKeyPropCount > 0", site);
+      return nullptr;
+    }
+    if (!arrKeyPropDefs || !arrKeyValues) {
+      lvLevel->LogCheck("Handed in NULL %s to %s", arrKeyPropDefs ? "arrKeyValues" : "arrKeyPropDefs", site);
+      return nullptr;
+    }
+    int32_t nPos = 0;
+    while (nPos < nKeyPropCount && arrKeyPropDefs[nPos].get() != lvKeyPropDef) ++nPos;
+    if (nPos == nKeyPropCount) return nullptr;
+    CKeltorValue* lvKeyValue = arrKeyValues[nPos].get();
+    if (!lvKeyValue) return nullptr;
+    KeltorPtr<CKVKOTIndex> lvSubIndex;
+    KeltorPtr<CKVKOTEntry> lvEntry = lvLevel->ResolveItem(bForce, lvKeyValue, site, &lvSubIndex);
+    if (lvEntry || !lvSubIndex) return lvEntry;
+    // The parent's map keeps the sub-index alive while the walk goes on.
+    lvLevel = lvSubIndex.get();
   }
-  if (nKeyPropCount <= 0) {
-    LogCheck("%s is false in %s", "nKeyPropCount > 0", site);
-    return nullptr;
-  }
-  if (!arrKeyPropDefs || !arrKeyValues) {
-    LogCheck("Handed in NULL %s to %s", arrKeyPropDefs ? "arrKeyValues" : "arrKeyPropDefs", site);
-    return nullptr;
-  }
-  int32_t nPos = 0;
-  while (nPos < nKeyPropCount && arrKeyPropDefs[nPos].get() != lvKeyPropDef) ++nPos;
-  if (nPos == nKeyPropCount) return nullptr;
-  CKeltorValue* lvKeyValue = arrKeyValues[nPos].get();
-  if (!lvKeyValue) return nullptr;
-  return ResolveItem(bForce, lvKeyValue, site, [&](CKVKOTIndex* lvSubIndex) {
-    return lvSubIndex->ResolveByArrays(bForce, nKeyPropCount, arrKeyPropDefs, arrKeyValues, site);
-  });
 }
 
 KeltorPtr<CKVKOTEntry> CKVKOTIndex::ResolveByRef(bool bForce, CKeltorValue* lvEntryRef, const zt::LogSite& site) {
@@ -369,18 +380,22 @@ KeltorPtr<CKVKOTEntry> CKVKOTIndex::ResolveByRef(bool bForce, CKeltorValue* lvEn
     LogCheck("Handed in NULL %s to %s", "lvEntryRef", site);
     return nullptr;
   }
-  CKVPropDef* lvKeyPropDef = GetKeyPropDef(0);
-  if (!lvKeyPropDef) {
-    LogCheck("%s is NULL in %s", "lvKeyPropDef", site);
-    return nullptr;
+  for (CKVKOTIndex* lvLevel = this;;) {
+    CKVPropDef* lvKeyPropDef = lvLevel->GetKeyPropDef(0);
+    if (!lvKeyPropDef) {
+      lvLevel->LogCheck("%s is NULL in %s", "lvKeyPropDef", site);
+      return nullptr;
+    }
+    KeltorValuePtr lvKeyValue = keltor::GetKeyedItem(lvEntryRef, lvKeyPropDef);
+    if (!lvKeyValue) {
+      if (bForce) lvLevel->LogCheck("%s is NULL in %s", "lvKeyValue", site);
+      return nullptr;
+    }
+    KeltorPtr<CKVKOTIndex> lvSubIndex;
+    KeltorPtr<CKVKOTEntry> lvEntry = lvLevel->ResolveItem(bForce, lvKeyValue.get(), site, &lvSubIndex);
+    if (lvEntry || !lvSubIndex) return lvEntry;
+    lvLevel = lvSubIndex.get();
   }
-  KeltorValuePtr lvKeyValue = keltor::GetKeyedItem(lvEntryRef, lvKeyPropDef);
-  if (!lvKeyValue) {
-    if (bForce) LogCheck("%s is NULL in %s", "lvKeyValue", site);
-    return nullptr;
-  }
-  return ResolveItem(bForce, lvKeyValue.get(), site,
-                     [&](CKVKOTIndex* lvSubIndex) { return lvSubIndex->ResolveByRef(bForce, lvEntryRef, site); });
 }
 
 KeltorPtr<CKVKOTEntry> CKVKOTIndex::Resolve(int32_t nKeyPropCount, const KeltorPtr<CKVPropDef>* arrKeyPropDefs,

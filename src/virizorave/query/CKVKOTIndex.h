@@ -100,8 +100,10 @@ class CKVKOTIndex : public CTmplTypedValue<CKVKOTIndex, CKVMap> {
   KeltorPtr<CKVKOTEntry> ResolveByArrays(bool bForce, int32_t nKeyPropCount, const KeltorPtr<CKVPropDef>* arrKeyPropDefs,
                                          const KeltorValuePtr* arrKeyValues, const zt::LogSite& site);
   KeltorPtr<CKVKOTEntry> ResolveByRef(bool bForce, CKeltorValue* lvEntryRef, const zt::LogSite& site);
+  // The item under the key value (made when forced); an entry is the answer, and a sub-index is
+  // handed back in *plvSubIndex for the caller to go on with.
   KeltorPtr<CKVKOTEntry> ResolveItem(bool bForce, CKeltorValue* lvKeyValue, const zt::LogSite& site,
-                                     const std::function<KeltorPtr<CKVKOTEntry>(CKVKOTIndex*)>& fnRecurse);
+                                     KeltorPtr<CKVKOTIndex>* plvSubIndex);
   // Drops an emptied level from the map, announcing an entry.
   bool DropIfEmpty(CKeltorValue* lvKeyValue, const KeltorValuePtr& lvSubIndex, const char* szRemoveExpr);
   static void ForgetItem(CKeltorValue* lvItem);
