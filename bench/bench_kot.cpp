@@ -74,10 +74,9 @@ struct BKeyedWorld {
     if (pOM->AddClass(pFactory) < 0) return;
     KeltorPtr<CKVString> lvSource = pPool->GetString("bench.xml");
     auto Prop = [&](const char* szName, const char* szType, const char* szRestriction, bool bVariable) {
-      return CBlueprintPropertyDef::Create(lvSource.get(), pPool->GetString(szName).get(),
-                                           pPool->GetString(szType).get(),
-                                           szRestriction ? pPool->GetString(szRestriction).get() : nullptr, bVariable,
-                                           bVariable, nullptr, nullptr);
+      return CBlueprintPropertyDef::Create(
+          lvSource.get(), pPool->GetString(szName).get(), pPool->GetString(szType).get(),
+          szRestriction ? pPool->GetString(szRestriction).get() : nullptr, bVariable, bVariable, nullptr, nullptr);
     };
     KeltorPtr<CKVObjectDef> lvItemDef = ProcessedDef(pOM, "BenchKeyedItem", {Prop("id", "int", nullptr, false)});
     KeltorPtr<CKVObjectDef> lvOwnerDef =

@@ -127,7 +127,8 @@ KeltorValuePtr CKVIndexedSetForProperty::BuiltinHelper_GetKOTEntry(const CKeltor
     KeltorValuePtr lvKey = lvItem->GetIndexedValueImpl(0);
     if (!KV_CHECK_NOT_NULL(lvKey)) return nullptr;
     KeltorPtr<CKVString> lvName = lvKey->GetStringValue();
-    if (!lvName) return CreateErrorF("Key value %s could not be converted to a string.", DebugText(lvKey.get()).c_str());
+    if (!lvName)
+      return CreateErrorF("Key value %s could not be converted to a string.", DebugText(lvKey.get()).c_str());
     CKVPropDef* lvKeyPropDef = lvKeyedObjectDef->GetPropDef(GetPool()->GetPropName(lvName->GetChars()).get());
     if (!lvKeyPropDef)
       return CreateErrorF("%s does not have a property named %s", DebugText(lvKeyedObjectDef).c_str(),

@@ -244,8 +244,8 @@ bool CZTObject::RemovePropKeyedObjects(PropData* pPropData, const CKOTEntryRef& 
   }
   KeltorPtr<CKVKOTIndex> lvIndex = lvTable->GetOrCreateIndex(rEntryRef.GetKeyCount(), rEntryRef.GetKeyPropDefs());
   if (!lvIndex) return LogNoIndexForEntryRef(this, pPropData);
-  return RemoveEntryObjects(this, pPropData,
-                            lvIndex->Resolve(rEntryRef.GetKeyCount(), rEntryRef.GetKeyPropDefs(), rEntryRef.GetKeyValues()));
+  return RemoveEntryObjects(
+      this, pPropData, lvIndex->Resolve(rEntryRef.GetKeyCount(), rEntryRef.GetKeyPropDefs(), rEntryRef.GetKeyValues()));
 }
 
 bool CZTObject::RemovePropKeyedObjects(PropData* pPropData, CZTObject* lpObjKeyedObject, CKVPropDef* lvKeyPropDef) {

@@ -239,8 +239,7 @@ KeltorPtr<CKVType> CKVIterKOTEntryObjects::CreateType(CKeltorPool* pPool, const 
   return lvType;
 }
 
-KeltorPtr<CKVIterKOTEntryObjects> CKVIterKOTEntryObjects::Create(CKeltorPool* lpObjPool,
-                                                                 CKVKOTEntryData* lvFirstData) {
+KeltorPtr<CKVIterKOTEntryObjects> CKVIterKOTEntryObjects::Create(CKeltorPool* lpObjPool, CKVKOTEntryData* lvFirstData) {
   KeltorPtr<CKVIterKOTEntryObjects> lvIter = KV_NEW_POOL_VALUE(CKVIterKOTEntryObjects, lpObjPool);
   if (!lvIter) return nullptr;
   lvIter->m_lvCurrentData = lvFirstData;

@@ -279,7 +279,8 @@ KeltorPtr<T> CreateEntryRefIter(CKeltorPool* lpObjPool, CKVKOTEntryRef* lvEntryR
   KeltorPtr<T> lvIter = keltor::NewPoolValue<T>(lpObjPool, "lpObjPool", site);
   if (!lvIter) return nullptr;
   if (!lvIter->Init(lvEntryRef)) {
-    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Failed to initialize iterator %s.", DebugText(lvIter.get()).c_str());
+    ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Failed to initialize iterator %s.",
+              DebugText(lvIter.get()).c_str());
     return nullptr;
   }
   return lvIter;
@@ -295,7 +296,7 @@ KeltorPtr<CKVType> CreateKindType(CKeltorPool* pPool, const CKeltorTypeData* pTy
 
 const CKeltorTypeData* CKVIterKOTEntryRefKeys::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVIterKOTEntryRefKeys> s_typeData("IterKOTEntryRefKeys",
-                                                                 CKVIterKOTEntryRef::GetStaticTypeData());
+                                                                CKVIterKOTEntryRef::GetStaticTypeData());
   return &s_typeData;
 }
 KeltorPtr<CKVType> CKVIterKOTEntryRefKeys::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
@@ -312,7 +313,7 @@ KeltorValuePtr CKVIterKOTEntryRefKeys::GetValueFromPosition(CKVKOTEntryRef::Valu
 
 const CKeltorTypeData* CKVIterKOTEntryRefValues::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVIterKOTEntryRefValues> s_typeData("IterKOTEntryRefValues",
-                                                                   CKVIterKOTEntryRef::GetStaticTypeData());
+                                                                  CKVIterKOTEntryRef::GetStaticTypeData());
   return &s_typeData;
 }
 KeltorPtr<CKVType> CKVIterKOTEntryRefValues::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
@@ -328,14 +329,13 @@ KeltorValuePtr CKVIterKOTEntryRefValues::GetValueFromPosition(CKVKOTEntryRef::Va
 
 const CKeltorTypeData* CKVIterKOTEntryRefItems::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVIterKOTEntryRefItems> s_typeData("IterKOTEntryRefItems",
-                                                                  CKVIterKOTEntryRef::GetStaticTypeData());
+                                                                 CKVIterKOTEntryRef::GetStaticTypeData());
   return &s_typeData;
 }
 KeltorPtr<CKVType> CKVIterKOTEntryRefItems::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   return CreateKindType(pPool, pTypeData);
 }
-KeltorPtr<CKVIterKOTEntryRefItems> CKVIterKOTEntryRefItems::Create(CKeltorPool* lpObjPool,
-                                                                   CKVKOTEntryRef* lvEntryRef) {
+KeltorPtr<CKVIterKOTEntryRefItems> CKVIterKOTEntryRefItems::Create(CKeltorPool* lpObjPool, CKVKOTEntryRef* lvEntryRef) {
   return CreateEntryRefIter<CKVIterKOTEntryRefItems>(lpObjPool, lvEntryRef);
 }
 void CKVIterKOTEntryRefItems::DestroyValue() {

@@ -46,7 +46,8 @@ KeltorPtr<CKVType> CKVKOTIndex::CreateType(CKeltorPool* pPool, const CKeltorType
 }
 
 CKVKOTIndex::CKVKOTIndex()
-    : m_mapFiledObjects(ObjectMap::allocator_type(nullptr)), m_arrKeyPropDefs(decltype(m_arrKeyPropDefs)::allocator_type(nullptr)) {}
+    : m_mapFiledObjects(ObjectMap::allocator_type(nullptr)),
+      m_arrKeyPropDefs(decltype(m_arrKeyPropDefs)::allocator_type(nullptr)) {}
 
 CKVKOTIndex::~CKVKOTIndex() {
   m_lvIndexedSetForProperty = nullptr;
@@ -74,7 +75,6 @@ KeltorPtr<CKVKOTIndex> CKVKOTIndex::CreateShell(CKeltorPool* pPool, CKVIndexedSe
   lvIndex->m_nKeyCount = nKeyCount;
   return lvIndex;
 }
-
 
 KeltorPtr<CKVKOTIndex> CKVKOTIndex::Create(CKeltorPool* pPool, CKVIndexedSetForProperty* lvIndexedSetForProperty,
                                            int32_t nKeyCount, const KeltorPtr<CKVPropDef>* arrKeyPropDefs,

@@ -90,14 +90,15 @@ class CKVKOTIndex : public CTmplTypedValue<CKVKOTIndex, CKVMap> {
     CDispatchTargetLink* pDispatchLink = nullptr;
     int32_t nPropIndex = -1;
   };
-  using ObjectMap = std::unordered_map<CKeltorValue*, CFiledObject, std::hash<CKeltorValue*>,
-                                       std::equal_to<CKeltorValue*>,
-                                       CKeltorPoolAllocator<std::pair<CKeltorValue* const, CFiledObject>>>;
+  using ObjectMap =
+      std::unordered_map<CKeltorValue*, CFiledObject, std::hash<CKeltorValue*>, std::equal_to<CKeltorValue*>,
+                         CKeltorPoolAllocator<std::pair<CKeltorValue* const, CFiledObject>>>;
 
   static KeltorPtr<CKVKOTIndex> CreateShell(CKeltorPool* pPool, CKVIndexedSetForProperty* lvIndexedSetForProperty,
                                             int32_t nKeyCount, CKVKOTIndex* lvParentIndex);
   // The look-ups, each level reporting under the public operation's name.
-  KeltorPtr<CKVKOTEntry> ResolveByArrays(bool bForce, int32_t nKeyPropCount, const KeltorPtr<CKVPropDef>* arrKeyPropDefs,
+  KeltorPtr<CKVKOTEntry> ResolveByArrays(bool bForce, int32_t nKeyPropCount,
+                                         const KeltorPtr<CKVPropDef>* arrKeyPropDefs,
                                          const KeltorValuePtr* arrKeyValues, const zt::LogSite& site);
   KeltorPtr<CKVKOTEntry> ResolveByRef(bool bForce, CKeltorValue* lvEntryRef, const zt::LogSite& site);
   // The item under the key value (made when forced); an entry is the answer, and a sub-index is

@@ -104,7 +104,8 @@ KeltorPtr<CKVTuple> CKVKeyedObjectTable::GetMapKey(int32_t nKeyPropCount, const 
   }
   // A repeated definition would leave the last elements of the key holding null.
   const int32_t nNumFound = nKeyPropCount;
-  if (!KV_CHECK_AS(static_cast<int32_t>(setPropIDs.size()) == nNumFound, "setPropIDs.size() == nNumFound")) return nullptr;
+  if (!KV_CHECK_AS(static_cast<int32_t>(setPropIDs.size()) == nNumFound, "setPropIDs.size() == nNumFound"))
+    return nullptr;
   return TupleOfIDs(this, setPropIDs);
 }
 
@@ -121,7 +122,8 @@ KeltorPtr<CKVTuple> CKVKeyedObjectTable::GetMapKey(CKeltorValue* lvKeyIter) {
     setPropIDs.insert(lvPropDef->GetPropID());
     ++nNumFound;
   }
-  if (!KV_CHECK_AS(static_cast<int32_t>(setPropIDs.size()) == nNumFound, "setPropIDs.size() == nNumFound")) return nullptr;
+  if (!KV_CHECK_AS(static_cast<int32_t>(setPropIDs.size()) == nNumFound, "setPropIDs.size() == nNumFound"))
+    return nullptr;
   return TupleOfIDs(this, setPropIDs);
 }
 
@@ -226,7 +228,9 @@ bool CKVKeyedObjectTable::ChangeObject(bool bAdd, int32_t nIndex, CKeltorValue* 
   return true;
 }
 
-bool CKVKeyedObjectTable::AddObject(int32_t nIndex, CKeltorValue* lvObject) { return ChangeObject(true, nIndex, lvObject); }
+bool CKVKeyedObjectTable::AddObject(int32_t nIndex, CKeltorValue* lvObject) {
+  return ChangeObject(true, nIndex, lvObject);
+}
 
 bool CKVKeyedObjectTable::RemoveObject(int32_t nIndex, CKeltorValue* lvObject) {
   return ChangeObject(false, nIndex, lvObject);
@@ -330,7 +334,8 @@ bool CKVKeyedObjectTable::DetachFromProperty() {
   for (const KeltorValuePtr& lvItem : vecIndices) {
     KeltorPtr<CKVKOTIndex> lvIndex(KeltorCast<CKVKOTIndex>(lvItem.get()));
     if (!KV_CHECK_NOT_NULL(lvIndex)) return false;
-    if (!RemoveObjectsFromIndex(lvIndex.get())) LogCheck("Call %s failed in %s", "RemoveObjectsFromIndex(lvIndex.get())");
+    if (!RemoveObjectsFromIndex(lvIndex.get()))
+      LogCheck("Call %s failed in %s", "RemoveObjectsFromIndex(lvIndex.get())");
     lvIndex->ForgetBackPointers();
   }
   if (!ClearImpl()) LogCheck("Call %s failed in %s", "Clear()");

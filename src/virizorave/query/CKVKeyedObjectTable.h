@@ -27,7 +27,8 @@ class CKVKeyedObjectTable : public CTmplTypedValue<CKVKeyedObjectTable, CKVMap> 
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   // REQUIRES: the storage's property is restricted to an object definition.
-  static KeltorPtr<CKVKeyedObjectTable> Create(CKeltorPool* lpObjPool, CKVIndexedSetForProperty* lvIndexedSetforProperty);
+  static KeltorPtr<CKVKeyedObjectTable> Create(CKeltorPool* lpObjPool,
+                                               CKVIndexedSetForProperty* lvIndexedSetforProperty);
 
   ~CKVKeyedObjectTable() override;
   void DestroyValue() override;

@@ -7,8 +7,8 @@
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/core/CKeltorContainerInterface.h"
 #include "virizorave/objects/CKOTEntryRef.h"
-#include "virizorave/values/CKVTuple.h"
 #include "virizorave/tests/query/KOTTestSupport.h"
+#include "virizorave/values/CKVTuple.h"
 
 namespace zt::test {
 namespace {

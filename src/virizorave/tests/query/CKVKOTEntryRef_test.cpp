@@ -10,8 +10,8 @@
 #include "virizorave/core/CKeltorIterableInterface.h"
 #include "virizorave/core/CKeltorIteratorInterface.h"
 #include "virizorave/core/CKeltorMapInterface.h"
-#include "virizorave/values/CKVTuple.h"
 #include "virizorave/tests/query/KOTTestSupport.h"
+#include "virizorave/values/CKVTuple.h"
 
 namespace zt::test {
 namespace {
@@ -61,13 +61,12 @@ TEST_F(KOTEntryRefValueTest, AWalkFailsOnceAKeyIsAddedOrSwappedButNotWhenAValueI
     const char* szLabel;
     std::function<void(CKVKOTEntryRef*)> fnChange;
   };
-  const Case arrCases[] = {
-      {"a key added", [&](CKVKOTEntryRef* lv) { lv->SetKeyValue(Key("side"), Str("red").get()); }},
-      // Same size afterwards: only the modification count tells.
-      {"a key swapped for another", [&](CKVKOTEntryRef* lv) {
-         keltor::RemoveKeyedItem(lv, Key("name"));
-         lv->SetKeyValue(Key("side"), Str("red").get());
-       }}};
+  const Case arrCases[] = {{"a key added", [&](CKVKOTEntryRef* lv) { lv->SetKeyValue(Key("side"), Str("red").get()); }},
+                           // Same size afterwards: only the modification count tells.
+                           {"a key swapped for another", [&](CKVKOTEntryRef* lv) {
+                              keltor::RemoveKeyedItem(lv, Key("name"));
+                              lv->SetKeyValue(Key("side"), Str("red").get());
+                            }}};
   for (const Case& c : arrCases) {
     KeltorPtr<CKVKOTEntryRef> lvWalked = Ref({{"name", Str("a")}, {"rank", Int(1)}});
     KeltorValuePtr lvItems = lvWalked->IterKeyedItems();

@@ -24,8 +24,9 @@ TEST_F(KOTIndexTest, TheFirstObjectOfAKeyAnnouncesItsEntryWhileEmptyAndThenTheEn
   lvIndex->StartSendingMessagesTo(Listener("index").get());
   int32_t nFirst = -1, nSecond = -1;
   KeltorPtr<TThing> lvA = AddUnit("alpha", 1, "red", &nFirst);
-  EXPECT_EQ(m_journal, (std::vector<std::string>{"index: key added alpha", "index: entry added, size 0",
-                                                 "index: object added " + std::to_string(nFirst) + " " + ObjText(lvA.get())}));
+  EXPECT_EQ(m_journal,
+            (std::vector<std::string>{"index: key added alpha", "index: entry added, size 0",
+                                      "index: object added " + std::to_string(nFirst) + " " + ObjText(lvA.get())}));
   m_journal.clear();
   KeltorPtr<TThing> lvB = AddUnit("alpha", 2, "red", &nSecond);
   // Only the entry speaks for a second object of the same key.
@@ -46,11 +47,11 @@ TEST_F(KOTIndexTest, AKeyChangeThatEmptiesAnEntryAnnouncesTheNewEntryBeforeTheOl
   m_journal.clear();
   SetKey(lvA.get(), "name", Str("beta").get());
   const std::string strObject = std::to_string(nIndex) + " " + ObjText(lvA.get());
-  EXPECT_EQ(m_journal, (std::vector<std::string>{
-                           "index: key added beta", "index: entry added, size 0",    // the new entry B
-                           "old entry: object removed " + strObject,                   // out of A
-                           "index: key removed alpha", "index: entry removed, size 0",  // A dropped
-                           "index: object added " + strObject}));                      // into B
+  EXPECT_EQ(m_journal,
+            (std::vector<std::string>{"index: key added beta", "index: entry added, size 0",       // the new entry B
+                                      "old entry: object removed " + strObject,                    // out of A
+                                      "index: key removed alpha", "index: entry removed, size 0",  // A dropped
+                                      "index: object added " + strObject}));                       // into B
   EXPECT_EQ(lvIndex->Resolve(Ref({{"name", Str("alpha")}}).get()), nullptr);
   EXPECT_EQ(lvIndex->Resolve(Ref({{"name", Str("beta")}}).get())->GetFirstObject(), lvA.get());
   // The object stays followed under its new key, and leaves with the property.
@@ -74,8 +75,8 @@ TEST_F(KOTIndexTest, ATwoKeyIndexAnnouncesAnEntryFromTheInnerLevelOutAndMovesObj
   lvRed->StartSendingMessagesTo(Listener("red", false).get());
   m_journal.clear();
   AddUnit("b", 2, "red");
-  EXPECT_EQ(m_journal, (std::vector<std::string>{"red: key added 2", "red: entry added, size 0",
-                                                 "top: entry added, size 0"}));
+  EXPECT_EQ(m_journal,
+            (std::vector<std::string>{"red: key added 2", "red: entry added, size 0", "top: entry added, size 0"}));
   // A change of the inner key moves the object inside its sub-index; of the outer, between them.
   SetKey(lvA.get(), "rank", Int(5).get());
   KeltorValuePtr arrRedFive[] = {Str("red"), Int(5)};
@@ -124,7 +125,8 @@ TEST_F(KOTIndexTest, AnObjectOfAnotherDefinitionIsNotFiled) {
   KeltorPtr<TThing> lvOther = Make(lvOtherDef);
   LogCapture capture;
   EXPECT_FALSE(keltor::AddObjectToKOTIndex(lvIndex, 0, lvOther.get()));
-  EXPECT_TRUE(capture.Contains("lvObject->InstanceOf(lvObjectDef) is false in " + std::string(lvIndex->ToSafeDebugCStr())));
+  EXPECT_TRUE(
+      capture.Contains("lvObject->InstanceOf(lvObjectDef) is false in " + std::string(lvIndex->ToSafeDebugCStr())));
   EXPECT_EQ(keltor::GetSize(lvIndex), 0);
 }
 
@@ -137,7 +139,8 @@ TEST_F(KOTIndexTest, NewValuesCountUpSkippingKeysInUseAndOnlyForStringKeys) {
   KeltorPtr<CKVKOTIndex> lvRanks = Table()->GetOrCreateIndex(Key("rank"));
   LogCapture capture;
   EXPECT_EQ(lvRanks->CreateNewValue(), nullptr);
-  EXPECT_TRUE(capture.Contains("Tried to create a new value for property " + std::string(Key("rank")->ToSafeDebugCStr()) +
+  EXPECT_TRUE(capture.Contains("Tried to create a new value for property " +
+                               std::string(Key("rank")->ToSafeDebugCStr()) +
                                ".  Can only create new values for string properties."))
       << ::testing::PrintToString(capture.Texts());
 }
@@ -149,9 +152,10 @@ TEST_F(KOTIndexTest, DebugOutputNamesEveryLevelAndObject) {
   ScopedLogLevel level(g_LogSrc_Virizorave, ZT_LOG_INFO);
   LogCapture capture;
   lvIndex->OutputDebugInfo("");
-  EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"Index for " + std::string(Str("red")->ToSafeDebugCStr()) + ":",
-                                                       "    Objects for " + std::string(Int(3)->ToSafeDebugCStr()) + ":",
-                                                       "        " + std::string(lvA->ToSafeDebugCStr())}));
+  EXPECT_EQ(capture.Texts(),
+            (std::vector<std::string>{"Index for " + std::string(Str("red")->ToSafeDebugCStr()) + ":",
+                                      "    Objects for " + std::string(Int(3)->ToSafeDebugCStr()) + ":",
+                                      "        " + std::string(lvA->ToSafeDebugCStr())}));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "virizorave/containers/CKVIndexedList.h"
 #include "virizorave/core/CKeltorContainerInterface.h"
-#include "virizorave/values/CKVTuple.h"
 #include "virizorave/tests/query/KOTTestSupport.h"
+#include "virizorave/values/CKVTuple.h"
 
 namespace zt::test {
 namespace {
@@ -129,8 +129,8 @@ TEST_F(KeyedObjectTableTest, AHundredThousandObjectsUnderOneKeyComeAndGoWithoutR
 
 TEST_F(KeyedObjectTableTest, APropertyNotRestrictedToAnObjectDefinitionGetsNoTable) {
   LogCapture capture;
-  EXPECT_EQ(CKVKeyedObjectTable::Create(Pool(), KeltorCast<CKVIndexedSetForProperty>(
-                                                    m_lvArmy->GetProperty(Name("nums").get())->GetValue())),
+  EXPECT_EQ(CKVKeyedObjectTable::Create(
+                Pool(), KeltorCast<CKVIndexedSetForProperty>(m_lvArmy->GetProperty(Name("nums").get())->GetValue())),
             nullptr);
   EXPECT_TRUE(capture.Contains("lvKeyedObjectDef is NULL")) << ::testing::PrintToString(capture.Texts());
 }
