@@ -18,6 +18,7 @@
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CZTObject.h"
 #include "virizorave/objects/PropData.h"
+#include "virizorave/query/CKVKeyedObjectTable.h"
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/values/CKVString.h"
 #include "ztcommon/ZTLog.h"
@@ -66,10 +67,14 @@ KeltorPtr<CKVType> CKVIndexedSetForProperty::CreateType(CKeltorPool* pPool, cons
     zt_LogCreationFailed("lvType", zt::LogSite("CKVIndexedSetForProperty::CreateType", "CKVIndexedSetForProperty", 6));
     return nullptr;
   }
-  // Seam: the query "groupBy" and the methods "filter" and "find" (both with the argument
-  // "mapOfNameToValue") come first, in that order, once live queries and keyed object tables
-  // exist; until then the set answers with what "IndexedSet" has.
+  // Seam: the query "groupBy" comes first once live queries exist.
   using KMF = CKMF_KeltorValue<CKVIndexedSetForProperty>;
+  if (!lvType->AddBuiltinMethod("filter",
+                                KMF::Create(&CKVIndexedSetForProperty::BuiltinMethod_filter, "mapOfNameToValue")) ||
+      !lvType->AddBuiltinMethod("find", KMF::Create(&CKVIndexedSetForProperty::BuiltinMethod_find, "mapOfNameToValue"))) {
+    zt_LogCallFailed("lvType->AddBuiltinMethod()");
+    return nullptr;
+  }
   if (!lvType->AddBuiltinMethod("remove", KMF::Create(&CKVIndexedSetForProperty::BuiltinMethod_removeValue, "value"))) {
     zt_LogCallFailed("lvType->AddBuiltinMethod(\"remove\")");
     return nullptr;
@@ -109,8 +114,8 @@ CKVIndexedSetForProperty::~CKVIndexedSetForProperty() {
   // Before the base releases the values: code that runs as a value goes must not reach a slot
   // that may already be gone.
   m_pPropData = nullptr;
-  // Seam: with a keyed object table, detach it from this set before dropping it, so that a table
-  // still held elsewhere does not point at a set that is gone.
+  // A table still held elsewhere must not point at a set that is gone.
+  DropKeyedObjectTable();
 }
 
 CZTString CKVIndexedSetForProperty::ToDebugString() const { return CKVIndexedSet::ToDebugString(); }
@@ -323,7 +328,7 @@ bool CKVIndexedSetForProperty::DetachFromOwner() {
     CZTObject* lvChild = KeltorCast<CZTObject>(lvObject.get());
     if (lvChild && !DetachChild(lvChild, nIndex)) LogCheck("Call %s failed in %s", "DetachChild(lvObject.get(), nIndex)");
   }
-  // Seam: with a keyed object table, detach it from this set and drop it.
+  DropKeyedObjectTable();
   m_pPropData = nullptr;
   return true;
 }
@@ -385,7 +390,7 @@ int32_t CKVIndexedSetForProperty::AddIndexedValueImpl(CKeltorValue* lvInputValue
       return -1;
     }
   }
-  // Seam: with a keyed object table, AddObject(nIndex, lvNewObject) for an object.
+  KeyedObjectStored(nIndex, lvNewObject);
   if (!IsObservedThroughSlot()) return nIndex;
   CKVPropDef* lvPropDef = GetPropDef();
   if (!KV_CHECK_NOT_NULL(lvPropDef)) return -1;
@@ -434,8 +439,8 @@ bool CKVIndexedSetForProperty::SetIndexedValueImpl(int32_t nIndex, CKeltorValue*
     LogCheck("Call %s failed in %s", "MarkNotFromDef(nIndex)");
     return false;
   }
-  // Seam: with a keyed object table, RemoveObject(nIndex, lvOldObject) for an old object, then
-  // AddObject(nIndex, lvNewObject) for a new one.
+  KeyedObjectReleased(nIndex, lvOldObject);
+  KeyedObjectStored(nIndex, lvNewObject);
   if (IsObservedThroughSlot()) {
     CKVPropDef* lvPropDef = GetPropDef();
     if (!KV_CHECK_NOT_NULL(lvPropDef)) return false;
@@ -478,7 +483,7 @@ bool CKVIndexedSetForProperty::RemoveIndexedValueImpl(int32_t nIndex, bool bDisp
   KeltorPtr<CKeltorValue> lvOld = GetIndexedValueImpl(nIndex);
   if (!Quietly([&] { return CKVIndexedSet::RemoveIndexedValueImpl(nIndex, bDispatchSizeChange); })) return false;
   CZTObject* lvOldObject = KeltorCast<CZTObject>(lvOld.get());
-  // Seam: with a keyed object table, RemoveObject(nIndex, lvOldObject) for an object.
+  KeyedObjectReleased(nIndex, lvOldObject);
   if (IsObservedThroughSlot()) {
     CKVPropDef* lvPropDef = GetPropDef();
     if (!KV_CHECK_NOT_NULL(lvPropDef)) return false;
@@ -529,7 +534,7 @@ bool CKVIndexedSetForProperty::FillReservedIndexImpl(int32_t nIndex, CKeltorValu
     if (lvAttached) DetachChild(lvAttached, nIndex);
     return false;
   }
-  // Seam: with a keyed object table, AddObject(nIndex, lvNewObject) for an object.
+  KeyedObjectStored(nIndex, lvNewObject);
   if (!IsObservedThroughSlot()) return true;
   CKVPropDef* lvPropDef = GetPropDef();
   if (!KV_CHECK_NOT_NULL(lvPropDef)) return false;
@@ -555,7 +560,7 @@ bool CKVIndexedSetForProperty::UnfillReservedIndexImpl(int32_t nIndex) {
   KeltorPtr<CKeltorValue> lvOld = GetIndexedValueImpl(nIndex);
   if (!Quietly([&] { return CKVIndexedSet::UnfillReservedIndexImpl(nIndex); })) return false;
   CZTObject* lvOldObject = KeltorCast<CZTObject>(lvOld.get());
-  // Seam: with a keyed object table, RemoveObject(nIndex, lvOldObject) for an object.
+  KeyedObjectReleased(nIndex, lvOldObject);
   if (IsObservedThroughSlot()) {
     CKVPropDef* lvPropDef = GetPropDef();
     if (!KV_CHECK_NOT_NULL(lvPropDef)) return false;

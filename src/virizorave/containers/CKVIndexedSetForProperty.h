@@ -17,8 +17,9 @@
 // A change that fails before it is reported is taken back: nothing stays stored or attached that
 // nobody heard of. A failed report leaves the change made.
 //
-// The keyed object table over the set's objects and the lookups by key ("groupBy", "filter",
-// "find") come with keyed object tables and live queries; the seams are marked where they go.
+// For a property of objects the set keeps a keyed object table over them, made on first need, and
+// tells it of every object stored and released; scripts look objects up by key with "filter" and
+// "find". The query "groupBy" comes with live queries.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,9 @@
 #include "virizorave/containers/CKVIndexedSet.h"
 
 class CKeltorArray;
+class CKOTEntryRef;
+class CKVKeyedObjectTable;
+class CKVKOTIndex;
 class CModuleID;
 class CNameSpace;
 class CZTObject;
@@ -83,6 +87,26 @@ class CKVIndexedSetForProperty : public CTmplTypedValue<CKVIndexedSetForProperty
   // pool's true, or false when none does.
   KeltorValuePtr BuiltinMethod_removeValue(const CKeltorArray& rArgs);
 
+  // -- keyed object table (bodies in CKVIndexedSetForProperty_Keyed.cpp) --
+  // Detaches the table while the objects are still stored, so that its indices let go of them.
+  void DestroyValue() override;
+  // Null until first asked for; never made here.
+  CKVKeyedObjectTable* GetKeyedObjectTable() const;
+  CKVKeyedObjectTable* GetOrCreateKeyedObjectTable();
+  CKVKOTIndex* GetPrimaryKOTIndex() const;
+  // Builds the indices the property's definition declares; a property without any gets no table.
+  bool AddKOTIndicesFromPropDef();
+  // The entry named by the script argument (a map from key property names to values), the pool's
+  // null value when none matches, an error value or null.
+  KeltorValuePtr BuiltinHelper_GetKOTEntry(const CKeltorArray& rArgs);
+  // "filter": a new list of the entry's objects; "find": its first object or null.
+  KeltorValuePtr BuiltinMethod_filter(const CKeltorArray& rArgs);
+  KeltorValuePtr BuiltinMethod_find(const CKeltorArray& rArgs);
+  // Removes the object the entry's first record names.
+  bool RemoveKeyedObject(const CKOTEntryRef& rEntryRef);
+  bool RemoveKeyedObject(CKeltorValue* lvEntryRef);
+  // -- end keyed object table
+
  private:
   struct FromDefBits;
 
@@ -112,9 +136,13 @@ class CKVIndexedSetForProperty : public CTmplTypedValue<CKVIndexedSetForProperty
   // Bit i: the value at index i came from the definition. Bits past the end count as clear. Made
   // in the pool's memory on the first mark; most properties never have one.
   FromDefBits* m_pFromDef = nullptr;
-  // Seam: KeltorPtr<CKVKeyedObjectTable> m_lvKeyedObjectTable, made on first need once keyed
-  // object tables exist. Every store and release of an object then keeps it in step, detaching
-  // the owner and the destructor detach it from this set before dropping it.
+  // -- keyed object table: made on first need; every store and release of an object keeps it in
+  // step, and detaching the owner and the destructor detach it from this set before dropping it.
+  void KeyedObjectStored(int32_t nIndex, CZTObject* lvObject);
+  void KeyedObjectReleased(int32_t nIndex, CZTObject* lvObject);
+  void DropKeyedObjectTable();
+  KeltorPtr<CKVKeyedObjectTable> m_lvKeyedObjectTable;
+  // -- end keyed object table
   // Set while a base operation runs whose reports this class sends itself.
   bool m_bQuiet = false;
 };

@@ -45,6 +45,10 @@
 #include "virizorave/containers/CKVIterSingleValue.h"
 #include "virizorave/query/CKVKOTIndex.h"
 #include "virizorave/query/CKVKOTIndexDef.h"
+// Keyed object tables: entries, entry references and tables.
+#include "virizorave/query/CKVKOTEntry.h"
+#include "virizorave/query/CKVKOTEntryRef.h"
+#include "virizorave/query/CKVKeyedObjectTable.h"
 #include "virizorave/containers/CKVLinkedList.h"
 #include "virizorave/containers/CKVLinkedListItem.h"
 #include "virizorave/containers/CKVMap.h"
@@ -185,12 +189,12 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVIterEnumDefPropNames", "IterEnumDefPropNames", "IterEnum"),
     Reserved("CKVIterEnumDefPropValues", "IterEnumDefPropValues", "IterEnum"),
     KELTOR_CLASS_ROW(CKVIterIndexedContainer),
-    Reserved("CKVIterKOTEntry", "IterKOTEntry"),
-    Reserved("CKVIterKOTEntryObjects", "IterKOTEntryObjects"),
-    Reserved("CKVIterKOTEntryRef", "IterKOTEntryRef"),
-    Reserved("CKVIterKOTEntryRefItems", "IterKOTEntryRefItems", "IterKOTEntryRef"),
-    Reserved("CKVIterKOTEntryRefKeys", "IterKOTEntryRefKeys", "IterKOTEntryRef"),
-    Reserved("CKVIterKOTEntryRefValues", "IterKOTEntryRefValues", "IterKOTEntryRef"),
+    KELTOR_CLASS_ROW(CKVIterKOTEntry),
+    KELTOR_CLASS_ROW(CKVIterKOTEntryObjects),
+    KELTOR_CLASS_ROW(CKVIterKOTEntryRef),
+    KELTOR_CLASS_ROW(CKVIterKOTEntryRefItems),
+    KELTOR_CLASS_ROW(CKVIterKOTEntryRefKeys),
+    KELTOR_CLASS_ROW(CKVIterKOTEntryRefValues),
     KELTOR_CLASS_ROW(CKVIterLinkedList),
     KELTOR_CLASS_ROW(CKVIterMap),
     KELTOR_CLASS_ROW(CKVIterMapItems),
@@ -203,12 +207,12 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVIterPropListPropItems),
     KELTOR_CLASS_ROW(CKVIterPropListPropNames),
     KELTOR_CLASS_ROW(CKVIterSingleValue),
-    Reserved("CKVKOTEntry", "KOTEntry"),
-    Reserved("CKVKOTEntryData", "KOTEntryData"),
-    Reserved("CKVKOTEntryRef", "KOTEntryRef"),
+    KELTOR_CLASS_ROW(CKVKOTEntry),
+    KELTOR_CLASS_ROW(CKVKOTEntryData),
+    KELTOR_CLASS_ROW(CKVKOTEntryRef),
     KELTOR_CLASS_ROW(CKVKOTIndex),
     KELTOR_CLASS_ROW(CKVKOTIndexDef),
-    Reserved("CKVKeyedObjectTable", "KeyedObjectTable", &CKVMap::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVKeyedObjectTable),
     KELTOR_CLASS_ROW(CKVLinkedList),
     KELTOR_CLASS_ROW(CKVLinkedListItem),
     KELTOR_CLASS_ROW(CKVMap),

@@ -10,7 +10,6 @@
 
 #include "virizorave/dispatch/CKeltorMessage.h"
 
-class CKVKOTIndex;
 class CKVString;
 
 // ---- Property lists: sent after the list's CKMsg_PropValueChanged for the same name.
@@ -93,16 +92,17 @@ class CKMsg_KOTEntryRemoved : public CKVKOTEntryMessage {
   using CKVKOTEntryMessage::CKVKOTEntryMessage;
 };
 
-// What an object's arrival at and departure from an entry both carry.
+// What an object's arrival at and departure from an entry both carry: the object and its index in
+// the property's indexed set.
 class CKVKOTEntryObjectMessage : public CKVKOTEntryMessage {
  public:
-  CKVKOTEntryObjectMessage(CKeltorValue* lvEntry, CKVKOTIndex* lvIndex, CKeltorValue* lvObject)
-      : CKVKOTEntryMessage(lvEntry), m_lvIndex(lvIndex), m_lvObject(lvObject) {}
-  CKVKOTIndex* GetIndex() const { return m_lvIndex; }
+  CKVKOTEntryObjectMessage(CKeltorValue* lvEntry, int32_t nIndex, CKeltorValue* lvObject)
+      : CKVKOTEntryMessage(lvEntry), m_nIndex(nIndex), m_lvObject(lvObject) {}
+  int32_t GetIndex() const { return m_nIndex; }
   CKeltorValue* GetObject() const { return m_lvObject; }
 
  private:
-  CKVKOTIndex* m_lvIndex;
+  int32_t m_nIndex;
   CKeltorValue* m_lvObject;
 };
 

@@ -31,6 +31,10 @@
 #include "virizorave/objects/PropData.h"
 
 class CClassSpecTable;
+class CKOTEntryRef;
+class CKVIterKOTEntryObjects;
+class CKVKeyedObjectTable;
+class CKVKOTEntry;
 class CClassSpecification;
 class CKVIndexedSet;
 class CKeltorArray;
@@ -227,6 +231,33 @@ class CZTObject : public CTmplTypedValue<CZTObject, CKeltorValue>, public CDispa
 
  public:
   // ---- end access
+
+  // -- keyed objects of properties (CZTObject_KeyedObjects.cpp): look-ups in the keyed object
+  // table of a variable "Object" slot of this object. Plain pointers answered are kept alive by the
+  // table and the slot.
+  KeltorPtr<CKVKeyedObjectTable> GetPropKeyedObjectTable(PropData* pPropData);
+  CZTObject* GetPropKeyedObject(PropData* pPropData, CKeltorValue* lvEntryRef);
+  CZTObject* GetPropKeyedObject(PropData* pPropData, const CKOTEntryRef& rEntryRef);
+  CZTObject* GetPropKeyedObjectOfClass(PropData* pPropData, CKeltorValue* lvEntryRef,
+                                       const CClassSpecification* lpObjSpec);
+  CZTObject* GetPropKeyedObjectOfClass(PropData* pPropData, const CKOTEntryRef& rEntryRef,
+                                       const CClassSpecification* lpObjSpec);
+  // The entry is made (empty) when no object has the key, so that a later one joins it.
+  KeltorPtr<CKVIterKOTEntryObjects> GetPropKeyedObjectIter(PropData* pPropData, CKeltorValue* lvEntryRef);
+  KeltorPtr<CKVIterKOTEntryObjects> GetPropKeyedObjectIter(PropData* pPropData, const CKOTEntryRef& rEntryRef);
+  CKVKOTEntry* GetPropKeyedObjectDispatch(PropData* pPropData, CKeltorValue* lvEntryRef);
+  CKVKOTEntry* GetPropKeyedObjectDispatch(PropData* pPropData, const CKOTEntryRef& rEntryRef);
+  static KeltorPtr<CKVPropDef> GetKeyPropDef(CKeltorPool* pPool, const CClassSpecification* lpObjKeyedObjectClass,
+                                             int32_t nExpectedIndex);
+  // A string key ("001", "002", ...) not in use in the slot's index for that key property.
+  KeltorPtr<CKVString> CreateNewKeyValue(PropData* pPropData, CKVPropDef* lvKeyPropDef);
+  // The key value's value string relative to this object's module; empty on failure.
+  std::string CreateNewKeyValueString(CKeltorValue* lvKeyValue);
+  // Every object carrying the key leaves the slot; no object carrying it is a success.
+  bool RemovePropKeyedObjects(PropData* pPropData, CKeltorValue* lvEntryRef);
+  bool RemovePropKeyedObjects(PropData* pPropData, const CKOTEntryRef& rEntryRef);
+  bool RemovePropKeyedObjects(PropData* pPropData, CZTObject* lpObjKeyedObject, CKVPropDef* lvKeyPropDef);
+  // -- end keyed objects of properties
 
   // -- object as a script value; queries, method calls and game-object references --
   // What scripts see under a name: a slot or pseudo-property, else the object's own bound form of

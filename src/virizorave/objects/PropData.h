@@ -25,6 +25,8 @@ class CKeltorPool;
 class CKeltorStream;
 class CKeltorTypeData;
 class CKVIndexedSetForProperty;
+class CKVKeyedObjectTable;
+class CKVKOTIndex;
 class CKVPropDef;
 class CKVString;
 class CKVType;
@@ -117,8 +119,12 @@ class PropData : public CDispatcher {
   bool IsValidIndex(int32_t nIndex) const;
   KeltorPtr<CKeltorValue> GetIndexedValue(int32_t nIndex) const;
   bool IsFromDef(int32_t nIndex) const;
-  // Keyed object tables (GetKeyedObjectTable, GetOrCreateKeyedObjectTable, GetPrimaryKOTIndex,
-  // AddKOTIndicesFromPropDef) forward to the storage once it keeps them.
+  // -- keyed object tables: forwarded to the storage; each fails on a single slot.
+  CKVKeyedObjectTable* GetKeyedObjectTable() const;
+  CKVKeyedObjectTable* GetOrCreateKeyedObjectTable();
+  CKVKOTIndex* GetPrimaryKOTIndex() const;
+  bool AddKOTIndicesFromPropDef();
+  // -- end keyed object tables
   // 1 for a single slot, the storage's size for a variable one, 0 without value.
   int32_t GetSize() const;
   bool Contains(CKeltorValue* lvValue) const;

@@ -28,6 +28,34 @@ KeltorPtr<CKeltorValue> PropData::GetIndexedValue(int32_t nIndex) const {
   return keltor::GetIndexedValue(m_lvValue.get(), nIndex);
 }
 
-// Seam: GetOrCreateKeyedObjectTable and GetKeyedObjectTable come here with keyed object tables:
-// on a single slot "IsVariable()" is false, a missing storage is "lvValue" NULL, and otherwise the
-// storage's table (made on first use by the first, never by the second).
+// ---- Keyed object tables: on a single slot "IsVariable()" is false, a missing storage is "lvValue"
+// NULL, and otherwise the storage answers.
+
+namespace {
+CKVIndexedSetForProperty* KeyedStorage(const PropData& rSlot, CKeltorValue* lvValue,
+                                       const zt::LogSite& site = zt::LogSite()) {
+  if (!zt_Checked(rSlot.IsVariable(), &zt_LogIsFalse, "IsVariable()", site)) return nullptr;
+  if (!zt_Checked(lvValue != nullptr, &zt_LogIsNull, "lvValue", site)) return nullptr;
+  return KeltorCast<CKVIndexedSetForProperty>(lvValue);
+}
+}  // namespace
+
+CKVKeyedObjectTable* PropData::GetKeyedObjectTable() const {
+  CKVIndexedSetForProperty* lvSet = KeyedStorage(*this, m_lvValue.get());
+  return lvSet ? lvSet->GetKeyedObjectTable() : nullptr;
+}
+
+CKVKeyedObjectTable* PropData::GetOrCreateKeyedObjectTable() {
+  CKVIndexedSetForProperty* lvSet = KeyedStorage(*this, m_lvValue.get());
+  return lvSet ? lvSet->GetOrCreateKeyedObjectTable() : nullptr;
+}
+
+CKVKOTIndex* PropData::GetPrimaryKOTIndex() const {
+  CKVIndexedSetForProperty* lvSet = KeyedStorage(*this, m_lvValue.get());
+  return lvSet ? lvSet->GetPrimaryKOTIndex() : nullptr;
+}
+
+bool PropData::AddKOTIndicesFromPropDef() {
+  CKVIndexedSetForProperty* lvSet = KeyedStorage(*this, m_lvValue.get());
+  return lvSet && lvSet->AddKOTIndicesFromPropDef();
+}
