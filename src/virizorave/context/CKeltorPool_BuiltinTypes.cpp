@@ -88,6 +88,9 @@
 #include "virizorave/query/CKVQueryTargetForPropBase.h"
 #include "virizorave/query/CKVQueryTargetForPropSingle.h"
 #include "virizorave/query/CKVQueryTargetForPropVar.h"
+// Module values and the string tables of their dotted paths.
+#include "virizorave/modules/CKVModule.h"
+#include "virizorave/values/CKVStringTable.h"
 
 namespace {
 
@@ -195,7 +198,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVLinkedListItem),
     KELTOR_CLASS_ROW(CKVMap),
     Reserved("CKVMapChildData", "MapChildData"),
-    Reserved("CKVModule", "Module", &CKVPropList::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVModule),
     Reserved("CKVModuleRef", "ModuleRef"),
     KELTOR_CLASS_ROW(CKVNotImplemented),
     KELTOR_CLASS_ROW(CKVNull),
@@ -283,7 +286,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVScriptSource", "ScriptSource"),
     Reserved("CKVScript_KeltorQuery", "Script_KeltorQuery"),
     Reserved("CKVSortInputData", "SortInputData"),
-    Reserved("CKVStringTable", "StringTable", &CKVPropList::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVStringTable),
     Reserved("CKVTemplateRef", "TemplateRef"),
     KELTOR_CLASS_ROW(CKVTimeDuration),
     KELTOR_CLASS_ROW(CKVTuple),
