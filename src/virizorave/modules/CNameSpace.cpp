@@ -88,7 +88,7 @@ bool CNameSpace::Release(int32_t nLoadState) {
     m_vecLoadRefCounts.resize(static_cast<std::size_t>(nLoadState) + 1, 0);
   int32_t& rLoadRefCount = m_vecLoadRefCounts[static_cast<std::size_t>(nLoadState)];
   if (nLoadState != LOAD_STATE_LOADED) {
-    if (NS_CHECK_AS(rLoadRefCount > 0, "m_nLoadRefCount > 0")) --rLoadRefCount;
+    if (rLoadRefCount > 0) --rLoadRefCount;
   } else if (NS_CHECK_AS(rLoadRefCount > 0, "m_nLoadRefCount > 0") && --rLoadRefCount == 0) {
     // Still counted in the total while it unloads, so unloading cannot delete it.
     CModuleManager* pModuleManager = GetModuleManager();

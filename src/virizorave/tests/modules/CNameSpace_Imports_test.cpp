@@ -2,6 +2,7 @@
 
 #include "virizorave/core/CKeltorPropListInterface.h"
 #include "virizorave/tests/modules/NameSpaceTestSupport.h"
+#include "ztcommon/ZTLogSources.h"
 
 using namespace zt::test;
 
@@ -97,7 +98,20 @@ TEST_F(NameSpaceImportsTest, QualifiedNamesGoThroughAliasesAndUsingImports) {
     else
       EXPECT_EQ(lvQualified, nullptr);
   }
-  EXPECT_TRUE(capture.Contains("Couldn't find an alias for silent in " + std::to_string(pApp->m_nModuleID) + " app"));
+  EXPECT_EQ(capture.Texts(), Texts{"Couldn't find an alias for silent in " + std::to_string(pApp->m_nModuleID) + " app"});
+
+  {
+    ScopedLogLevel objInfo(g_LogSrc_VirizoraveInfo, 7);
+    LogCapture dump;
+    pApp->OutputDebugInfo(true);
+    const Texts vecLines = dump.Texts();
+    ASSERT_EQ(vecLines.size(), 5u);
+    EXPECT_NE(vecLines[0].find(" Imported:   3 Using:   1 "), std::string::npos) << vecLines[0];
+    EXPECT_NE(vecLines[0].find("State: LOAD_STATE_LOADED"), std::string::npos);
+    EXPECT_EQ(vecLines[1], "  Imports:");
+    EXPECT_EQ(vecLines[2].substr(0, 47), "    Importing lib                              ");
+    EXPECT_EQ(vecLines[3].substr(vecLines[3].size() - 20), "Using: true  Alias: ");
+  }
 
   // The imported modules are locked while imported and stay loaded as long as the importer.
   EXPECT_TRUE(pLib->IsImported());
