@@ -110,6 +110,9 @@
 #include "virizorave/query/CKVQueryExpr_Let.h"
 #include "virizorave/query/CKVQueryExpr_PropPath.h"
 #include "virizorave/query/CKVQueryExpr_Switch.h"
+// Module values and the string tables of their dotted paths.
+#include "virizorave/modules/CKVModule.h"
+#include "virizorave/values/CKVStringTable.h"
 
 namespace {
 
@@ -217,7 +220,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVLinkedListItem),
     KELTOR_CLASS_ROW(CKVMap),
     KELTOR_CLASS_ROW(CKVMapChildData),
-    Reserved("CKVModule", "Module", &CKVPropList::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVModule),
     Reserved("CKVModuleRef", "ModuleRef"),
     KELTOR_CLASS_ROW(CKVNotImplemented),
     KELTOR_CLASS_ROW(CKVNull),
@@ -305,7 +308,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVScriptSource", "ScriptSource"),
     Reserved("CKVScript_KeltorQuery", "Script_KeltorQuery"),
     Reserved("CKVSortInputData", "SortInputData"),
-    Reserved("CKVStringTable", "StringTable", &CKVPropList::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVStringTable),
     Reserved("CKVTemplateRef", "TemplateRef"),
     KELTOR_CLASS_ROW(CKVTimeDuration),
     KELTOR_CLASS_ROW(CKVTuple),

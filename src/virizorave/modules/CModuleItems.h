@@ -2,34 +2,68 @@
 // commands. Module descriptions name a module's native part by a library file name such as
 // "keltor-media-2_15.dll"; that text is only a lookup key into the process's module-items list
 // (CModuleItemsList), never a file that is loaded.
+//
+// One static instance per module, shared by every pool of the process: the lists are filled on
+// the first AddRef (AddStandardItems) and emptied on the last Release, while the load hooks are
+// run once per pool and name space that loads the module.
+//
+//   bool CMRMedia::AddStandardItems() {
+//     if (!CModuleItems::AddStandardItems()) return false;
+//     AddKeltorType(CKVImage::GetStaticTypeData());
+//     return AddStandardClass<CMediaObject>();
+//   }
 #pragma once
 
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "virizorave/objects/CModuleClassItems.h"
 #include "ztcommon/CZTString.h"
 
-// -- module description binding --
-#include <atomic>
-#include <cstdint>
-// -- end module description binding --
+class CEnum;
+class CKeltorPool;
+class CKeltorTypeData;
+class CNameSpace;
 
-class CModuleItems {
+class CModuleItems : public CModuleClassItems {
  public:
+  using PFCreateEnum = std::shared_ptr<CEnum> (*)(CKeltorPool* pPool);
+
   CModuleItems() = default;
   virtual ~CModuleItems() = default;
   CModuleItems(const CModuleItems&) = delete;
   CModuleItems& operator=(const CModuleItems&) = delete;
 
   virtual CZTString GetLibraryName() const = 0;
+  // Subclasses call the base first and then add their items.
+  virtual bool AddStandardItems() { return true; }
+  virtual bool RemoveStandardItems();
+  // REQUIRES: a holder keeps a reference, so the lists are filled and stay unchanged.
+  virtual bool LoadPreScriptItems(CKeltorPool* pPool, CNameSpace* pNameSpace);
+  virtual bool UnloadPreScriptItems(CKeltorPool* pPool, CNameSpace* pNameSpace);
+  virtual bool LoadPostScriptItems(CKeltorPool* pPool, CNameSpace* pNameSpace);
+  virtual bool UnloadPostScriptItems(CKeltorPool* pPool, CNameSpace* pNameSpace);
 
-  // -- module description binding: each description that binds the items holds one reference.
-  // Seam: filling the items for the first holder and emptying them after the last belong to the
-  // module items' owner; until then the count is all there is. --
-  int32_t AddRef() { return m_nDescRefs.fetch_add(1, std::memory_order_acq_rel) + 1; }
-  int32_t Release() { return m_nDescRefs.fetch_sub(1, std::memory_order_acq_rel) - 1; }
-  int32_t GetRefCount() const { return m_nDescRefs.load(std::memory_order_acquire); }
+  // Held by module descriptions. The object itself is never deleted: it lives as long as the library.
+  void AddRef();
+  void Release();
+  int32_t GetRefCount() const;
+
+  bool AddKeltorType(const CKeltorTypeData* pTypeData);
+  bool AddEnumCreateFunc(PFCreateEnum pfCreateEnum);
+
+  using CModuleClassItems::GetClassSpecs;
+  bool GetClassSpecs(std::vector<CClassSpecification*>& rVecClassSpecs) const;
+  const std::vector<const CKeltorTypeData*>& GetKeltorTypes() const { return m_vecKeltorTypes; }
+  const std::vector<PFCreateEnum>& GetEnumCreateFuncs() const { return m_vecEnumCreateFuncs; }
 
  private:
-  std::atomic<int32_t> m_nDescRefs{0};
-  // -- end module description binding --
+  // Recursive: AddStandardItems runs while it is held and may reach code that takes it again.
+  mutable std::recursive_mutex m_mutex;
+  int32_t m_nRefCount = 0;
+  std::vector<const CKeltorTypeData*> m_vecKeltorTypes;
+  std::vector<PFCreateEnum> m_vecEnumCreateFuncs;
 };
 
 // The core module's items: the core has no library name and never enters a module-items list.

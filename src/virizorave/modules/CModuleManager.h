@@ -10,12 +10,25 @@
 #include <map>
 #include <vector>
 
+// -- name-space loading seam --
+#include <memory>
+#include <string>
+
+#include "virizorave/modules/CModuleID.h"
+#include "virizorave/modules/ModuleSavePotential.h"
+#include "ztcommon/CZTString.h"
+
+class CModuleDesc;
+class CModuleRef;
+// -- end name-space loading seam --
+
 class CKeltorPool;
 class CNameSpace;
 
 class CModuleManager {
  public:
   explicit CModuleManager(CKeltorPool* pPool) : m_pPool(pPool) {}
+  ~CModuleManager();
   CModuleManager(const CModuleManager&) = delete;
   CModuleManager& operator=(const CModuleManager&) = delete;
 
@@ -28,7 +41,31 @@ class CModuleManager {
 
   CKeltorPool* GetPool() const { return m_pPool; }
 
+  // -- name-space loading seam: the least of the module loader that name spaces need to load
+  // their imports and to be unloaded. Descriptions are offered by full module name in place of
+  // repositories. --
+  // The lowest module ID not in use; -1 for a null name space.
+  int32_t ReserveModuleID(CNameSpace* pNameSpace);
+  bool ReturnModuleID(int32_t nModuleID);
+  // A reserved module's name space; null for any other ID.
+  CNameSpace* FindNameSpace(int32_t nModuleID) const;
+  bool AddKnownModule(std::shared_ptr<CModuleDesc> spDesc);
+  // The module registered under the reference's full name, loaded or still loading; otherwise a
+  // new name space of the given or known description, loaded. Empty when none is known or the
+  // load fails (a failed load is undone and dropped).
+  CModuleID LoadModule(const CModuleRef& rModuleRef, ModuleSavePotential eSavePotential, const CZTString& strSavePath,
+                       std::shared_ptr<CModuleDesc> spDesc, bool bMaintainObjectRefs);
+  // Unloads the name space and drops the manager's own reference on it.
+  bool UnloadModule(CNameSpace* pNameSpace);
+  // -- end name-space loading seam --
+
  private:
   CKeltorPool* m_pPool;
   std::map<int32_t, CNameSpace*> m_mapLoadedModules;
+  // -- name-space loading seam --
+  std::map<int32_t, CNameSpace*> m_mapReservedModuleIDs;
+  std::map<std::string, std::shared_ptr<CModuleDesc>> m_mapKnownModules;
+  // Taken while the module loads: keeps it alive, not loaded.
+  std::map<std::string, CModuleID> m_mapModulesByName;
+  // -- end name-space loading seam --
 };

@@ -11,6 +11,10 @@
 #include "virizorave/core/CKeltorComparableInterface.h"
 #include "virizorave/core/CKeltorConversionInterface.h"
 #include "virizorave/core/CKeltorValueStringInterface.h"
+#include "virizorave/core/KeltorConvertArgs.h"
+#include "virizorave/modules/CKVModule.h"
+#include "virizorave/modules/CModuleDesc.h"
+#include "virizorave/modules/CNameSpace.h"
 
 const CKeltorTypeData* CKVFile::GetStaticTypeData() {
   static CTmplKeltorTypeData<CKVFile> s_typeData("File", nullptr);
@@ -18,7 +22,7 @@ const CKeltorTypeData* CKVFile::GetStaticTypeData() {
 }
 
 KeltorPtr<CKVType> CKVFile::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
-  KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
+  KeltorPtr<CKVType> lvType = CKVType::CreateWithPropsAndCtor(pPool, pTypeData, 0, &CKVFile::Constructor, nullptr);
   if (!lvType) {
     zt_LogCreationFailed("lvType");
     return nullptr;
@@ -41,6 +45,27 @@ KeltorPtr<CKVFile> CKVFile::Create(CKeltorPool* pPool, CKVString* lvStrDirectory
   const std::filesystem::path pathFull =
       std::filesystem::path(lvStrDirectory->GetChars()) / std::filesystem::path(lvStrRelativePath->GetChars());
   lvFile->m_lvStrFullPath = pPool->GetString(pathFull.string().c_str());
+  return lvFile;
+}
+
+KeltorPtr<CKeltorValue> CKVFile::Constructor(CKeltorPool* lpObjPool, CKVType* lvType, const CKeltorArray& rArgs) {
+  if (!ZT_CHECK_HANDED_IN(lpObjPool)) return nullptr;
+  CKVType* lvSelfType = nullptr;
+  KeltorPtr<CKeltorValue> lvSelfConvertResult = KV_ConvertArg(lvType, lvSelfType);
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvSelfConvertResult)) return lvSelfConvertResult;
+  if (rArgs.GetSize() != 2) return keltor::DefaultConstructor(lpObjPool, lvSelfType, rArgs);
+  KeltorPtr<CKVModule> lvModule;
+  KeltorPtr<CKVString> lvRelativePath;
+  KeltorPtr<CKeltorValue> lvArgsConvertResult = KV_ConvertArgs(rArgs, lvModule, lvRelativePath);
+  if (KV_IS_LOGGED_FAILURE(g_LogSrc_KeltorVerification, lvArgsConvertResult)) return lvArgsConvertResult;
+  if (!ZT_CHECK_NOT_NULL(lvModule) || !ZT_CHECK_NOT_NULL(lvRelativePath)) return nullptr;
+  CNameSpace* pNameSpace = lvModule->GetNameSpace();
+  if (!ZT_CHECK_NOT_NULL(pNameSpace)) return nullptr;
+  const std::shared_ptr<CModuleDesc>& spModuleDesc = pNameSpace->GetDesc();
+  if (!ZT_CHECK_NOT_NULL(spModuleDesc)) return nullptr;
+  KeltorPtr<CKVString> lvStrDirectory = lpObjPool->GetString(spModuleDesc->GetDirectory().c_str());
+  KeltorPtr<CKVFile> lvFile = Create(lpObjPool, lvStrDirectory.get(), lvRelativePath.get());
+  if (!lvFile) zt_LogCreationFailed("lvFile");
   return lvFile;
 }
 

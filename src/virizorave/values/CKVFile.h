@@ -19,6 +19,9 @@ class CKVFile : public CTmplTypedValue<CKVFile, CKeltorValue> {
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVFile> Create(CKeltorPool* pPool, CKVString* lvStrDirectory, CKVString* lvStrRelativePath);
+  // "File"(module, relative path): relative to the module's directory. Any other count of
+  // arguments goes to the type's default constructor.
+  static KeltorPtr<CKeltorValue> Constructor(CKeltorPool* lpObjPool, CKVType* lvType, const CKeltorArray& rArgs);
 
   CZTString ToDebugString() const override;
 
