@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "virizorave/context/KeltorHostCallbacks.h"
 #include "virizorave/net/CDatagramConnection.h"
 #include "virizorave/net/CNetConnectMethod.h"
 #include "virizorave/notices/CNoticeConnection.h"
@@ -32,7 +33,6 @@
 class CKeltorPool;
 class CKeltorValue;
 class CNoticeClient;
-class CProxyInfoProvider;
 
 class CNoticeConnection_NetworkClient : public CNoticeConnection, public CNetConnectClient {
  public:

@@ -58,7 +58,8 @@ bool CNoticeConnection_NetworkServer::Handshake() {
 }
 
 bool CNoticeConnection_NetworkServer::AcceptReconnect(NetLinkPtr pBIO, const CNetAddress& rAddress,
-                                                      uint32_t uiLastDatagramIDReceivedByRemote) {
+                                                      uint32_t uiLastDatagramIDReceivedByRemote,
+                                                      uint32_t uiQuotedReconnectID) {
   if (!ZT_CHECK_HANDED_IN(pBIO)) return false;
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Accepting a reconnect from address %s last datagram=%d",
          rAddress.GetText().c_str(), static_cast<int>(uiLastDatagramIDReceivedByRemote));
@@ -67,6 +68,7 @@ bool CNoticeConnection_NetworkServer::AcceptReconnect(NetLinkPtr pBIO, const CNe
     return false;
   }
   m_objNetConn.SetAddress(rAddress);
+  if (uiQuotedReconnectID != 0) m_uiQuotedReconnectID = uiQuotedReconnectID;
   if (!NetworkHandshake_ConfirmReconnect(&m_objNetConn, uiLastDatagramIDReceivedByRemote)) {
     zt_LogCallFailed("NetworkHandshake_ConfirmReconnect(&m_objNetConn, uiLastDatagramIDReceivedByRemote)");
     return false;

@@ -36,7 +36,8 @@ class CNoticeConnection_NetworkServer : public CNoticeConnection {
   bool AcceptLink(const zt::platform::TcpSocket& rListener);
   bool Handshake();
   // On the old connection: adopts the link of a resume and confirms it to the client.
-  bool AcceptReconnect(NetLinkPtr pBIO, const CNetAddress& rAddress, uint32_t uiLastDatagramIDReceivedByRemote);
+  bool AcceptReconnect(NetLinkPtr pBIO, const CNetAddress& rAddress, uint32_t uiLastDatagramIDReceivedByRemote,
+                       uint32_t uiQuotedReconnectID = 0);
   // Refuses a resume on whatever link this connection holds.
   bool RejectReconnect();
 
@@ -55,6 +56,11 @@ class CNoticeConnection_NetworkServer : public CNoticeConnection {
 
   // The token this connection handed its client; a resume quotes it.
   uint32_t GetOwnReconnectID() const { return m_objNetConn.GetReconnectID(); }
+  // Whether a resume quoting the token may take this connection: the token handed out last, or
+  // the one quoted by the last resume (its answer, carrying the new token, may have been lost).
+  bool AnswersToReconnectID(uint32_t uiReconnectID) const {
+    return uiReconnectID != 0 && (uiReconnectID == GetOwnReconnectID() || uiReconnectID == m_uiQuotedReconnectID);
+  }
   bool IsReconnect() const { return m_bReconnect; }
   // The token the client quoted, when this link asked to resume another.
   uint32_t GetReconnectID() const { return m_uiReconnectID; }
@@ -66,7 +72,8 @@ class CNoticeConnection_NetworkServer : public CNoticeConnection {
     m_pvWakeData = pvWakeData;
   }
   // Whether the game server was told of this connection (game thread only).
-  bool m_bReported = false;
+  bool IsReported() const { return m_bReported; }
+  void SetReported() { m_bReported = true; }
 
   // --- state flags: under the server's lock
   bool IsInUse() const { return m_uiStateFlags != 0; }
@@ -77,9 +84,11 @@ class CNoticeConnection_NetworkServer : public CNoticeConnection {
 
  private:
   CDatagramConnection m_objNetConn;
+  uint32_t m_uiQuotedReconnectID = 0;  // under the server's lock
   void (*m_pfWake)(void*) = nullptr;
   void* m_pvWakeData = nullptr;
   uint32_t m_uiStateFlags = 0;
+  bool m_bReported = false;
   bool m_bReconnect = false;
   uint32_t m_uiReconnectID = 0;
   uint32_t m_uiReconnectLastDatagramIDReceivedByRemote = CDatagramConnection::INVALID_DATAGRAM_ID;

@@ -158,7 +158,7 @@ bool CNoticeServer_Network::StopListeningForClients(CKeltorValue* /*kvServer*/) 
 }
 
 void CNoticeServer_Network::CloseAndDelete(Connection* pConnection, CKeltorInterface_NoticeServer* pInterface) {
-  if (pConnection->m_bReported && pInterface &&
+  if (pConnection->IsReported() && pInterface &&
       !pInterface->NotifyConnectionClosed(m_kvServer.get(), this, pConnection))
     zt_LogCallFailed("pInterface->NotifyConnectionClosed(m_kvServer, this, pConnection)");
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Destroying connection 0x%08X",
@@ -196,10 +196,18 @@ bool CNoticeServer_Network::MarkConnection(Connection* pConnection, Connection::
   return true;
 }
 
-CNoticeServer_Network::Connection* CNoticeServer_Network::GetConnectionAndMarkReestablishing(uint32_t uiReconnectID) {
+CNoticeServer_Network::Connection* CNoticeServer_Network::GetConnectionAndMarkReestablishing(uint32_t uiReconnectID,
+                                                                                         bool* pbAwaitingReport) {
   std::lock_guard<std::recursive_mutex> lock(m_mutexServer);
+  *pbAwaitingReport = false;
   for (Connection* pConnection : m_setConnections) {
-    if (!pConnection || pConnection->GetOwnReconnectID() != uiReconnectID) continue;
+    if (!pConnection || !pConnection->AnswersToReconnectID(uiReconnectID)) continue;
+    // A resume whose link died before the client read the answer leaves the client quoting the
+    // same token again while the first resume still waits for the game thread: let it retry.
+    if (pConnection->IsReestablishing() && !pConnection->HasLink()) {
+      *pbAwaitingReport = true;
+      return pConnection;
+    }
     if (pConnection->IsReestablishing()) {
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "pConnection %p is ALREADY marked as IsReestablishing",
              static_cast<void*>(pConnection));
@@ -450,7 +458,8 @@ bool CNoticeServer_Network::HandleReconnections() {
   std::vector<Connection*> vecDelayed;
   Connection* pConnection = nullptr;
   while (m_queueReconnects.TryPop(pConnection)) {
-    Connection* pOriginal = GetConnectionAndMarkReestablishing(pConnection->GetReconnectID());
+    bool bAwaitingReport = false;
+    Connection* pOriginal = GetConnectionAndMarkReestablishing(pConnection->GetReconnectID(), &bAwaitingReport);
     if (!pOriginal) {
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Old socket %d is no longer available.",
              static_cast<int>(pConnection->GetReconnectID()));
@@ -461,16 +470,17 @@ bool CNoticeServer_Network::HandleReconnections() {
     // A link the receiving thread still reads must not change under it: wait for its pass to end.
     if (pOriginal->HasFlag(Connection::STATE_RECEIVING_UPDATES)) {
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Delaying %p", static_cast<void*>(pConnection));
-      pOriginal->SetFlag(Connection::STATE_REESTABLISHING, false);
+      if (!bAwaitingReport) pOriginal->SetFlag(Connection::STATE_REESTABLISHING, false);
       vecDelayed.push_back(pConnection);
       continue;
     }
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "pOriginalConnection %p stealing BIO from pConnection %p",
            static_cast<void*>(pOriginal), static_cast<void*>(pConnection));
     if (pOriginal->AcceptReconnect(pConnection->TakeLink(), pConnection->GetAddress(),
-                                   pConnection->GetReconnectLastDatagramIDReceivedByRemote())) {
+                                   pConnection->GetReconnectLastDatagramIDReceivedByRemote(),
+                                   pConnection->GetReconnectID())) {
       delete pConnection;
-      m_queueConnectionsReestablished.Push(pOriginal);
+      if (!bAwaitingReport) m_queueConnectionsReestablished.Push(pOriginal);
       continue;
     }
     zt_LogCallFailed(
@@ -478,7 +488,7 @@ bool CNoticeServer_Network::HandleReconnections() {
         "pConnection->GetReconnectLastDatagramIDReceivedByRemote())");
     if (!pOriginal->RejectReconnect()) zt_LogCallFailed("pOriginalConnection->RejectReconnect()");
     pOriginal->Disconnect();
-    MarkConnection(pOriginal, Connection::STATE_REESTABLISHING, false);
+    if (!bAwaitingReport) MarkConnection(pOriginal, Connection::STATE_REESTABLISHING, false);
     delete pConnection;
   }
   for (Connection* pDelayed : vecDelayed) m_queueReconnects.Push(pDelayed);
@@ -531,7 +541,7 @@ bool CNoticeServer_Network::UpdateConnections() {
   while (m_queueConnectionsLost.TryPop(pConnection)) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Removing pConnection %p (processing m_queueConnectionsLost)",
            static_cast<void*>(pConnection));
-    if (pConnection->m_bReported && !pInterface->NotifyConnectionLost(kvServer, this, pConnection))
+    if (pConnection->IsReported() && !pInterface->NotifyConnectionLost(kvServer, this, pConnection))
       zt_LogCallFailed("pInterface->NotifyConnectionLost(m_kvServer, this, pConnection)");
     if (!RemoveConnection(pConnection, false)) zt_LogCallFailed("RemoveConnection(pConnection, false)");
     MarkConnection(pConnection, Connection::STATE_UPDATING_LOST, false);
@@ -563,14 +573,14 @@ bool CNoticeServer_Network::UpdateConnections() {
       RemoveConnection(pConnection, true);
       continue;
     }
-    pConnection->m_bReported = true;
+    pConnection->SetReported();
     if (!pInterface->NotifyConnectionEstablished(kvServer, this, pConnection))
       zt_LogCallFailed("pInterface->NotifyConnectionEstablished(m_kvServer, this, pConnection)");
     MarkConnection(pConnection, Connection::STATE_INITIALIZING, false);
   }
 
   while (m_queueConnectionsReestablished.TryPop(pConnection)) {
-    if (pConnection->m_bReported && !pInterface->NotifyConnectionReestablished(kvServer, this, pConnection))
+    if (pConnection->IsReported() && !pInterface->NotifyConnectionReestablished(kvServer, this, pConnection))
       zt_LogCallFailed("pInterface->NotifyConnectionReestablished(m_kvServer, this, pConnection)");
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO,
            "MarkConnectionReestablishing false for pConnection %p from m_queueConnectionsReestablished",

@@ -101,7 +101,8 @@ class CNoticeServer_Network : public CNoticeServer {
 
   CNoticeServer_Network(CKeltorPool* pPool, const CNetAddress& rAddress, const zt::IClock& rClock);
 
-  Connection* GetConnectionAndMarkReestablishing(uint32_t uiReconnectID);
+  // *pbAwaitingReport: the connection was resumed before and the game thread has yet to hear of it.
+  Connection* GetConnectionAndMarkReestablishing(uint32_t uiReconnectID, bool* pbAwaitingReport);
   bool AddConnection(Connection* pConnection);
   bool RemoveConnection(Connection* pConnection, bool bForce);
   bool MarkConnection(Connection* pConnection, Connection::EStateFlag eFlag, bool bSet);
