@@ -146,6 +146,9 @@ class NetworkNoticeFixture : public ::testing::Test {
     });
   }
 
+  // The process logger exists before any transport thread logs, so that captures a test makes
+  // later only add outputs to it.
+  LogCapture m_logger;
   ManualClock m_clock;
   PoolFixture m_serverPool;
   PoolFixture m_clientPool;
