@@ -1,5 +1,9 @@
 #include "virizorave/notices/CNoticeConnection_NetworkClient.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <cerrno>
 
 #include "platform/Socket.h"
@@ -14,6 +18,17 @@
 #include "ztcommon/ZTLogSources.h"
 
 using zt::platform::PollEntry;
+
+namespace {
+
+// A datagram goes out as its word, header and body in separate writes: held back for the peer's
+// delayed acknowledgement, a lone notice would wait tens of milliseconds.
+void SendWithoutDelay(int nSocket) {
+  const int nOn = 1;
+  if (nSocket >= 0) ::setsockopt(nSocket, IPPROTO_TCP, TCP_NODELAY, &nOn, sizeof(nOn));
+}
+
+}  // namespace
 
 const CNoticeConnection_NetworkClient::ConnectMethods& CNoticeConnection_NetworkClient::GetDefaultConnectMethods() {
   // Never destroyed: a client may still be connecting while the process exits.
@@ -67,6 +82,7 @@ bool CNoticeConnection_NetworkClient::OpenConnection(CKeltorPool* pPool, CKVStri
     const EConnectResult eResult = pMethod->Connect(this, &m_objNetConn, strPocketID, &uiReconnectID);
     switch (eResult) {
       case CONNECTION_ACCEPTED: {
+        SendWithoutDelay(m_objNetConn.GetSocket());
         m_strPocketID = strPocketID;
         m_uiReconnectID.store(uiReconnectID, std::memory_order_release);
         m_pSuccessfulConnectMethod.store(pMethod, std::memory_order_release);
@@ -274,11 +290,22 @@ void CNoticeConnection_NetworkClient::UpdateReceivingSockets() {
     if (entry.bException && !entry.bReadable) {
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Exception on socket %d", nSocket);
       m_objNetConn.OnDisconnect();
-    } else if (!m_objNetConn.RecvMsg()) {
-      zt_LogCallFailed("m_objNetConn.RecvMsg()");
-      m_objNetConn.OnDisconnect();
-    } else if (!m_objNetConn.IsConnected()) {
-      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Lost connection %s", m_objNetConn.GetAddress().GetText().c_str());
+    } else {
+      // Messages come in runs: read on while the socket has more, rather than a wait per message.
+      bool bMore = false;
+      do {
+        if (!m_objNetConn.RecvMsg()) {
+          zt_LogCallFailed("m_objNetConn.RecvMsg()");
+          m_objNetConn.OnDisconnect();
+        } else if (!m_objNetConn.IsConnected()) {
+          ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Lost connection %s", m_objNetConn.GetAddress().GetText().c_str());
+        }
+        entry.bReadable = false;
+        bMore = m_bRunning.load(std::memory_order_acquire) && m_objNetConn.IsConnected() &&
+                zt::platform::Poll({&entry, 1}, Micros(0), &nError) > 0 && entry.bReadable;
+      } while (bMore);
+      // Acknowledgements fall due on this thread; the sender should not wait for its next round.
+      if (m_objNetConn.IsReadyToSend()) Wake();
     }
     if (!m_objNetConn.IsConnected() && !HandleDisconnect(nGeneration)) zt_LogCallFailed("HandleDisconnect()");
   }
@@ -341,6 +368,7 @@ bool CNoticeConnection_NetworkClient::AttemptReconnect() {
     const EConnectResult eResult = pMethod->Reconnect(this, &m_objNetConn, m_strPocketID, &uiReconnectID);
     if (eResult == CONNECTION_ACCEPTED) {
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Successfully reconnected to %s", strAddress.c_str());
+      SendWithoutDelay(m_objNetConn.GetSocket());
       m_uiReconnectID.store(uiReconnectID, std::memory_order_release);
       std::lock_guard<std::mutex> lock(m_mutexConnection);
       m_bConnected = true;

@@ -1,5 +1,9 @@
 #include "virizorave/notices/CNoticeConnection_NetworkServer.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include "virizorave/net/NetworkHandshake.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
@@ -15,6 +19,10 @@ bool CNoticeConnection_NetworkServer::AcceptLink(const zt::platform::TcpSocket& 
   if (!ZT_CHECK_AS(socket.IsValid(), "sNewSocket != (SOCKET)(~0)")) return false;
   const CNetAddress objAddress(zt::platform::FormatIPv4(uiPeerAddress), uiPeerPort);
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Accepting a connection from %s", objAddress.GetText().c_str());
+  // A datagram goes out as its word, header and body in separate writes: held back for the peer's
+  // delayed acknowledgement, a lone notice would wait tens of milliseconds.
+  const int nOn = 1;
+  ::setsockopt(socket.Fd(), IPPROTO_TCP, TCP_NODELAY, &nOn, sizeof(nOn));
   auto pBIO = std::make_shared<CSocketLink>(std::move(socket));
   if (!m_objNetConn.OnConnect(pBIO)) {
     zt_LogCallFailed("m_objNetConn.OnConnect(pBIO)");

@@ -17,6 +17,16 @@
 
 using zt::platform::PollEntry;
 
+namespace {
+
+bool HasInput(int nFd) {
+  PollEntry entry{nFd, true, false};
+  int nError = 0;
+  return zt::platform::Poll({&entry, 1}, std::chrono::microseconds(0), &nError) > 0 && entry.bReadable;
+}
+
+}  // namespace
+
 bool CNoticeStation_Network::Equals(const std::shared_ptr<CNoticeStation>& spOther) const {
   const auto* pOther = static_cast<const CNoticeStation_Network*>(spOther.get());
   return pOther && pOther->m_objAddress == m_objAddress;
@@ -389,12 +399,17 @@ void CNoticeServer_Network::UpdateReceivingSockets() {
         ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Exception on socket %d", rEntry.nFd);
         pConnection->Disconnect();
       } else if (rEntry.bReadable) {
-        if (!pConnection->ReceiveMessage()) {
-          zt_LogCallFailed("pConnection->ReceiveMessage()");
-          pConnection->Disconnect();
-        } else if (!pConnection->HasLink()) {
-          ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Lost connection %s", pConnection->GetAddress().GetText().c_str());
-        }
+        // Messages come in runs: read on while the socket has more, rather than a pass per message.
+        int nMessages = 0;
+        do {
+          if (!pConnection->ReceiveMessage()) {
+            zt_LogCallFailed("pConnection->ReceiveMessage()");
+            pConnection->Disconnect();
+          } else if (!pConnection->HasLink()) {
+            ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Lost connection %s",
+                   pConnection->GetAddress().GetText().c_str());
+          }
+        } while (++nMessages < MAX_MESSAGES_PER_READ && pConnection->HasLink() && HasInput(rEntry.nFd));
       }
       bWakeSender = bWakeSender || pConnection->IsReadyToSend();
     }

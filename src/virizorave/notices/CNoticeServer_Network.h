@@ -61,6 +61,8 @@ class CNoticeServer_Network : public CNoticeServer {
   static constexpr Micros RECEIVE_WAIT{10'000};
   static constexpr Micros SEND_WAIT{250};
   static constexpr Micros LISTEN_WAIT{10'000};
+  // The most messages read from one connection before the others get their turn.
+  static constexpr int MAX_MESSAGES_PER_READ = 64;
 
   // A new server in the replication memory pool, or null. rClock times the lost-link timeout and
   // the handshakes of its connections.
