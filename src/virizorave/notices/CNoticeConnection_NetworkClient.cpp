@@ -28,6 +28,13 @@ void SendWithoutDelay(int nSocket) {
   if (nSocket >= 0) ::setsockopt(nSocket, IPPROTO_TCP, TCP_NODELAY, &nOn, sizeof(nOn));
 }
 
+// One sending pass writes each datagram as several small pieces: held back while the pass runs,
+// they leave as full segments when it ends.
+void HoldSegments(int nSocket, bool bHold) {
+  const int nOn = bHold ? 1 : 0;
+  if (nSocket >= 0) ::setsockopt(nSocket, IPPROTO_TCP, TCP_CORK, &nOn, sizeof(nOn));
+}
+
 }  // namespace
 
 const CNoticeConnection_NetworkClient::ConnectMethods& CNoticeConnection_NetworkClient::GetDefaultConnectMethods() {
@@ -345,7 +352,9 @@ void CNoticeConnection_NetworkClient::UpdateSendingSockets() {
     }
     if (nReady == 0 || !entry.bWritable) continue;
     std::lock_guard<std::mutex> lock(m_mutexSend);
+    HoldSegments(nSocket, true);
     if (!m_objNetConn.SendMessages()) zt_LogCallFailed("m_objNetConn.SendMessages()");
+    HoldSegments(nSocket, false);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <new>
 #include <vector>
@@ -23,6 +25,13 @@ bool HasInput(int nFd) {
   PollEntry entry{nFd, true, false};
   int nError = 0;
   return zt::platform::Poll({&entry, 1}, std::chrono::microseconds(0), &nError) > 0 && entry.bReadable;
+}
+
+// One sending pass writes each datagram as several small pieces: held back while the pass runs,
+// they leave as full segments when it ends.
+void HoldSegments(int nSocket, bool bHold) {
+  const int nOn = bHold ? 1 : 0;
+  ::setsockopt(nSocket, IPPROTO_TCP, TCP_CORK, &nOn, sizeof(nOn));
 }
 
 }  // namespace
@@ -461,7 +470,10 @@ void CNoticeServer_Network::UpdateSendingSockets() {
     const int nReady = zt::platform::Poll(vecEntries, SEND_WAIT, &nError);
     if (nReady < 0) ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Error in select(): %d", nError);
     for (std::size_t i = 0; nReady > 0 && i < vecPass.size(); ++i) {
-      if (vecEntries[i].bWritable && !vecPass[i]->SendMessages()) zt_LogCallFailed("pConnection->SendMessages()");
+      if (!vecEntries[i].bWritable) continue;
+      HoldSegments(vecEntries[i].nFd, true);
+      if (!vecPass[i]->SendMessages()) zt_LogCallFailed("pConnection->SendMessages()");
+      HoldSegments(vecEntries[i].nFd, false);
     }
     std::lock_guard<std::recursive_mutex> lock(m_mutexServer);
     for (Connection* pConnection : vecPass) pConnection->SetFlag(Connection::STATE_SENDING_UPDATES, false);

@@ -35,6 +35,9 @@ TEST_F(NetworkNoticeClientTest, NoticesTravelBothWays) {
 
 struct CutCase {
   const char* szName;
+  // Cut once the server has read 6-10 (the client still waits for their acknowledgement), rather
+  // than while they travel.
+  bool bAfterDelivery;
   // Arms the relay; the link in use is the one the client opened first.
   void (*pfArm)(TNoticeRelay& rRelay);
 };
@@ -44,14 +47,15 @@ struct CutCase {
 // loss and the resumption once each.
 TEST_F(NetworkNoticeClientTest, ACutLinkResumesAndDeliversEveryNoticeOnceInOrder) {
   const CutCase aCases[] = {
-      {"inside a datagram towards the server", [](TNoticeRelay& r) { r.CutOpenLinksAfter(Dir::ToServer, 30); }},
-      {"before the server's acknowledgement arrives", [](TNoticeRelay& r) { r.CutOpenLinksAfter(Dir::ToClient, 0); }},
-      {"inside the resume's request",
+      {"inside a datagram towards the server", false, [](TNoticeRelay& r) { r.CutOpenLinksAfter(Dir::ToServer, 30); }},
+      {"before the server's acknowledgement arrives", true,
+       [](TNoticeRelay& r) { r.CutOpenLinksAfter(Dir::ToServer, 0); }},
+      {"inside the resume's request", false,
        [](TNoticeRelay& r) {
          r.CutNextLinkAfter(Dir::ToServer, 10);
          r.CutOpenLinksAfter(Dir::ToServer, 30);
        }},
-      {"inside the server's confirmation of the resume",
+      {"inside the server's confirmation of the resume", false,
        [](TNoticeRelay& r) {
          r.CutNextLinkAfter(Dir::ToClient, 12);
          r.CutOpenLinksAfter(Dir::ToServer, 30);
@@ -67,8 +71,12 @@ TEST_F(NetworkNoticeClientTest, ACutLinkResumesAndDeliversEveryNoticeOnceInOrder
     ASSERT_TRUE(ServerReceives(5));
     CNoticeConnection* pServerEnd = m_lvGame->m_pLastConnection;
 
-    rCase.pfArm(Relay());
+    if (!rCase.bAfterDelivery) rCase.pfArm(Relay());
     for (int32_t n = 6; n <= 10; ++n) ASSERT_TRUE(ClientSends(*pClient, n));
+    if (rCase.bAfterDelivery) {
+      ASSERT_TRUE(ServerReceives(10));
+      rCase.pfArm(Relay());
+    }
     ASSERT_TRUE(ClientHears(*pClient, {"Lost"}));
     // A failed attempt pauses on the clock before the next.
     ASSERT_TRUE(AdvanceUntil([&] {

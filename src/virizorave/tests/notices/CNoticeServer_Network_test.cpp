@@ -72,7 +72,8 @@ TEST_F(NetworkNoticeServerTest, ALinkLostForMoreThanSixtySecondsIsClosed) {
   ASSERT_TRUE(ServerHears({"Established"}));
   Relay().SetRefusing(true);
   auto* pServerEnd = static_cast<CNoticeConnection_NetworkServer*>(m_lvGame->m_pLastConnection);
-  ASSERT_TRUE(WaitUntil([&] { return !pServerEnd->HasLink(); }));
+  // The time of the loss is noted after the link goes: wait for it, or the clock moves first.
+  ASSERT_TRUE(WaitUntil([&] { return pServerEnd->GetNetConnection().GetTimeDisconnected().has_value(); }));
   m_clock.Advance(60s);
   ServerTick();
   EXPECT_EQ(m_lvGame->m_vecCalls, (Calls{"Established"}));
