@@ -78,7 +78,14 @@ TEST_F(NetworkNoticeServerTest, ALinkLostForMoreThanSixtySecondsIsClosed) {
   ServerTick();
   EXPECT_EQ(m_lvGame->m_vecCalls, (Calls{"Established"}));
   m_clock.Advance(1s);
-  ASSERT_TRUE(ServerHears({"Established", "Closed"}));
+  // Whichever thread notices the expiry first: the sending thread's pass closes the connection,
+  // the receiving thread's reports it lost first.
+  ASSERT_TRUE(WaitUntil([&] {
+    ServerTick();
+    return m_lvGame->m_vecCalls.back() == "Closed";
+  }));
+  EXPECT_TRUE(m_lvGame->m_vecCalls == (Calls{"Established", "Closed"}) ||
+              m_lvGame->m_vecCalls == (Calls{"Established", "Lost", "Closed"}));
   EXPECT_FALSE(m_pServer->HasClientConnections());
 }
 
