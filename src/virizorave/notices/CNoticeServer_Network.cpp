@@ -51,6 +51,11 @@ void CNoticeServer_Network::CConnectionQueue::Push(Connection* pConnection) {
   m_que.push_back(pConnection);
 }
 
+bool CNoticeServer_Network::CConnectionQueue::IsEmpty() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_que.empty();
+}
+
 bool CNoticeServer_Network::CConnectionQueue::TryPop(Connection*& rpConnection) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_que.empty()) return false;
@@ -481,6 +486,9 @@ void CNoticeServer_Network::UpdateSendingSockets() {
 }
 
 bool CNoticeServer_Network::HandleReconnections() {
+  // Every pass of the sending thread comes here: without a resume waiting it leaves the server
+  // lock to the game thread.
+  if (m_queueReconnects.IsEmpty()) return true;
   std::lock_guard<std::recursive_mutex> lock(m_mutexServer);
   std::vector<Connection*> vecDelayed;
   Connection* pConnection = nullptr;
@@ -523,8 +531,12 @@ bool CNoticeServer_Network::HandleReconnections() {
 }
 
 bool CNoticeServer_Network::UpdateLostConnections() {
-  std::lock_guard<std::recursive_mutex> lock(m_mutexServer);
+  // Expiry is a matter of seconds: one look per LOST_CHECK_INTERVAL of the clock will do.
   const Micros now = m_rClock.Now();
+  if (m_bLostChecked && now - m_timeLostChecked < LOST_CHECK_INTERVAL) return true;
+  m_bLostChecked = true;
+  m_timeLostChecked = now;
+  std::lock_guard<std::recursive_mutex> lock(m_mutexServer);
   const std::vector<Connection*> vecCopy(m_setConnections.begin(), m_setConnections.end());
   for (Connection* pConnection : vecCopy) {
     if (!pConnection || pConnection->HasLink() || pConnection->IsReestablishing()) continue;

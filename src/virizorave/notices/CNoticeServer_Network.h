@@ -61,6 +61,7 @@ class CNoticeServer_Network : public CNoticeServer {
   static constexpr Micros RECEIVE_WAIT{10'000};
   static constexpr Micros SEND_WAIT{250};
   static constexpr Micros LISTEN_WAIT{10'000};
+  static constexpr Micros LOST_CHECK_INTERVAL{1'000'000};
   // The most messages read from one connection before the others get their turn.
   static constexpr int MAX_MESSAGES_PER_READ = 64;
 
@@ -90,6 +91,7 @@ class CNoticeServer_Network : public CNoticeServer {
    public:
     void Push(Connection* pConnection);
     bool TryPop(Connection*& rpConnection);
+    bool IsEmpty();
 
    private:
     std::mutex m_mutex;
@@ -146,6 +148,10 @@ class CNoticeServer_Network : public CNoticeServer {
   CConnectionQueue m_queueConnectionsNew;
   CConnectionQueue m_queueConnectionsClosed;
   CConnectionQueue m_queueReconnects;
+
+  // The sending thread's last look for expired connections.
+  bool m_bLostChecked = false;
+  Micros m_timeLostChecked{0};
 
   std::mutex m_mutexHandshakes;
   std::list<std::unique_ptr<CHandshake>> m_listHandshakes;
