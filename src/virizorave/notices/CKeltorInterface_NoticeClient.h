@@ -5,7 +5,7 @@
 //   auto* pListener = kvClient->GetInterface<CKeltorInterface_NoticeClient>();
 //   if (pListener && !pListener->NotifyConnectionLost(kvClient, this, pConnection)) ...
 //
-// The kind's ID is -1 until someone registers it.
+// The kind's ID is -1 until the library registers it (RegisterNoticeInterfaceKinds).
 #pragma once
 
 #include "virizorave/core/CKeltorInterface.h"
