@@ -37,7 +37,7 @@ void HoldSegments(int nSocket, bool bHold) {
 }  // namespace
 
 bool CNoticeStation_Network::Equals(const std::shared_ptr<CNoticeStation>& spOther) const {
-  const auto* pOther = static_cast<const CNoticeStation_Network*>(spOther.get());
+  const auto* pOther = dynamic_cast<const CNoticeStation_Network*>(spOther.get());
   return pOther && pOther->m_objAddress == m_objAddress;
 }
 
@@ -193,7 +193,9 @@ void CNoticeServer_Network::CloseAndDelete(Connection* pConnection, CKeltorInter
 
 CNoticeConnection* CNoticeServer_Network::GetConnectionToClient(const std::shared_ptr<CNoticeStation>& spStation) {
   if (!ZT_CHECK_HANDED_IN(spStation)) return nullptr;
-  return GetConnection(static_cast<const CNoticeStation_Network*>(spStation.get())->GetAddress());
+  const auto* pStation = dynamic_cast<const CNoticeStation_Network*>(spStation.get());
+  if (!ZT_CHECK_NOT_NULL(pStation)) return nullptr;
+  return GetConnection(pStation->GetAddress());
 }
 
 CNoticeServer_Network::Connection* CNoticeServer_Network::GetConnection(const CNetAddress& rAddress) {
@@ -313,6 +315,15 @@ void CNoticeServer_Network::UpdateListeningSockets() {
     if (nReady == 0 || !entry.bReadable) continue;
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Incoming connection");
     auto* pConnection = new (std::nothrow) Connection(m_rClock);
+    if (pConnection && HandshakesInProgress() >= MAX_HANDSHAKES_IN_PROGRESS) {
+      // Each handshake holds a thread for as long as its peer takes: peers that open links and
+      // say nothing must not make the server start threads without end.
+      if (pConnection->AcceptLink(m_sListening))
+        ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Refusing %s: %d handshakes are in progress",
+               pConnection->GetAddress().GetText().c_str(), MAX_HANDSHAKES_IN_PROGRESS);
+      delete pConnection;
+      continue;
+    }
     if (!pConnection) {
       zt_LogCreationFailed("spConnection.get()");
       continue;
@@ -360,6 +371,11 @@ void CNoticeServer_Network::RunHandshake(CHandshake* pHandshake) {
   }
   if (!bKeep) delete pConnection;
   pHandshake->bDone.store(true);
+}
+
+std::size_t CNoticeServer_Network::HandshakesInProgress() {
+  std::lock_guard<std::mutex> lock(m_mutexHandshakes);
+  return m_listHandshakes.size();
 }
 
 void CNoticeServer_Network::ReapHandshakes(bool bAll) {

@@ -62,6 +62,8 @@ class CNoticeServer_Network : public CNoticeServer {
   static constexpr Micros SEND_WAIT{250};
   static constexpr Micros LISTEN_WAIT{10'000};
   static constexpr Micros LOST_CHECK_INTERVAL{1'000'000};
+  // Links past this many unfinished handshakes are closed at once.
+  static constexpr int MAX_HANDSHAKES_IN_PROGRESS = 256;
   // The most messages read from one connection before the others get their turn.
   static constexpr int MAX_MESSAGES_PER_READ = 64;
 
@@ -72,7 +74,6 @@ class CNoticeServer_Network : public CNoticeServer {
 
   bool StartListeningForClients(CKeltorValue* kvServer, CKVString* kvPocketID) override;
   bool StopListeningForClients(CKeltorValue* kvServer) override;
-  // REQUIRES: the station, when not null, is a CNoticeStation_Network.
   CNoticeConnection* GetConnectionToClient(const std::shared_ptr<CNoticeStation>& spStation) override;
   bool CloseClientConnection(CNoticeConnection* pConnection) override;
   bool ReadAllNotices(int& rnCount) override;
@@ -115,6 +116,7 @@ class CNoticeServer_Network : public CNoticeServer {
   void RunHandshake(CHandshake* pHandshake);
   // Joins the handshake threads that ended; with bAll, ends the others first and joins them too.
   void ReapHandshakes(bool bAll);
+  std::size_t HandshakesInProgress();
   void UpdateReceivingSockets();
   void UpdateSendingSockets();
   bool HandleReconnections();
