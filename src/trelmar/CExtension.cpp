@@ -8,6 +8,7 @@
 #include "trelmar/CExtServer.h"
 #include "virizorave/core/CKeltorInterface.h"
 #include "virizorave/modules/CModuleItemsList.h"
+#include "virizorave/notices/NoticeInterfaceKinds.h"
 #include "virizorave/context/virizorave_library.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -37,11 +38,20 @@ bool CExtension::Init(TRFuncs* pTRFuncs, TE2Funcs* pTE2Funcs) {
     keltor::virizorave::CleanupLibrary();
     return false;
   }
+  // The notice transports' kinds take the IDs after the value kinds.
+  if (!RegisterNoticeInterfaceKinds()) {
+    zt_LogCallFailed("RegisterNoticeInterfaceKinds()");
+    UnregisterNoticeInterfaceKinds();
+    UnregisterValueInterfaceKinds();
+    keltor::virizorave::CleanupLibrary();
+    return false;
+  }
   ms_bValueKindsRegistered = true;
   // All built on this call: a refusal below takes them down again, so that the host can call
   // TE2_Init once more instead of meeting an object core that refuses to start twice.
   auto refuse = [] {
     ReleaseModuleItemsList();
+    UnregisterNoticeInterfaceKinds();
     UnregisterValueInterfaceKinds();
     ms_bValueKindsRegistered = false;
     keltor::virizorave::CleanupLibrary();
@@ -139,6 +149,7 @@ bool CExtension::Cleanup() {
   ms_pTRFuncs.store(nullptr, std::memory_order_release);
   ReleaseModuleItemsList();
   if (ms_bValueKindsRegistered) {
+    UnregisterNoticeInterfaceKinds();
     UnregisterValueInterfaceKinds();
     ms_bValueKindsRegistered = false;
   }

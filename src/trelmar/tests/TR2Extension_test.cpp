@@ -252,3 +252,18 @@ TEST_F(TR2ExtensionTest, CleanupTwiceOrWithoutStartDoesNoHarm) {
   EXPECT_TRUE(InitExtension(&host.table, &funcs2));
   CleanupExtension();
 }
+
+TEST_F(TR2ExtensionTest, TheNoticeTransportsInterfaceKindsComeAndGoWithTheExtension) {
+  RecordingHost host;
+  TE2Funcs funcs = FullFunctionTable();
+  ASSERT_TRUE(InitExtension(&host.table, &funcs));
+  const CKeltorInterface::CRegData* pServer = CKeltorInterface::CRegistrar::FindByName("NoticeServer");
+  const CKeltorInterface::CRegData* pClient = CKeltorInterface::CRegistrar::FindByName("NoticeClient");
+  ASSERT_NE(pServer, nullptr);
+  ASSERT_NE(pClient, nullptr);
+  // After the value kinds, whose IDs are fixed.
+  EXPECT_GT(pServer->m_nID, CKeltorInterface::CRegistrar::FindByName("Default")->m_nID);
+  CleanupExtension();
+  EXPECT_EQ(CKeltorInterface::CRegistrar::FindByName("NoticeServer"), nullptr);
+  EXPECT_EQ(CKeltorInterface::CRegistrar::FindByName("NoticeClient"), nullptr);
+}
