@@ -32,8 +32,6 @@ EWait WaitOnSocket(int nFd, bool bRead, bool bWrite, std::chrono::microseconds t
 // Waits until the link can be read. With a clock the limit runs on it and the socket is watched in
 // short real slices meanwhile, so a test clock ends the wait by hand.
 EWait WaitToRead(const CNetLink& rBIO, std::chrono::microseconds timeOut, const zt::IClock* pClock, int* pnError) {
-  // A layer may already hold bytes that the socket will never signal again (TLS).
-  if (rBIO.HasPendingInput()) return EWait::Ready;
   if (!pClock) return WaitOnSocket(rBIO.GetFd(), true, false, timeOut, pnError);
   const auto start = pClock->Now();
   for (;;) {
@@ -82,6 +80,12 @@ NetLinkPtr CNetworkConnection::CurrentBIO() const {
 }
 
 bool CNetworkConnection::IsConnected() const { return CurrentBIO() != nullptr; }
+
+bool CNetworkConnection::HasBufferedInput() const {
+  // Under the link lock: a TLS link's state is shared with a write running on another thread.
+  std::lock_guard lock(m_mutexBIO);
+  return m_pBIO && m_pBIO->HasPendingInput();
+}
 
 std::string CNetworkConnection::GetConnectedHost() const {
   std::lock_guard lock(m_mutexBIO);
@@ -243,7 +247,8 @@ bool CNetworkConnection::ReceiveData(void* pvData, int numBytes, Micros timeOut,
     NetLinkPtr pBIO = CurrentBIO();
     if (!zt_Checked(pBIO != nullptr, &zt_LogIsNull, "m_pBIO", site)) return false;
     int nError = 0;
-    const EWait eWait = WaitToRead(*pBIO, timeOut, bOnClock ? &m_rClock : nullptr, &nError);
+    const EWait eWait = HasBufferedInput() ? EWait::Ready
+                                           : WaitToRead(*pBIO, timeOut, bOnClock ? &m_rClock : nullptr, &nError);
     if (eWait != EWait::Ready) {
       if (eWait == EWait::Error)
         ZT_LOG_AT(g_LogSrc_Virizorave, ZT_LOG_ERROR, site, "Error in select(): %d", nError);

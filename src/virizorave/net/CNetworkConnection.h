@@ -99,6 +99,9 @@ class CNetworkConnection {
   void SetAddress(const CNetAddress& rAddress) { m_objAddress = rAddress; }
   const CNetAddress& GetAddress() const { return m_objAddress; }
   bool IsConnected() const;
+  // True when the link holds input it already took off the socket (TLS records decrypted ahead of
+  // the reader): polling the socket will not report it, so readers ask this first.
+  bool HasBufferedInput() const;
   std::string GetConnectedHost() const;
   int GetSocket() const { return m_sSocket.load(std::memory_order_acquire); }
   // Empty while connected and before the first link.

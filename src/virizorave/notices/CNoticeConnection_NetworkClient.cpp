@@ -288,7 +288,13 @@ void CNoticeConnection_NetworkClient::UpdateReceivingSockets() {
     }
     PollEntry entry{nSocket, true, false};
     int nError = 0;
-    const int nReady = zt::platform::Poll({&entry, 1}, RECEIVE_WAIT, &nError);
+    // Input the link already holds (TLS) never shows on the socket: look without waiting.
+    const bool bBuffered = m_objNetConn.HasBufferedInput();
+    int nReady = zt::platform::Poll({&entry, 1}, bBuffered ? Micros(0) : RECEIVE_WAIT, &nError);
+    if (bBuffered && nReady >= 0) {
+      entry.bReadable = true;
+      nReady = 1;
+    }
     if (nReady < 0) {
       ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Error in select(): %d", nError);
       continue;
@@ -309,7 +315,8 @@ void CNoticeConnection_NetworkClient::UpdateReceivingSockets() {
         }
         entry.bReadable = false;
         bMore = m_bRunning.load(std::memory_order_acquire) && m_objNetConn.IsConnected() &&
-                zt::platform::Poll({&entry, 1}, Micros(0), &nError) > 0 && entry.bReadable;
+                (m_objNetConn.HasBufferedInput() ||
+                 (zt::platform::Poll({&entry, 1}, Micros(0), &nError) > 0 && entry.bReadable));
       } while (bMore);
       // Acknowledgements fall due on this thread; the sender should not wait for its next round.
       if (m_objNetConn.IsReadyToSend()) Wake();

@@ -418,9 +418,21 @@ void CNoticeServer_Network::UpdateReceivingSockets() {
       std::this_thread::sleep_for(IDLE_WAIT);
       continue;
     }
+    // Input a link already holds (TLS) never shows on its socket: such links are read at once.
+    std::vector<bool> vecBuffered(vecPass.size());
+    bool bAnyBuffered = false;
+    for (std::size_t i = 0; i < vecPass.size(); ++i) {
+      vecBuffered[i] = vecPass[i]->GetNetConnection().HasBufferedInput();
+      bAnyBuffered = bAnyBuffered || vecBuffered[i];
+    }
     int nError = 0;
-    const int nReady = zt::platform::Poll(vecEntries, RECEIVE_WAIT, &nError);
+    int nReady = zt::platform::Poll(vecEntries, bAnyBuffered ? Micros(0) : RECEIVE_WAIT, &nError);
     if (nReady < 0) ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Error in select(): %d", nError);
+    for (std::size_t i = 0; nReady >= 0 && i < vecPass.size(); ++i) {
+      if (!vecBuffered[i] || vecEntries[i].bReadable) continue;
+      vecEntries[i].bReadable = true;
+      ++nReady;
+    }
     bool bWakeSender = false;
     for (std::size_t i = 0; nReady > 0 && i < vecPass.size(); ++i) {
       Connection* pConnection = vecPass[i];
@@ -439,7 +451,8 @@ void CNoticeServer_Network::UpdateReceivingSockets() {
             ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Lost connection %s",
                    pConnection->GetAddress().GetText().c_str());
           }
-        } while (++nMessages < MAX_MESSAGES_PER_READ && pConnection->HasLink() && HasInput(rEntry.nFd));
+        } while (++nMessages < MAX_MESSAGES_PER_READ && pConnection->HasLink() &&
+                 (pConnection->GetNetConnection().HasBufferedInput() || HasInput(rEntry.nFd)));
       }
       bWakeSender = bWakeSender || pConnection->IsReadyToSend();
     }

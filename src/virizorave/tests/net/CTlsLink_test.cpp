@@ -105,10 +105,13 @@ TEST_F(TlsLinkTest, BytesTlsAlreadyHoldsAreReadWithoutWaitingOnTheSocket) {
   char acFirst[4] = {};
   ASSERT_TRUE(conn.ReceiveDataWithTimeout(acFirst, 4, 5s));
   EXPECT_EQ(std::string(acFirst, 4), "1234");
+  // Readers that poll sockets themselves (the notice threads) ask the connection first.
+  EXPECT_TRUE(conn.HasBufferedInput());
   LogCapture capture;
   char acSecond[4] = {};
   ASSERT_TRUE(conn.ReceiveDataWithTimeout(acSecond, 4, 100ms));
   EXPECT_EQ(std::string(acSecond, 4), "5678");
+  EXPECT_FALSE(conn.HasBufferedInput());
 
   ASSERT_EQ(m_pServer->Write("abcdefgh", 8), 8);
   ASSERT_TRUE(conn.ReceiveDataWithClockTimeout(acFirst, 4, 5s));
