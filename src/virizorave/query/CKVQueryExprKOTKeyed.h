@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "virizorave/dispatch/CDispatchTargetLinkedList.h"
+#include "virizorave/objects/CKVObjectDef.h"
+#include "virizorave/objects/CKVPropDef.h"
+#include "virizorave/query/CKVKOTEntry.h"
+#include "virizorave/query/CKVKOTIndex.h"
 #include "virizorave/query/CKVQueryExpr.h"
 
 class CDispatcher;
 class CKeltorMessage;
-class CKVKOTEntry;
-class CKVKOTIndex;
-class CKVObjectDef;
-class CKVPropDef;
 class PropData;
 
 class CKVQueryExprKOTKeyed : public CKVQueryExpr {

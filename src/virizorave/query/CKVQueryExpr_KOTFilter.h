@@ -10,10 +10,9 @@
 // is known, and changes it only by the objects that join or leave the matching entry.
 #pragma once
 
+#include "virizorave/containers/CKVIndexedSetProxy.h"
+#include "virizorave/containers/CKVMap.h"
 #include "virizorave/query/CKVQueryExprKOTKeyed.h"
-
-class CKVIndexedSetProxy;
-class CKVMap;
 
 class CKVQueryExpr_KOTFilter : public CTmplTypedValue<CKVQueryExpr_KOTFilter, CKVQueryExprKOTKeyed> {
  public:

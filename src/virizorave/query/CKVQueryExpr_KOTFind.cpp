@@ -158,7 +158,7 @@ bool CKVQueryExprInst_KOTFind::HandleEntryObjectMessage(const CKeltorMessage* pM
     return true;
   }
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Clearing recent object because of message %s in %s",
-         pMsg->GetMessageType().GetName(), DebugCStr(this));
+         pMsg->GetMessageType().GetName().c_str(), DebugCStr(this));
   if (!SetOutputValue(GetPool()->GetNull())) {
     LogCheck("Call %s failed in %s", "SetOutputValue(Null())");
     return false;

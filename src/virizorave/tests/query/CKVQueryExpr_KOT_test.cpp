@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testsupport/LogCapture.h"
+#include "virizorave/core/CKeltorArray.h"
 #include "virizorave/core/CKeltorQueryInterface.h"
 #include "virizorave/core/CKeltorQueryTargetInterface.h"
 #include "virizorave/modules/CNameSpace.h"
@@ -23,6 +24,7 @@
 #include "virizorave/query/CKVQueryExpr_Variable.h"
 #include "virizorave/query/CQueryBinaryOperator.h"
 #include "virizorave/query/CQueryOptimizer.h"
+#include "virizorave/query/CQueryToken.h"
 #include "virizorave/tests/query/KOTTestSupport.h"
 
 namespace {
@@ -135,7 +137,7 @@ class KOTQueryTest : public KOTFixture {
     std::vector<CKeltorValue*> vec;
     CKeltorValue* lvOutput = Output();
     if (!lvOutput) return vec;
-    for (CKeltorIterator it(KeltorValuePtr(lvOutput)); it.IsValid(); it.Advance()) vec.push_back(it.GetValue());
+    for (CKeltorIterator it{KeltorValuePtr(lvOutput)}; it.IsValid(); it.Advance()) vec.push_back(it.GetValue());
     return vec;
   }
 
