@@ -21,6 +21,7 @@
 #include "virizorave/query/CKVQueryExpr_KOTFind.h"
 #include "virizorave/query/CKVQueryExpr_Literal.h"
 #include "virizorave/query/CKVQueryExpr_PropRef.h"
+#include "virizorave/query/CKVQueryExpr_Self.h"
 #include "virizorave/query/CKVQueryExpr_Variable.h"
 #include "virizorave/query/CQueryBinaryOperator.h"
 #include "virizorave/query/CQueryOptimizer.h"
@@ -104,9 +105,9 @@ class KOTQueryTest : public KOTFixture {
   }
 
   KeltorPtr<CKVQueryExpr> Lit(CKeltorValue* lvValue) { return CKVQueryExpr_Literal::Create(m_context, lvValue, nullptr); }
-  // army.units
+  // self.units, with the army as self
   KeltorPtr<CKVQueryExpr> UnitsExpr() {
-    return CKVQueryExpr_PropRef::Create(m_context, Lit(m_lvArmy.get()).get(), Name("units").get());
+    return CKVQueryExpr_PropRef::Create(m_context, CKVQueryExpr_Self::Create(m_context).get(), Name("units").get());
   }
   KeltorPtr<CKVQueryExpr> KeyEquals(const char* szKey, CKeltorValue* lvValue) {
     KeltorPtr<CKVQueryExpr> lvU = CKVQueryExpr_Variable::Create(m_context, Str("u").get());
@@ -156,9 +157,17 @@ TEST_F(KOTQueryTest, AFilterOverKeyedObjectsBecomesATwoSlotKOTFilterThatStillRea
   ASSERT_NE(lvKOT, nullptr);
   EXPECT_EQ(lvKOT->GetNumWhereExprs(), 2);
   EXPECT_EQ(lvKOT->GetNumWhereExprsSet(), 2);
-  EXPECT_EQ(lvKOT->GetWherePropDef(0).get(), Key("side"));
-  EXPECT_EQ(lvKOT->GetWherePropDef(1).get(), Key("rank"));
-  EXPECT_EQ(Text(lvKOT, EXPR_STRING_XML_SAFE).rfind("filter(?{u: u.side == ", 0), 0u) << Text(lvKOT, 0);
+  // The pair list yields its pairs in no defined order: each slot must pair a key with its own value.
+  std::map<CKVPropDef*, std::string> mapSlots;
+  for (int32_t nSlot = 0; nSlot < 2; ++nSlot)
+    mapSlots[lvKOT->GetWherePropDef(nSlot).get()] = Text(lvKOT->GetWhereExpr(nSlot).get(), EXPR_STRING_PLAIN);
+  EXPECT_EQ(mapSlots, (std::map<CKVPropDef*, std::string>{{Key("side"), "'red'"}, {Key("rank"), "3"}}));
+  const std::string strText = Text(lvKOT, EXPR_STRING_XML_SAFE);
+  EXPECT_EQ(strText.rfind("filter(?{u: u.", 0), 0u) << strText;
+  EXPECT_NE(strText.find("u.side == 'red'"), std::string::npos) << strText;
+  EXPECT_NE(strText.find(" AND u."), std::string::npos) << strText;
+  EXPECT_NE(strText.find("u.rank == 3"), std::string::npos) << strText;
+  EXPECT_EQ(strText.substr(strText.size() - 14), "}, self.units)") << strText;
   EXPECT_EQ(Text(lvKOT, EXPR_STRING_DEBUG).rfind("filter<KOT>(?{u: ", 0), 0u);
 
   KeltorPtr<CKVQueryExpr> lvFind =
@@ -176,6 +185,14 @@ TEST_F(KOTQueryTest, AFilterThatCannotBeKeyedStaysAndAsksTheOptimiserAgain) {
   CNameSpace objNameSpace(Pool(), 1, "Mod");
   CQueryOptimizer objOptimizer(&objNameSpace);
   EXPECT_EQ(Optimize(lvFilter.get(), &objOptimizer).get(), lvFilter.get());
+  {
+    // Without an optimiser nobody can come back: that is reported, and the node still stays.
+    zt::test::LogCapture capture;
+    EXPECT_EQ(Optimize(lvFilter.get()).get(), lvFilter.get());
+    int nHits = 0;
+    for (const std::string& str : capture.Texts()) nHits += str.rfind("pOptimizer is NULL in ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(nHits, 1);
+  }
   // A pair naming a property the objects lack keeps the node too.
   KeltorPtr<CKVQueryExpr> lvOther =
       CKVQueryExpr_Filter::Create(m_context, UnitsExpr().get(), Str("u").get(), KeyEquals("colour", Int(1).get()).get());
@@ -261,6 +278,7 @@ TEST_F(KOTQueryTest, TheOptimiserSweepsTopLevelQueriesWhileTheyMakeProgress) {
   const Case cases[] = {
       {{0, 2, 2}, "Mod: 2 queries might not have been fully optimized", {1, 2, 2}},
       {{1, 0}, "Mod: Successfully optimized all top level queries.", {2, 1}},
+      {{}, nullptr, {}},
   };
   for (const Case& c : cases) {
     KeltorPtr<CKVPropList> lvModule = CKVPropList::Create(Pool(), nullptr);
@@ -276,7 +294,12 @@ TEST_F(KOTQueryTest, TheOptimiserSweepsTopLevelQueriesWhileTheyMakeProgress) {
     zt::test::LogCapture capture;
     CQueryOptimizer objOptimizer(&objNameSpace);
     EXPECT_TRUE(objOptimizer.OptimizeModule());
-    EXPECT_EQ(capture.Count(c.szSummary), 1u) << c.szSummary;
+    if (c.szSummary) {
+      EXPECT_EQ(capture.Count(c.szSummary), 1u) << c.szSummary;
+    } else {
+      // A module without query values: no per-query or summary line.
+      for (const std::string& str : capture.Texts()) EXPECT_EQ(str.rfind("Mod: ", 0), std::string::npos) << str;
+    }
     for (size_t i = 0; i < vecQueries.size(); ++i) EXPECT_EQ(vecQueries[i]->m_nCalls, c.vecCalls[i]) << i;
     objNameSpace.SetModuleValue(nullptr);
   }
