@@ -22,7 +22,36 @@ class CDispatcher;
 class CKeltorMessage;
 class PropData;
 
+// The operations of the shared code whose log lines name the kind's own class and file, as each
+// kind gives them in its table (GetSiteNames).
+enum class EKOTSite : int32_t {
+  GetWherePropDef,
+  GetWhereExpr,
+  SetWhereExpr,
+  GetChildExprs,
+  OptimizeExpression,
+  ToRawExprString,
+  Evaluate,
+  StartUpdatingQueryTarget,
+  StopUpdatingQueryTarget,
+  GetChildValue,
+  SetChildValue,
+  ClearChildValue,
+  InitProperty,
+  CleanupProperty,
+  AddEntryValue,
+  RemoveEntryValue,
+  InitKOTIndex,
+  CleanupKOTIndex,
+  HandleMessageImpl,
+  WalkQueryTreeChildren,
+  Count
+};
+using KOTSiteNames = zt::LogSiteName[static_cast<int32_t>(EKOTSite::Count)];
+
 class CKVQueryExprKOTKeyed : public CKVQueryExpr {
+  friend class CKVQueryExprInstKOTKeyed;  // logs at its node's sites
+
  public:
   // The last steps of optimising a filter (bFind false) or find node whose input and condition
   // are already optimised: the keyed node to use in its place when the condition is a conjunction
@@ -65,6 +94,11 @@ class CKVQueryExprKOTKeyed : public CKVQueryExpr {
   bool CheckComplete(const zt::LogSite& site = zt::LogSite());
   // The plain keyword ("filter" or "find").
   virtual const char* GetKeyword() const = 0;
+  // The kind's own names for the shared operations, node and instance alike.
+  virtual const KOTSiteNames& GetSiteNames() const = 0;
+  zt::LogSite Site(EKOTSite eSite, zt::SourceLocation loc = zt::SourceLocation::current()) const {
+    return zt::LogSite(GetSiteNames()[static_cast<int32_t>(eSite)], loc);
+  }
   // What the one-shot evaluation answers for the entry that the key values resolve to.
   virtual KeltorValuePtr EvaluateEntry(CKVKOTEntry* kvEntry) = 0;
 
@@ -107,6 +141,10 @@ class CKVQueryExprInstKOTKeyed : public CKVQueryExprInst {
   virtual void OnIndexReleased() = 0;
   virtual bool HandleEntryObjectMessage(const CKeltorMessage* pMsg) = 0;
 
+  // The node's names for the shared operations; this base's own before a node is bound.
+  zt::LogSite Site(EKOTSite eSite, zt::SourceLocation loc = zt::SourceLocation::current()) const {
+    return m_kvExpr ? m_kvExpr->Site(eSite, loc) : zt::LogSite(loc);
+  }
   void SetEntry(CKVKOTEntry* kvEntry);
   KeltorPtr<CKVKOTEntry> TakeEntry();
 

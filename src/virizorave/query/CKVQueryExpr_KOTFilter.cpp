@@ -75,6 +75,33 @@ KeltorValuePtr CKVQueryExpr_KOTFilter::EvaluateEntry(CKVKOTEntry* kvEntry) {
   return kvOutput;
 }
 
+const KOTSiteNames& CKVQueryExpr_KOTFilter::GetSiteNames() const {
+  // In EKOTSite's order.
+  static constexpr KOTSiteNames s_arrNames = {
+      {"CKVQueryExpr_KOTFilter::GetWherePropDef", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExpr_KOTFilter::GetWhereExpr", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExpr_KOTFilter::SetWhereExpr", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExpr_KOTFilter::GetChildExprs", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExpr_KOTFilter::OptimizeExpression", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExpr_KOTFilter::ToRawExprString", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExpr_KOTFilter::Evaluate", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExprInst_KOTFilter::StartUpdatingQueryTarget", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExprInst_KOTFilter::StopUpdatingQueryTarget", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExprInst_KOTFilter::GetChildValue", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExprInst_KOTFilter::SetChildValue", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExprInst_KOTFilter::ClearChildValue", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExprInst_KOTFilter::InitProperty", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExprInst_KOTFilter::CleanupProperty", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExprInst_KOTFilter::AddEntryValue", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExprInst_KOTFilter::RemoveEntryValue", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExprInst_KOTFilter::InitKOTIndex", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExprInst_KOTFilter::CleanupKOTIndex", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExprInst_KOTFilter::HandleMessageImpl", "CKVQueryExpr_KOTFilter"},
+      {"CKVQueryExprInst_KOTFilter::WalkQueryTreeChildren", "CKVQueryExpr_KOTFilter"},
+  };
+  return s_arrNames;
+}
+
 KeltorPtr<CKVQueryExprInst> CKVQueryExpr_KOTFilter::CreateInstance(CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
                                                                    CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
   if (!CheckComplete()) return nullptr;
@@ -147,8 +174,8 @@ bool CKVQueryExprInst_KOTFilter::SetKOTEntry(CKVKOTEntry* kvEntry) {
   }
   for (CKVKOTEntryData* kvData = kvEntry->GetFirstData(); kvData; kvData = kvData->PeekNextData()) {
     CKeltorValue* kvObject = kvData->GetObject();
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Adding object %s from %s in %s", DebugCStr(kvObject),
-           DebugCStr(kvEntry), DebugCStr(this));
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_DEBUG, "Adding object %s from %s in %s", DebugCStr(kvObject), DebugCStr(kvEntry),
+           DebugCStr(this));
     const int32_t nIndex = m_kvOutputProxy->AddIndexedValueImpl(kvObject);
     if (!KV_CHECK(nIndex >= 0)) return false;
     KeltorPtr<CKVInt> kvIndex = CKVInt::Create(GetPool(), nIndex);

@@ -28,6 +28,7 @@ class CKVQueryExpr_KOTFilter : public CTmplTypedValue<CKVQueryExpr_KOTFilter, CK
 
  protected:
   const char* GetKeyword() const override { return "filter"; }
+  const KOTSiteNames& GetSiteNames() const override;
   // A new indexed set of the entry's objects, most recently filed first.
   KeltorValuePtr EvaluateEntry(CKVKOTEntry* kvEntry) override;
 };

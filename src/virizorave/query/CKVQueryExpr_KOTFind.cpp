@@ -60,6 +60,33 @@ KeltorValuePtr CKVQueryExpr_KOTFind::EvaluateEntry(CKVKOTEntry* kvEntry) {
   return KeltorValuePtr(kvMostRecentObject ? kvMostRecentObject : GetPool()->GetNull());
 }
 
+const KOTSiteNames& CKVQueryExpr_KOTFind::GetSiteNames() const {
+  // In EKOTSite's order.
+  static constexpr KOTSiteNames s_arrNames = {
+      {"CKVQueryExpr_KOTFind::GetWherePropDef", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExpr_KOTFind::GetWhereExpr", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExpr_KOTFind::SetWhereExpr", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExpr_KOTFind::GetChildExprs", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExpr_KOTFind::OptimizeExpression", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExpr_KOTFind::ToRawExprString", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExpr_KOTFind::Evaluate", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExprInst_KOTFind::StartUpdatingQueryTarget", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExprInst_KOTFind::StopUpdatingQueryTarget", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExprInst_KOTFind::GetChildValue", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExprInst_KOTFind::SetChildValue", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExprInst_KOTFind::ClearChildValue", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExprInst_KOTFind::InitProperty", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExprInst_KOTFind::CleanupProperty", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExprInst_KOTFind::AddEntryValue", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExprInst_KOTFind::RemoveEntryValue", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExprInst_KOTFind::InitKOTIndex", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExprInst_KOTFind::CleanupKOTIndex", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExprInst_KOTFind::HandleMessageImpl", "CKVQueryExpr_KOTFind"},
+      {"CKVQueryExprInst_KOTFind::WalkQueryTreeChildren", "CKVQueryExpr_KOTFind"},
+  };
+  return s_arrNames;
+}
+
 KeltorPtr<CKVQueryExprInst> CKVQueryExpr_KOTFind::CreateInstance(CKeltorValue* kvQueryTarget, int32_t nTargetIndex,
                                                                  CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {
   if (!CheckComplete()) return nullptr;

@@ -24,6 +24,7 @@ class CKVQueryExpr_KOTFind : public CTmplTypedValue<CKVQueryExpr_KOTFind, CKVQue
 
  protected:
   const char* GetKeyword() const override { return "find"; }
+  const KOTSiteNames& GetSiteNames() const override;
   KeltorValuePtr EvaluateEntry(CKVKOTEntry* kvEntry) override;
 };
 

@@ -104,7 +104,9 @@ class KOTQueryTest : public KOTFixture {
     KOTFixture::TearDown();
   }
 
-  KeltorPtr<CKVQueryExpr> Lit(CKeltorValue* lvValue) { return CKVQueryExpr_Literal::Create(m_context, lvValue, nullptr); }
+  KeltorPtr<CKVQueryExpr> Lit(CKeltorValue* lvValue) {
+    return CKVQueryExpr_Literal::Create(m_context, lvValue, nullptr);
+  }
   // self.units, with the army as self
   KeltorPtr<CKVQueryExpr> UnitsExpr() {
     return CKVQueryExpr_PropRef::Create(m_context, CKVQueryExpr_Self::Create(m_context).get(), Name("units").get());
@@ -194,8 +196,8 @@ TEST_F(KOTQueryTest, AFilterThatCannotBeKeyedStaysAndAsksTheOptimiserAgain) {
     EXPECT_EQ(nHits, 1);
   }
   // A pair naming a property the objects lack keeps the node too.
-  KeltorPtr<CKVQueryExpr> lvOther =
-      CKVQueryExpr_Filter::Create(m_context, UnitsExpr().get(), Str("u").get(), KeyEquals("colour", Int(1).get()).get());
+  KeltorPtr<CKVQueryExpr> lvOther = CKVQueryExpr_Filter::Create(m_context, UnitsExpr().get(), Str("u").get(),
+                                                                KeyEquals("colour", Int(1).get()).get());
   EXPECT_EQ(Optimize(lvOther.get()).get(), lvOther.get());
 }
 
@@ -231,7 +233,12 @@ TEST_F(KOTQueryTest, AnIncompleteNodeMakesNoInstance) {
     EXPECT_EQ(lvNode->CreateInstance(m_lvTarget.get(), 0, m_lvArmy.get(), m_lvNames.get()), nullptr);
     const std::string strPrefix = "Tried to create an instance when only 1 of 2 where expressions had been set in ";
     int nHits = 0;
-    for (const std::string& str : capture.Texts()) nHits += str.rfind(strPrefix, 0) == 0 ? 1 : 0;
+    for (const zt::test::LogRecord& rec : capture.Records()) {
+      if (rec.strText.rfind(strPrefix, 0) != 0) continue;
+      ++nHits;
+      EXPECT_EQ(rec.strFunction,
+                bFind ? "CKVQueryExpr_KOTFind::CreateInstance" : "CKVQueryExpr_KOTFilter::CreateInstance");
+    }
     EXPECT_EQ(nHits, 1);
   }
 }
@@ -267,6 +274,32 @@ TEST_F(KOTQueryTest, ALiveKOTFindFollowsTheNewestObjectAndFallsBackWhenItLeaves)
   SetKey(lvA.get(), "rank", Int(1).get());
   ASSERT_NE(Output(), nullptr);
   EXPECT_TRUE(Output()->IsNull());
+}
+
+TEST_F(KOTQueryTest, LiveLinesNameTheKindsOwnClassAndFile) {
+  // The shared live code logs under each kind's names, not under the base they share.
+  for (bool bFind : {false, true}) {
+    KeltorPtr<CKVQueryExpr> lvExpr =
+        bFind ? KeltorPtr<CKVQueryExpr>(CKVQueryExpr_Find::Create(m_context, UnitsExpr().get(), Str("u").get(),
+                                                                  SideAndRank("red", 3).get()))
+              : KeltorPtr<CKVQueryExpr>(CKVQueryExpr_Filter::Create(m_context, UnitsExpr().get(), Str("u").get(),
+                                                                    SideAndRank("red", 3).get()));
+    zt::test::ScopedLogLevel level(g_LogSrc_Virizorave, ZT_LOG_DEBUG);
+    zt::test::LogCapture capture;
+    ASSERT_TRUE(Start(Optimize(lvExpr.get())));
+    const std::string strKind = bFind ? "KOTFind" : "KOTFilter";
+    int nHits = 0;
+    for (const zt::test::LogRecord& rec : capture.Records()) {
+      if (rec.strText.rfind("Initializing the KOT index in ", 0) != 0) continue;
+      ++nHits;
+      EXPECT_EQ(rec.strFunction, "CKVQueryExprInst_" + strKind + "::InitKOTIndex");
+      EXPECT_EQ(rec.strFile, "CKVQueryExpr_" + strKind);
+    }
+    EXPECT_EQ(nHits, 1) << strKind;
+    m_lvStarted->StopUpdatingQueryTarget(&m_lvInst, m_lvTarget.get(), 0);
+    m_lvStarted = nullptr;
+    m_lvInst = nullptr;
+  }
 }
 
 TEST_F(KOTQueryTest, TheOptimiserSweepsTopLevelQueriesWhileTheyMakeProgress) {
