@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "virizorave/values/CKVInt.h"
+#include "virizorave/values/CKVString.h"
 #include "virizorave/values/CKVTuple.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/context/CKeltorPool.h"
@@ -13,16 +15,51 @@
 #include "virizorave/core/CKeltorMapInterface.h"
 #include "ztcommon/ZTLogSources.h"
 
+namespace {
+
+// Read from the type cell, without a virtual call. The pool's type of a class is the one the
+// class's CreateType built, so what the generic path would ask of such a key is the class's own.
+const CKeltorTypeData* ExactTypeData(const CKeltorValue* lvValue) {
+  const CKVType* lvType = lvValue->GetType();
+  return lvType ? lvType->GetObjTypeData() : nullptr;
+}
+
+}  // namespace
+
+// Ints and strings, the usual keys, skip the interface look-ups; the answers are the generic ones:
+// an int hashes to its value, and a string (whose type is not hashable) to its address.
 std::size_t CKVMapKeyHash::operator()(CKeltorValue* lvKey) const {
-  return lvKey ? static_cast<std::size_t>(static_cast<uint32_t>(lvKey->GetHashCode())) : 0;
+  if (!lvKey) return 0;
+  const CKeltorTypeData* pTypeData = ExactTypeData(lvKey);
+  if (pTypeData == CKVInt::GetStaticTypeData())
+    return static_cast<std::size_t>(static_cast<uint32_t>(static_cast<CKVInt*>(lvKey)->GetValue()));
+  if (pTypeData == CKVString::GetStaticTypeData())
+    return static_cast<std::size_t>(static_cast<uint32_t>(static_cast<int32_t>(reinterpret_cast<uintptr_t>(lvKey))));
+  return static_cast<std::size_t>(static_cast<uint32_t>(lvKey->GetHashCode()));
 }
 
 bool CKVMapKeyEqual::operator()(CKeltorValue* lvKey, CKeltorValue* lvStored) const {
   if (lvKey == lvStored) return true;
   if (!lvKey || !lvStored) return false;
+  const CKeltorTypeData* pKeyTypeData = ExactTypeData(lvKey);
+  if (pKeyTypeData == ExactTypeData(lvStored)) {
+    if (pKeyTypeData == CKVInt::GetStaticTypeData())
+      return static_cast<CKVInt*>(lvKey)->GetValue() == static_cast<CKVInt*>(lvStored)->GetValue();
+    // A pool keeps one string per text, so two string values are equal only when they are one.
+    if (pKeyTypeData == CKVString::GetStaticTypeData()) return false;
+  }
   // Both ways: only values of one type match, whatever their Equals would say across types.
   return lvStored->IsInstanceOfTypeData(lvKey->GetTypeData()) && lvKey->IsInstanceOfTypeData(lvStored->GetTypeData()) &&
          lvKey->Equals(lvStored);
+}
+
+bool CKVMapKeyEqual::operator()(const CKVMapIntTupleKey& key, CKeltorValue* lvStored) const {
+  if (!lvStored || ExactTypeData(lvStored) != CKVTuple::GetStaticTypeData()) return false;
+  auto* lvTuple = static_cast<CKVTuple*>(lvStored);
+  if (lvTuple->GetNumValues() != 1) return false;
+  KeltorValuePtr lvElement = lvTuple->GetIndexedValueImpl(0);
+  return lvElement && ExactTypeData(lvElement.get()) == CKVInt::GetStaticTypeData() &&
+         static_cast<CKVInt*>(lvElement.get())->GetValue() == key.nValue;
 }
 
 // ---- Map

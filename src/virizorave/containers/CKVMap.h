@@ -31,8 +31,19 @@ class CKVTuple;
 // Hash and key equality of the map's storage; both also take plain pointers, so that a lookup
 // takes no reference. The hasher is deliberately not noexcept: the storage then keeps each entry's
 // hash and never asks a key again.
+// A key that equals a tuple holding exactly one int of this value: finds such a key without
+// making a tuple for every look-up. It may miss a stored key that the generic equality would match
+// (an element that is an int of a derived class), so a miss says only "not found this way".
+struct CKVMapIntTupleKey {
+  int32_t nValue;
+};
+
 struct CKVMapKeyHash {
   using is_transparent = void;
+  // A tuple hashes to the XOR of its elements' hashes, an int to its value.
+  std::size_t operator()(const CKVMapIntTupleKey& key) const {
+    return static_cast<std::size_t>(static_cast<uint32_t>(key.nValue));
+  }
   std::size_t operator()(CKeltorValue* lvKey) const;
   std::size_t operator()(const KeltorValuePtr& lvKey) const { return (*this)(lvKey.get()); }
 };
@@ -44,6 +55,13 @@ struct CKVMapKeyEqual {
   }
   bool operator()(CKeltorValue* lvKey, const KeltorValuePtr& lvStored) const { return (*this)(lvKey, lvStored.get()); }
   bool operator()(const KeltorValuePtr& lvKey, CKeltorValue* lvStored) const { return (*this)(lvKey.get(), lvStored); }
+  bool operator()(const CKVMapIntTupleKey& key, CKeltorValue* lvStored) const;
+  bool operator()(const CKVMapIntTupleKey& key, const KeltorValuePtr& lvStored) const {
+    return (*this)(key, lvStored.get());
+  }
+  bool operator()(const KeltorValuePtr& lvStored, const CKVMapIntTupleKey& key) const {
+    return (*this)(key, lvStored.get());
+  }
 };
 
 class CKVMap : public CTmplTypedValue<CKVMap, CKeltorValue>, public CDispatcher {

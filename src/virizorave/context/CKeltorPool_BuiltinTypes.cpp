@@ -49,6 +49,9 @@
 #include "virizorave/query/CKVKOTEntry.h"
 #include "virizorave/query/CKVKOTEntryRef.h"
 #include "virizorave/query/CKVKeyedObjectTable.h"
+// Keyed-table forms of filter and find.
+#include "virizorave/query/CKVQueryExpr_KOTFilter.h"
+#include "virizorave/query/CKVQueryExpr_KOTFind.h"
 #include "virizorave/containers/CKVLinkedList.h"
 #include "virizorave/containers/CKVLinkedListItem.h"
 #include "virizorave/containers/CKVMap.h"
@@ -240,8 +243,8 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVQueryExprInst_Filter),
     KELTOR_CLASS_ROW(CKVQueryExprInst_Find),
     KELTOR_CLASS_ROW(CKVQueryExprInst_IndexedSet),
-    Reserved("CKVQueryExprInst_KOTFilter", "QueryExprInst_KOTFilter", &CKVQueryExprInst::GetStaticTypeData),
-    Reserved("CKVQueryExprInst_KOTFind", "QueryExprInst_KOTFind", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_KOTFilter),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_KOTFind),
     KELTOR_CLASS_ROW(CKVQueryExprInst_Let),
     KELTOR_CLASS_ROW(CKVQueryExprInst_Map),
     KELTOR_CLASS_ROW(CKVQueryExprInst_ObjectDesc),
@@ -259,8 +262,8 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVQueryExpr_Filter),
     KELTOR_CLASS_ROW(CKVQueryExpr_Find),
     KELTOR_CLASS_ROW(CKVQueryExpr_IndexedSet),
-    Reserved("CKVQueryExpr_KOTFilter", "QueryExpr_KOTFilter", &CKVQueryExpr::GetStaticTypeData),
-    Reserved("CKVQueryExpr_KOTFind", "QueryExpr_KOTFind", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_KOTFilter),
+    KELTOR_CLASS_ROW(CKVQueryExpr_KOTFind),
     KELTOR_CLASS_ROW(CKVQueryExpr_Let),
     KELTOR_CLASS_ROW(CKVQueryExpr_Literal),
     KELTOR_CLASS_ROW(CKVQueryExpr_Map),

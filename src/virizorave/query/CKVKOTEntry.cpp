@@ -109,6 +109,7 @@ void CKVKOTEntry::DestroyValue() {
   m_lvIndexedSetForProperty = nullptr;
   m_nCount = 0;
   m_lvFirstData = nullptr;
+  m_lvFirstObject = nullptr;
 }
 
 bool CKVKOTEntry::AddObjectToKOTIndexImpl(int32_t nIndex, CKeltorValue* lvObject) {
@@ -121,6 +122,7 @@ bool CKVKOTEntry::AddObjectToKOTIndexImpl(int32_t nIndex, CKeltorValue* lvObject
   }
   ++m_nCount;
   m_lvFirstData = std::move(lvNewEntry);
+  m_lvFirstObject = m_lvFirstData->GetObject();
   if (!HasMsgTargets()) return true;
   CKMsg_ObjectAddedToKOTEntry msg(this, nIndex, lvObject);
   if (!DispatchMessageA(&msg)) {
@@ -142,6 +144,7 @@ bool CKVKOTEntry::RemoveObjectFromKOTIndexImpl(int32_t nIndex, CKeltorValue* lvO
     // Held until the new first record is in place, so its release cannot reach this entry half-done.
     KeltorPtr<CKVKOTEntryData> lvRemoved = std::move(m_lvFirstData);
     m_lvFirstData = lvRemoved->m_lvNextData;
+    m_lvFirstObject = m_lvFirstData ? m_lvFirstData->GetObject() : nullptr;
   } else if (!lvParentEntry->RemoveNextData()) {
     LogCheck("Call %s failed in %s", "lvParentEntry->RemoveNextData()");
     return false;
@@ -183,7 +186,7 @@ bool CKVKOTEntry::ClearImpl() {
   return false;
 }
 
-CKeltorValue* CKVKOTEntry::GetFirstObject() const { return m_lvFirstData ? m_lvFirstData->GetObject() : nullptr; }
+CKeltorValue* CKVKOTEntry::GetFirstObject() const { return m_lvFirstObject; }
 
 int32_t CKVKOTEntry::GetFirstIndex() const { return m_lvFirstData ? m_lvFirstData->GetIndex() : -1; }
 

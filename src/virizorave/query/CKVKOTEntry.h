@@ -88,6 +88,9 @@ class CKVKOTEntry : public CTmplTypedValue<CKVKOTEntry, CKeltorValue>, public CD
   CKVIndexedSetForProperty* m_lvIndexedSetForProperty = nullptr;
   int32_t m_nCount = 0;
   KeltorPtr<CKVKOTEntryData> m_lvFirstData;
+  // m_lvFirstData's object, kept beside it so that a look-up of the newest object reads only this
+  // entry; the record holds the reference.
+  CKeltorValue* m_lvFirstObject = nullptr;
 };
 
 // CKVIterKOTEntry ("IterKOTEntry"): walks an entry's records from the record it was made on.

@@ -334,6 +334,10 @@ KeltorPtr<CKVKOTEntry> CKVKOTIndex::ResolveItem(bool bForce, CKeltorValue* lvKey
     if (it == GetItems().end()) return nullptr;
     lvItem = it->second.get();
   }
+  // Entries are the common answer: their exact class is read from the type cell, not asked.
+  const CKVType* lvItemType = lvItem->GetType();
+  if (lvItemType && lvItemType->GetObjTypeData() == CKVKOTEntry::GetStaticTypeData())
+    return KeltorPtr<CKVKOTEntry>(static_cast<CKVKOTEntry*>(lvItem));
   if (auto* lvEntry = KeltorCast<CKVKOTEntry>(lvItem)) return KeltorPtr<CKVKOTEntry>(lvEntry);
   if (auto* lvSubIndex = KeltorCast<CKVKOTIndex>(lvItem)) {
     *plvSubIndex = lvSubIndex;

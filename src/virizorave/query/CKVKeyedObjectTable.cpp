@@ -156,6 +156,13 @@ KeltorPtr<CKVKOTIndex> CKVKeyedObjectTable::GetOrCreateIndex(int32_t nKeyPropCou
   if (!KV_CHECK_NOT_NULL(m_lvIndexedSetForProperty) || !KV_CHECK(nKeyPropCount > 0) ||
       !KV_CHECK_NOT_NULL(arrKeyPropDefs))
     return nullptr;
+  // An index over one property is found without building its tuple key; anything else (and a
+  // miss) takes the full path, which answers the same.
+  if (nKeyPropCount == 1 && arrKeyPropDefs[0]) {
+    auto itFound = GetItems().find(CKVMapIntTupleKey{arrKeyPropDefs[0]->GetPropID()});
+    if (itFound != GetItems().end())
+      if (auto* lvIndex = KeltorCast<CKVKOTIndex>(itFound->second.get())) return KeltorPtr<CKVKOTIndex>(lvIndex);
+  }
   KeltorPtr<CKVTuple> lvMapKey = GetMapKey(nKeyPropCount, arrKeyPropDefs);
   if (!KV_CHECK_NOT_NULL(lvMapKey)) return nullptr;
   return FindOrBuild(lvMapKey.get(), [&] {

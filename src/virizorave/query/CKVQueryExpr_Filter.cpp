@@ -12,6 +12,7 @@
 #include "virizorave/core/CKeltorIterableInterface.h"
 #include "virizorave/core/CKeltorPropListInterface.h"
 #include "virizorave/objects/CKVPropList.h"
+#include "virizorave/query/CKVQueryExprKOTKeyed.h"
 #include "virizorave/values/CKVBool.h"
 
 namespace {
@@ -94,8 +95,8 @@ KeltorPtr<CKVQueryExpr> CKVQueryExpr_Filter::OptimizeExpression(CQueryOptimizer*
   if (!KV_CHECK_NOT_NULL(kvOptimizedWhereExpr)) return nullptr;
   m_kvFromExpr = kvOptimizedFromExpr;
   m_kvWhereExpr = kvOptimizedWhereExpr;
-  // Seam: the keyed-object-table lookup that may replace this node arrives with those tables.
-  return KeltorPtr<CKVQueryExpr>(this);
+  return CKVQueryExprKOTKeyed::OptimizeToKeyed(this, false, pOptimizer, kvSelf, kvVarNameSpace, m_kvFromExpr.get(),
+                                               m_kvVarName.get(), m_kvWhereExpr.get());
 }
 
 KeltorValuePtr CKVQueryExpr_Filter::AnalyzeResult(CKeltorValue*, CKeltorValue*) {

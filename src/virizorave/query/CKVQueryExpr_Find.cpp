@@ -14,6 +14,7 @@
 #include "virizorave/objects/CKVObjectDef.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropList.h"
+#include "virizorave/query/CKVQueryExprKOTKeyed.h"
 #include "virizorave/values/CKVBool.h"
 
 namespace {
@@ -96,8 +97,8 @@ KeltorPtr<CKVQueryExpr> CKVQueryExpr_Find::OptimizeExpression(CQueryOptimizer* p
   if (!KV_CHECK_NOT_NULL(kvOptimizedWhereExpr)) return nullptr;
   m_kvFromExpr = kvOptimizedFromExpr;
   m_kvWhereExpr = kvOptimizedWhereExpr;
-  // Seam: the keyed-object-table lookup that may replace this node arrives with those tables.
-  return KeltorPtr<CKVQueryExpr>(this);
+  return CKVQueryExprKOTKeyed::OptimizeToKeyed(this, true, pOptimizer, kvSelf, kvVarNameSpace, m_kvFromExpr.get(),
+                                               m_kvVarName.get(), m_kvWhereExpr.get());
 }
 
 KeltorValuePtr CKVQueryExpr_Find::AnalyzeInstanceOfWhereExpr(CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace) {

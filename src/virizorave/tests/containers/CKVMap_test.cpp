@@ -2,6 +2,7 @@
 
 #include "virizorave/tests/containers/ContainerTestSupport.h"
 #include "virizorave/values/CKVFloat.h"
+#include "virizorave/values/CKVTuple.h"
 #include "virizorave/core/CKeltorContainerInterface.h"
 #include "virizorave/core/CKeltorIterableInterface.h"
 #include "virizorave/core/CKeltorIteratorInterface.h"
@@ -70,6 +71,39 @@ TEST_F(MapTest, KeysMatchOnlyWithinTheirTypeAndByEqualityThere) {
   ASSERT_TRUE(Set(lvA, N(3)));
   EXPECT_FALSE(m_lvMap->HasKeyedItemImpl(lvB.get()));
   EXPECT_TRUE(m_lvMap->HasKeyedItemImpl(lvA.get()));
+}
+
+TEST_F(MapTest, StringKeysMatchByTextAndOneIntTuplesAreFoundWithoutATuple) {
+  // A pool keeps one string per text: asking again for a text finds the same key.
+  ASSERT_TRUE(Set(m_pPool->GetString("alpha"), N(1)));
+  ASSERT_TRUE(Set(m_pPool->GetString("beta"), N(2)));
+  EXPECT_EQ(ItemAt(m_pPool->GetString("alpha")), 1);
+  EXPECT_EQ(ItemAt(m_pPool->GetString("beta")), 2);
+  EXPECT_FALSE(m_lvMap->HasKeyedItemImpl(m_pPool->GetString("gamma").get()));
+
+  auto Tuple = [&](std::initializer_list<KeltorValuePtr> listValues) {
+    KeltorPtr<CKVTuple> lvTuple = CKVTuple::Create(m_pPool, static_cast<int32_t>(listValues.size()));
+    int32_t nIndex = 0;
+    for (const KeltorValuePtr& lv : listValues) EXPECT_TRUE(lvTuple->SetTupleValue(nIndex++, lv.get()));
+    return KeltorValuePtr(lvTuple);
+  };
+  ASSERT_TRUE(Set(Tuple({N(7000)}), N(3)));
+  ASSERT_TRUE(Set(Tuple({F(8000.0f)}), N(4)));
+  // Hashes as 9000 too (9000 XOR 0), but holds two values.
+  ASSERT_TRUE(Set(Tuple({N(9000), N(0)}), N(5)));
+  struct Case {
+    int32_t nValue;
+    int32_t nExpected;  // -1: not found this way
+  };
+  const Case cases[] = {{7000, 3}, {8000, -1}, {9000, -1}, {7001, -1}};
+  for (const Case& c : cases) {
+    auto it = m_lvMap->GetItems().find(CKVMapIntTupleKey{c.nValue});
+    const CKVInt* lvItem = it == m_lvMap->GetItems().end() ? nullptr : KeltorCast<CKVInt>(it->second.get());
+    EXPECT_EQ(lvItem ? lvItem->GetValue() : -1, c.nExpected) << c.nValue;
+  }
+  // The same keys as generic tuples answer the same.
+  EXPECT_EQ(ItemAt(Tuple({N(7000)})), 3);
+  EXPECT_EQ(ItemAt(Tuple({F(8000.0f)})), 4);
 }
 
 TEST_F(MapTest, TheInterfacesReachTheMap) {
