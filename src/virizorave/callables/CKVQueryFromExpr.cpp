@@ -144,7 +144,7 @@ KeltorValuePtr CKVQueryFromExpr::CreateQueryInstanceImpl(CKeltorValue* kvQueryTa
 bool CKVQueryFromExpr::OptimizeQueryImpl(CQueryOptimizer* pOptimizer, CKVType* kvSelfType,
                                          CKeltorValue* kvVarNameSpace) {
   CKeltorValue* kvSelf = kvSelfType;
-  if (!KV_CHECK_HANDED_IN(pOptimizer)) return false;
+  // The optimiser may be null, as everywhere in the expression nodes.
   if (!KV_CHECK_HANDED_IN(kvSelf)) return false;
   if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return false;
   CKeltorValue* kvArgNames = m_kvExprCache ? m_kvExprCache->GetArgNames() : nullptr;

@@ -97,7 +97,7 @@ void CKVQueryExprCache::DestroyValue() {
 
 bool CKVQueryExprCache::OptimizeExpression(CQueryOptimizer* pOptimizer, CKeltorValue* kvSelf,
                                            CKeltorValue* kvVarNameSpace) {
-  if (!KV_CHECK_HANDED_IN(pOptimizer)) return false;
+  // The optimiser may be null, as everywhere in the expression nodes.
   if (!KV_CHECK_HANDED_IN(kvSelf)) return false;
   if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return false;
   if (!KV_CHECK_NOT_NULL(m_kvExpr)) return false;
