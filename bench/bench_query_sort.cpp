@@ -43,8 +43,11 @@ class BSortTarget : public CKeltorValue {
 
 CKeltorPool* GetBenchPool() { return zt::test::PoolFixture::Shared<BSortTarget>(); }
 
-// The key element i gets at step n: spread over the whole range, so that it moves far.
-int32_t KeyAt(int64_t nStep, int32_t nElements) { return static_cast<int32_t>((nStep * 7919) % nElements); }
+// The key element i gets at step n: spread over the whole range, so that it moves far, and one
+// further on each round, so that no step sets the key an element already has.
+int32_t KeyAt(int64_t nStep, int32_t nElements) {
+  return static_cast<int32_t>((nStep * 7919 + nStep / nElements) % nElements);
+}
 
 // sortAscending(?{x: x.k }, input) over N elements with keys 0..N-1.
 struct BSortWorld {
