@@ -90,6 +90,13 @@
 #include "virizorave/query/CKVQueryInst_FunctionCall.h"
 #include "virizorave/query/CKVQueryInst_MemberFunction.h"
 #include "virizorave/query/CKVQueryInst_MethodCall.h"
+// sort, the expression cache and its fans
+#include "virizorave/callables/CKVQueryFromExpr.h"
+#include "virizorave/callables/CKVQueryFromMethodCall.h"
+#include "virizorave/query/CKVQueryExprCache.h"
+#include "virizorave/query/CKVQueryExpr_Sort.h"
+#include "virizorave/query/CKVQueryInst_ExprCache.h"
+#include "virizorave/query/CKVQueryTargetFan.h"
 #include "virizorave/values/CKVRandomEngine.h"
 #include "virizorave/io/CKVReplicatorMessageTarget.h"
 #include "virizorave/values/CKVString.h"
@@ -235,7 +242,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVPropList),
     KELTOR_CLASS_ROW(CKVPropListForDef),
     KELTOR_CLASS_ROW(CKVQueryExpr),
-    Reserved("CKVQueryExprCache", "QueryExprCache"),
+    KELTOR_CLASS_ROW(CKVQueryExprCache),
     KELTOR_CLASS_ROW(CKVQueryExprInst),
     KELTOR_CLASS_ROW(CKVQueryExprInst_And),
     KELTOR_CLASS_ROW(CKVQueryExprInst_BinaryOp),
@@ -251,7 +258,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVQueryExprInst_Or),
     KELTOR_CLASS_ROW(CKVQueryExprInst_PropPath),
     KELTOR_CLASS_ROW(CKVQueryExprInst_PropRef),
-    Reserved("CKVQueryExprInst_Sort", "QueryExprInst_Sort", &CKVQueryExprInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExprInst_Sort),
     KELTOR_CLASS_ROW(CKVQueryExprInst_Subscript),
     KELTOR_CLASS_ROW(CKVQueryExprInst_Switch),
     KELTOR_CLASS_ROW(CKVQueryExprInst_UnaryOp),
@@ -272,18 +279,18 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVQueryExpr_PropPath),
     KELTOR_CLASS_ROW(CKVQueryExpr_PropRef),
     KELTOR_CLASS_ROW(CKVQueryExpr_Self),
-    Reserved("CKVQueryExpr_Sort", "QueryExpr_Sort", &CKVQueryExpr::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryExpr_Sort),
     KELTOR_CLASS_ROW(CKVQueryExpr_Subscript),
     KELTOR_CLASS_ROW(CKVQueryExpr_Switch),
     KELTOR_CLASS_ROW(CKVQueryExpr_UnaryOp),
     KELTOR_CLASS_ROW(CKVQueryExpr_Variable),
-    Reserved("CKVQueryFromExpr", "QueryFromExpr"),
-    Reserved("CKVQueryFromMethodCall", "QueryFromMethodCall"),
+    KELTOR_CLASS_ROW(CKVQueryFromExpr),
+    KELTOR_CLASS_ROW(CKVQueryFromMethodCall),
     KELTOR_CLASS_ROW(CKVQueryInst),
     KELTOR_CLASS_ROW(CKVQueryInstIdempotent),
     Reserved("CKVQueryInst_Ctor_IndexedList", "QueryInst_Ctor_IndexedList", &CKVQueryInst::GetStaticTypeData),
     Reserved("CKVQueryInst_Ctor_LinkedList", "QueryInst_Ctor_LinkedList", &CKVQueryInst::GetStaticTypeData),
-    Reserved("CKVQueryInst_ExprCache", "QueryInst_ExprCache", &CKVQueryInst::GetStaticTypeData),
+    KELTOR_CLASS_ROW(CKVQueryInst_ExprCache),
     KELTOR_CLASS_ROW(CKVQueryInst_FlattenSet),
     KELTOR_CLASS_ROW(CKVQueryInst_FunctionCall),
     Reserved("CKVQueryInst_GORefResolve", "QueryInst_GORefResolve", &CKVQueryInst::GetStaticTypeData),
@@ -301,7 +308,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryInst_Sum", "QueryInst_Sum", &CKVQueryInst::GetStaticTypeData),
     Reserved("CKVQueryInst_Union", "QueryInst_Union", &CKVQueryInst::GetStaticTypeData),
     Reserved("CKVQueryInst_UniqueSet", "QueryInst_UniqueSet", &CKVQueryInst::GetStaticTypeData),
-    Reserved("CKVQueryTargetFan", "QueryTargetFan"),
+    KELTOR_CLASS_ROW(CKVQueryTargetFan),
     KELTOR_CLASS_ROW(CKVQueryTargetForPropBase),
     KELTOR_CLASS_ROW(CKVQueryTargetForPropSingle),
     KELTOR_CLASS_ROW(CKVQueryTargetForPropVar),
@@ -310,7 +317,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVReplicatorMessageTarget),
     Reserved("CKVScriptSource", "ScriptSource"),
     Reserved("CKVScript_KeltorQuery", "Script_KeltorQuery"),
-    Reserved("CKVSortInputData", "SortInputData"),
+    KELTOR_CLASS_ROW(CKVSortInputData),
     KELTOR_CLASS_ROW(CKVStringTable),
     Reserved("CKVTemplateRef", "TemplateRef"),
     KELTOR_CLASS_ROW(CKVTimeDuration),

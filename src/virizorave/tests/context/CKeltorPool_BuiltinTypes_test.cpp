@@ -168,7 +168,7 @@ TEST(BuiltinTypeRecords, AReservedTypeReportsAFailedCreationAsItsClass) {
     const char* szClassName;
   };
   const Case arrCases[] = {
-      {"QueryExpr_Sort", "CKVQueryExpr_Sort"},
+      {"QueryTargetForReplicatedObject", "CKVQueryTargetForReplicatedObject"},
       {"Enum", "CKVEnumValue"},
       {"ObjectDesc", "CKVObjectDesc"},
       {"Object", "CZTObject"},
