@@ -66,6 +66,7 @@
 #include "virizorave/query/CKVQueryExpr_Self.h"
 #include "virizorave/query/CKVQueryExpr_UnaryOp.h"
 #include "virizorave/query/CKVQueryExpr_Variable.h"
+#include "virizorave/query/CKVQueryFromExpr.h"
 #include "virizorave/callables/CKVQueryFromCode.h"
 #include "virizorave/callables/CKVQueryFromFunctionCall.h"
 #include "virizorave/callables/CKVQueryFromMemberFunction.h"
@@ -274,7 +275,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVQueryExpr_Switch),
     KELTOR_CLASS_ROW(CKVQueryExpr_UnaryOp),
     KELTOR_CLASS_ROW(CKVQueryExpr_Variable),
-    Reserved("CKVQueryFromExpr", "QueryFromExpr"),
+    KELTOR_CLASS_ROW(CKVQueryFromExpr),
     Reserved("CKVQueryFromMethodCall", "QueryFromMethodCall"),
     KELTOR_CLASS_ROW(CKVQueryInst),
     KELTOR_CLASS_ROW(CKVQueryInstIdempotent),
