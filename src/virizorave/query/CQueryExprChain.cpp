@@ -62,8 +62,12 @@ bool LeftToExprString(CKVQueryExpr* kvExpr, CZTString& rStrExpr, int32_t eType) 
       bAppended = AsJunction(*it)->AppendRightText(strText, eType);
     if (!bAppended) return false;
     if ((*it)->IsParenthesized()) {
-      strText.insert(0, "(");
-      strText += ")";
+      CZTString strWrapped;
+      strWrapped.reserve(strText.size() + 2);
+      strWrapped += '(';
+      strWrapped += strText;
+      strWrapped += ')';
+      strText = std::move(strWrapped);
     }
   }
   rStrExpr = std::move(strText);
