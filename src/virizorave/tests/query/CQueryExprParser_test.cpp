@@ -10,6 +10,7 @@
 #include "virizorave/core/CKeltorMethodInterface.h"
 #include "virizorave/core/CKeltorQueryInterface.h"
 #include "virizorave/query/CKVQueryFromExpr.h"
+#include "virizorave/query/CQuerySortFactory.h"
 #include "virizorave/tests/query/QueryParseSupport.h"
 #include "virizorave/values/CKVTuple.h"
 
@@ -184,6 +185,42 @@ TEST_F(ParserTest, AHundredThousandTermChainEvaluatesPrintsAndReleases) {
     EXPECT_EQ(Text(lvExpr.get(), EXPR_STRING_XML_SAFE).size(), strText.size()) << szOp;
     lvExpr = nullptr;
   }
+}
+
+// The sort node is built through its factory; the parser hands it what the text says.
+struct TSortCall {
+  bool bAscending = false;
+  std::string strKeyVar, strKeyExpr, strInput;
+};
+TSortCall g_lastSort;
+
+KeltorPtr<CKVQueryExpr> RecordSort(const CParseContext&, CKVQueryExpr* kvInput, bool bAscending, CKVString* kvKeyVarName,
+                                   CKVQueryExpr* kvKeyExpr) {
+  CZTString strInput, strKey;
+  kvInput->ToExprString(strInput, EXPR_STRING_PLAIN);
+  if (kvKeyExpr) kvKeyExpr->ToExprString(strKey, EXPR_STRING_PLAIN);
+  g_lastSort = {bAscending, kvKeyVarName ? kvKeyVarName->CStr() : "", strKey.c_str(), strInput.c_str()};
+  return KeltorPtr<CKVQueryExpr>(kvInput);
+}
+
+TEST_F(ParserTest, SortTextsReachTheSortFactory) {
+  SetQuerySortExprFactory(&RecordSort);
+  EXPECT_TRUE(Parse("sortAscending(?{e: e.k + 1}, x)"));
+  EXPECT_TRUE(g_lastSort.bAscending);
+  EXPECT_EQ(g_lastSort.strKeyVar, "e");
+  EXPECT_EQ(g_lastSort.strKeyExpr, "e.k + 1");
+  EXPECT_EQ(g_lastSort.strInput, "x");
+  EXPECT_TRUE(Parse("sortDescending(x.a)"));
+  EXPECT_FALSE(g_lastSort.bAscending);
+  EXPECT_EQ(g_lastSort.strKeyVar, "");
+  EXPECT_EQ(g_lastSort.strInput, "x.a");
+  SetQuerySortExprFactory(nullptr);
+  LogCapture log;
+  EXPECT_FALSE(Parse("sortDescending(x)"));
+  bool bReported = false;
+  for (const std::string& strText : ErrorTexts(log))
+    bReported |= strText.rfind("Failed to create a sortDescending expression with input expression ", 0) == 0;
+  EXPECT_TRUE(bReported) << ::testing::PrintToString(log.Texts());
 }
 
 // ---- Query values
