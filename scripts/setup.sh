@@ -11,6 +11,7 @@ packages=(
   libxml2-dev libexpat1-dev zlib1g-dev libssl-dev
   python3-dev
   qtbase5-dev  # the Qt dynamic-property comparison of the property-list benchmark
+  liblua5.4-dev  # the Lua compile comparison of the query-parser benchmark
   binutils
   locales  # the sources a test compiles a comma-decimal locale from
 )

@@ -69,6 +69,8 @@
 #include "virizorave/query/CKVQueryExpr_Self.h"
 #include "virizorave/query/CKVQueryExpr_UnaryOp.h"
 #include "virizorave/query/CKVQueryExpr_Variable.h"
+#include "virizorave/query/CKVScript_KeltorQuery.h"
+#include "virizorave/query/CKVUnparsedQuery.h"
 #include "virizorave/callables/CKVQueryFromCode.h"
 #include "virizorave/callables/CKVQueryFromFunctionCall.h"
 #include "virizorave/callables/CKVQueryFromMemberFunction.h"
@@ -316,14 +318,14 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVRandomEngine),
     KELTOR_CLASS_ROW(CKVReplicatorMessageTarget),
     Reserved("CKVScriptSource", "ScriptSource"),
-    Reserved("CKVScript_KeltorQuery", "Script_KeltorQuery"),
+    KELTOR_CLASS_ROW(CKVScript_KeltorQuery),
     KELTOR_CLASS_ROW(CKVSortInputData),
     KELTOR_CLASS_ROW(CKVStringTable),
     Reserved("CKVTemplateRef", "TemplateRef"),
     KELTOR_CLASS_ROW(CKVTimeDuration),
     KELTOR_CLASS_ROW(CKVTuple),
     KELTOR_CLASS_ROW(CKVTypeWrapper),
-    Reserved("CKVUnparsedQuery", "UnparsedQuery"),
+    KELTOR_CLASS_ROW(CKVUnparsedQuery),
     KELTOR_CLASS_ROW(CKVVec2D),
     KELTOR_CLASS_ROW(CKVVec3D),
     KELTOR_CLASS_ROW(CZTObject),

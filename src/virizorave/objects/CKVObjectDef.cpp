@@ -18,6 +18,11 @@
 #include "virizorave/objects/CZTObject.h"
 #include "virizorave/objects/PropData.h"
 #include "virizorave/values/CKVString.h"
+#include "virizorave/containers/CKVIndexedList.h"
+#include "virizorave/core/CKeltorQueryInterface.h"
+#include "virizorave/query/CKVQueryExpr_Literal.h"
+#include "virizorave/query/CQueryExprParser.h"
+#include "virizorave/values/CKVBool.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace {
@@ -73,6 +78,7 @@ KeltorPtr<CKVObjectDef> CKVObjectDef::Create(CKeltorPool* pPool) {
 }
 
 void CKVObjectDef::DestroyValue() {
+  m_lvReplicationQuery = nullptr;
   m_spBlueprint.reset();
   m_lvTypeName = nullptr;
   m_lvSourceFile = nullptr;
@@ -386,23 +392,54 @@ bool CKVObjectDef::ProcessDefaults() {
 
 bool CKVObjectDef::ProcessReplicationRule() {
   if (!m_spBlueprint || !m_spBlueprint->GetReplicationRule()) return true;
-  const std::string strRule = m_spBlueprint->GetReplicationRule()->GetChars();
-  // Only the literal rules are known without the query parser; a query rule waits for it.
-  size_t nBegin = strRule.find_first_not_of(" \t\r\n");
-  size_t nEnd = strRule.find_last_not_of(" \t\r\n");
-  const std::string strTrimmed = nBegin == std::string::npos ? std::string() : strRule.substr(nBegin, nEnd - nBegin + 1);
-  if (strTrimmed == "true") {
-    m_nReplicationMode = REPL_ALWAYS;
+  CKVString* lvStrReplicationRule = m_spBlueprint->GetReplicationRule();
+  CKeltorPool* pPool = GetPool();
+  KeltorPtr<CKVIndexedList> lvSourceList = CKVIndexedList::Create(pPool);
+  if (!lvSourceList) {
+    LogCheck("Creation of %s failed in %s", "lvSourceList");
+    return false;
+  }
+  if (!lvSourceList->AppendListItemImpl(lvStrReplicationRule)) {
+    LogCheck("Call %s failed in %s", "lvSourceList->AppendListItem(lvStrReplicationRule)");
+    return false;
+  }
+  CParseContext objContext(pPool);
+  // Seam: the module value of the definition's name space is the rule's scope once name spaces
+  // have one; the builtins name space stands in for it.
+  objContext.m_lvVariableNameSpace = pPool->GetBuiltinsNameSpace();
+  objContext.m_lvResourceName = m_lvSourceFile;
+  objContext.m_nLine = m_spBlueprint->GetReplicationRuleLine();
+  objContext.m_nColumn = m_spBlueprint->GetReplicationRuleColumn();
+  KeltorPtr<CKVQueryExpr> lvExpr = CQueryExprParser::ParseSingleExpr(lvSourceList.get(), objContext);
+  if (!lvExpr) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
+           "File: %s - \"%s\" could not be parsed into a query expression for type \"%s\".",
+           CKVString::CStr(m_lvSourceFile.get()), lvStrReplicationRule->CStr(), GetNameCStr());
+    return false;
+  }
+  auto* lvLiteral = KeltorPtrCast<CKVQueryExpr_Literal>(lvExpr);
+  CKeltorValue* lvValue = lvLiteral ? lvLiteral->GetValue() : nullptr;
+  if (auto* lvBool = KeltorCast<CKVBool>(lvValue)) {
+    m_nReplicationMode = lvBool->GetValue() ? REPL_ALWAYS : REPL_NEVER;
     return true;
   }
-  if (strTrimmed == "false") {
-    m_nReplicationMode = REPL_NEVER;
+  if (lvValue && lvValue->Implements<CKeltorQueryInterface>()) {
+    m_lvReplicationQuery = lvValue;
+    m_nReplicationMode = REPL_QUERY;
     return true;
   }
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR,
          "File: %s - \"%s\" was not a valid replication rule.  Must evaluate to a literal bool or query in \"%s\".",
-         CKVString::CStr(m_lvSourceFile.get()), strRule.c_str(), GetNameCStr());
+         CKVString::CStr(m_lvSourceFile.get()), lvStrReplicationRule->CStr(), GetNameCStr());
   return false;
+}
+
+CKeltorValue* CKVObjectDef::GetReplicationQuery() const {
+  int32_t nDepth = 0;
+  for (const CKVObjectDef* lvDef = this; lvDef && nDepth < kMaxSuperDepth;
+       lvDef = lvDef->m_lvSuperTypeDef.get(), ++nDepth)
+    if (lvDef->m_nReplicationMode != REPL_NONE) return lvDef->m_lvReplicationQuery.get();
+  return nullptr;
 }
 
 int32_t CKVObjectDef::GetEffectiveReplicationMode() const {

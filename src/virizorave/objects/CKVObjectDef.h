@@ -109,6 +109,8 @@ class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public 
   int32_t GetPropertyID(const CClassSpecification* pSpec, int32_t nExpectedIndex) const;
   // The own mode, else the nearest ancestor's, else always.
   int32_t GetEffectiveReplicationMode() const;
+  // Query replication rules: the rule's query, or the super definition's while this one has no rule.
+  CKeltorValue* GetReplicationQuery() const;
 
   // -- creating objects and definition look-ups --
   // Applies the chain, root definition first, to a freshly set-up object: each level's key
@@ -205,6 +207,8 @@ class CKVObjectDef : public CTmplTypedValue<CKVObjectDef, CKeltorValue>, public 
   // derived definition's entries stay valid whatever order the definitions are removed in.
   std::unordered_map<const CClassSpecification*, std::shared_ptr<CClassSpecTable>> m_mapClassSpecTables;
   int32_t m_nReplicationMode = REPL_NONE;
+  // Query parser: the query of a rule written as a query literal.
+  KeltorPtr<CKeltorValue> m_lvReplicationQuery;
   struct CBuiltinEntry {
     KeltorPtr<CKVString> lvName;  // keeps the key's interned string alive
     KeltorPtr<CKeltorValue> lvValue;

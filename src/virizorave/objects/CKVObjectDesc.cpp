@@ -16,6 +16,7 @@
 #include "virizorave/objects/CKVPropListForDef.h"
 #include "virizorave/objects/CObjectManager.h"
 #include "virizorave/values/CKVString.h"
+#include "virizorave/query/CQueryExprParser.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -124,11 +125,7 @@ CParseContext CKVObjectDesc::MakeParseContext(CKVString* lvResourceName, int32_t
 
 KeltorPtr<CKeltorValue> CKVObjectDesc::ParseQueryExpr(CKeltorValue* lvSource, const CParseContext& rContext) {
   if (!KV_CHECK_HANDED_IN(lvSource)) return nullptr;
-  (void)rContext;
-  // Seam: CQueryExprParser::ParseSingleExpr(lvSource, rContext) parses the texts into one query
-  // expression (a CKVQueryExpr) here, once the query parser exists. Until then no text parses,
-  // and the callers report it as the content error of a text that does not parse.
-  return nullptr;
+  return CQueryExprParser::ParseSingleExpr(lvSource, rContext);
 }
 
 // ---- Processing

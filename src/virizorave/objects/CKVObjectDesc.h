@@ -31,6 +31,8 @@ class CParseContext;
 class CZTObject;
 class PropData;
 
+class CQueryOptimizer;
+
 class CKVObjectDesc : public CTmplTypedValue<CKVObjectDesc, CKVMap> {
  public:
   // The origin of a definition's defaults; every other description has origin 1.
@@ -92,6 +94,16 @@ class CKVObjectDesc : public CTmplTypedValue<CKVObjectDesc, CKVMap> {
   // The definition a type name denotes in the module; null after a message. Name spaces do not
   // keep name tables yet, so the object manager's tables answer.
   static CKVObjectDef* FindObjectDef(const CModuleID& rObjModule, CKVString* lvTypeName);
+
+  // -- query optimisation (CKVObjectDesc_Optimize.cpp) --
+  // Optimises the queries of the scripts in place and replaces stored values by their optimised
+  // forms (a constant query by its value); child descriptions see the definition as "def". The
+  // optimiser may be null while none exists.
+  bool OptimizeQueries(CQueryOptimizer* pOptimizer, CKeltorValue* lvVarNameSpace);
+  // The value to store in place of lvPropValue (possibly itself); null on failure.
+  KeltorPtr<CKeltorValue> OptimizePropValue(CQueryOptimizer* pOptimizer, CKeltorValue* lvPropValue,
+                                            CKeltorValue* lvSelf, CKeltorValue* lvVarNameSpace,
+                                            CKeltorValue* lvVarNameSpaceForChildren);
 
  private:
   // The module's variable scope: the default for Process and PopulateObject.

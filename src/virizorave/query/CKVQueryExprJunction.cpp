@@ -1,5 +1,7 @@
 #include "virizorave/query/CKVQueryExprJunction.h"
 
+#include "virizorave/query/CQueryExprChain.h"
+
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKVTypeWrapper.h"
@@ -23,9 +25,15 @@ void CKVQueryExprJunction::SetSides(CKVQueryExpr* kvLeftExpr, CKVQueryExpr* kvRi
 }
 
 void CKVQueryExprJunction::DestroyValue() {
+  QueryExprChain::ReleaseChildren(m_kvLeftExpr, m_kvRightExpr);
+  CKVQueryExpr::DestroyValue();
+}
+
+void CKVQueryExprJunction::TakeChildren(std::vector<KeltorPtr<CKVQueryExpr>>& rVecChildren) {
+  rVecChildren.push_back(std::move(m_kvLeftExpr));
+  rVecChildren.push_back(std::move(m_kvRightExpr));
   m_kvLeftExpr = nullptr;
   m_kvRightExpr = nullptr;
-  CKVQueryExpr::DestroyValue();
 }
 
 bool CKVQueryExprJunction::GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>& rListChildren) {
@@ -122,16 +130,25 @@ KeltorValuePtr CKVQueryExprJunction::AnalyzeResult(CKeltorValue*, CKeltorValue*)
 bool CKVQueryExprJunction::ToRawExprString(CZTString& rStrExpr, int32_t eType) {
   if (!KV_CHECK_NOT_NULL(m_kvLeftExpr)) return false;
   if (!KV_CHECK_NOT_NULL(m_kvRightExpr)) return false;
-  CZTString strLeft, strRight;
-  if (!m_kvLeftExpr->ToExprString(strLeft, eType)) {
+  CZTString strLeft;
+  if (!QueryExprChain::LeftToExprString(m_kvLeftExpr.get(), strLeft, eType)) {
     LogCheck("Call %s failed in %s", "m_kvLeftExpr->ToExprString(strLeft, eType)");
     return false;
   }
+  if (!AppendRightText(strLeft, eType)) return false;
+  rStrExpr = std::move(strLeft);
+  return true;
+}
+
+bool CKVQueryExprJunction::AppendRightText(CZTString& rStrExpr, int32_t eType) {
+  if (!KV_CHECK_NOT_NULL(m_kvRightExpr)) return false;
+  CZTString strRight;
   if (!m_kvRightExpr->ToExprString(strRight, eType)) {
     LogCheck("Call %s failed in %s", "m_kvRightExpr->ToExprString(strRight, eType)");
     return false;
   }
-  rStrExpr = strLeft + GetForm().szKeyword + strRight;
+  rStrExpr += GetForm().szKeyword;
+  rStrExpr += strRight;
   return true;
 }
 
@@ -140,8 +157,14 @@ KeltorValuePtr CKVQueryExprJunction::Evaluate(CKeltorValue* kvSelf, CKeltorValue
   if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
   if (!KV_CHECK_NOT_NULL(m_kvLeftExpr)) return nullptr;
   if (!KV_CHECK_NOT_NULL(m_kvRightExpr)) return nullptr;
+  return EvaluateWithLeft(QueryExprChain::EvaluateLeft(m_kvLeftExpr.get(), kvSelf, kvVarNameSpace), kvSelf,
+                          kvVarNameSpace);
+}
+
+KeltorValuePtr CKVQueryExprJunction::EvaluateWithLeft(KeltorValuePtr kvLeft, CKeltorValue* kvSelf,
+                                                     CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_NOT_NULL(m_kvRightExpr)) return nullptr;
   const bool bDeciding = GetForm().bDecidingValue;
-  KeltorValuePtr kvLeft = m_kvLeftExpr->Evaluate(kvSelf, kvVarNameSpace);
   if (KeltorIsFailure(kvLeft)) {
     LogErrorIn("kvLeft", SafeToDebugString(kvLeft.get()).c_str());
     return kvLeft;

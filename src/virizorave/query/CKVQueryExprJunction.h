@@ -37,6 +37,11 @@ class CKVQueryExprJunction : public CKVQueryExpr {
   bool GetTreeLabel(CZTString& rStrLabel) override;
   void DestroyValue() override;
 
+  // One step of a left-nested chain (CQueryExprChain).
+  KeltorValuePtr EvaluateWithLeft(KeltorValuePtr kvLeft, CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace);
+  bool AppendRightText(CZTString& rStrExpr, int32_t eType);
+  void TakeChildren(std::vector<KeltorPtr<CKVQueryExpr>>& rVecChildren);
+
  protected:
   void SetSides(CKVQueryExpr* kvLeftExpr, CKVQueryExpr* kvRightExpr);
 

@@ -1,5 +1,7 @@
 #include "virizorave/query/CKVQueryExpr_BinaryOp.h"
 
+#include "virizorave/query/CQueryExprChain.h"
+
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKVTypeWrapper.h"
@@ -48,9 +50,15 @@ KeltorPtr<CKVQueryExpr_BinaryOp> CKVQueryExpr_BinaryOp::Create(const CParseConte
 }
 
 void CKVQueryExpr_BinaryOp::DestroyValue() {
+  QueryExprChain::ReleaseChildren(m_kvLeftChildExpr, m_kvRightChildExpr);
+  CKVQueryExpr::DestroyValue();
+}
+
+void CKVQueryExpr_BinaryOp::TakeChildren(std::vector<KeltorPtr<CKVQueryExpr>>& rVecChildren) {
+  rVecChildren.push_back(std::move(m_kvLeftChildExpr));
+  rVecChildren.push_back(std::move(m_kvRightChildExpr));
   m_kvLeftChildExpr = nullptr;
   m_kvRightChildExpr = nullptr;
-  CKVQueryExpr::DestroyValue();
 }
 
 bool CKVQueryExpr_BinaryOp::GetChildExprs(std::vector<KeltorPtr<CKVQueryExpr>>& rListChildren) {
@@ -112,18 +120,29 @@ KeltorValuePtr CKVQueryExpr_BinaryOp::AnalyzeResult(CKeltorValue*, CKeltorValue*
 bool CKVQueryExpr_BinaryOp::ToRawExprString(CZTString& rStrExpr, int32_t eType) {
   if (!KV_CHECK_NOT_NULL(m_kvLeftChildExpr)) return false;
   if (!KV_CHECK_NOT_NULL(m_kvRightChildExpr)) return false;
-  CZTString strLeft, strRight;
-  if (!m_kvLeftChildExpr->ToExprString(strLeft, eType)) {
+  CZTString strLeft;
+  if (!QueryExprChain::LeftToExprString(m_kvLeftChildExpr.get(), strLeft, eType)) {
     LogCheck("Call %s failed in %s", "m_kvLeftChildExpr->ToExprString(strLeft, eType)");
     return false;
   }
+  if (!AppendRightText(strLeft, eType)) return false;
+  rStrExpr = std::move(strLeft);
+  return true;
+}
+
+bool CKVQueryExpr_BinaryOp::AppendRightText(CZTString& rStrExpr, int32_t eType) {
+  if (!KV_CHECK_NOT_NULL(m_kvRightChildExpr)) return false;
+  CZTString strRight;
   if (!m_kvRightChildExpr->ToExprString(strRight, eType)) {
     LogCheck("Call %s failed in %s", "m_kvRightChildExpr->ToExprString(strRight, eType)");
     return false;
   }
   const std::string& strOperator =
       eType == EXPR_STRING_PLAIN ? m_objOperator.GetSymbol() : m_objOperator.GetWord();
-  rStrExpr = strLeft + " " + strOperator.c_str() + " " + strRight;
+  rStrExpr += " ";
+  rStrExpr += strOperator.c_str();
+  rStrExpr += " ";
+  rStrExpr += strRight;
   return true;
 }
 
@@ -132,7 +151,13 @@ KeltorValuePtr CKVQueryExpr_BinaryOp::Evaluate(CKeltorValue* kvSelf, CKeltorValu
   if (!KV_CHECK_HANDED_IN(kvVarNameSpace)) return nullptr;
   if (!KV_CHECK_NOT_NULL(m_kvLeftChildExpr)) return nullptr;
   if (!KV_CHECK_NOT_NULL(m_kvRightChildExpr)) return nullptr;
-  KeltorValuePtr kvLeft = m_kvLeftChildExpr->Evaluate(kvSelf, kvVarNameSpace);
+  return EvaluateWithLeft(QueryExprChain::EvaluateLeft(m_kvLeftChildExpr.get(), kvSelf, kvVarNameSpace), kvSelf,
+                          kvVarNameSpace);
+}
+
+KeltorValuePtr CKVQueryExpr_BinaryOp::EvaluateWithLeft(KeltorValuePtr kvLeft, CKeltorValue* kvSelf,
+                                                      CKeltorValue* kvVarNameSpace) {
+  if (!KV_CHECK_NOT_NULL(m_kvRightChildExpr)) return nullptr;
   if (KeltorIsFailure(kvLeft)) {
     LogErrorIn("kvLeft", SafeToDebugString(kvLeft.get()).c_str());
     return kvLeft;

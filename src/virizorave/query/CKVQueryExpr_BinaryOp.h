@@ -39,6 +39,12 @@ class CKVQueryExpr_BinaryOp : public CTmplTypedValue<CKVQueryExpr_BinaryOp, CKVQ
   void GetShape(CQueryExprShape& rShape) override;
   void DestroyValue() override;
 
+  // One step of a left-nested chain (CQueryExprChain): the operator applied to a left value
+  // already computed, and " op right" appended to the left side's text.
+  KeltorValuePtr EvaluateWithLeft(KeltorValuePtr kvLeft, CKeltorValue* kvSelf, CKeltorValue* kvVarNameSpace);
+  bool AppendRightText(CZTString& rStrExpr, int32_t eType);
+  void TakeChildren(std::vector<KeltorPtr<CKVQueryExpr>>& rVecChildren);
+
  private:
   CQueryBinaryOperator m_objOperator;
   KeltorPtr<CKVQueryExpr> m_kvLeftChildExpr;

@@ -16,14 +16,16 @@ const char* DebugCStr(const CKeltorValue* kvValue) {
   return sz ? sz : "";
 }
 
-bool LeaveDescQueries(CKVObjectDesc*, CQueryOptimizer*, CKeltorValue*) { return true; }
+bool OptimizeDescQueries(CKVObjectDesc* kvObjectDesc, CQueryOptimizer* pOptimizer, CKeltorValue* kvVarNameSpace) {
+  return kvObjectDesc->OptimizeQueries(pOptimizer, kvVarNameSpace);
+}
 
-CKVQueryExpr_ObjectDesc::PFOptimizeDescQueries s_pfOptimizeDescQueries = &LeaveDescQueries;
+CKVQueryExpr_ObjectDesc::PFOptimizeDescQueries s_pfOptimizeDescQueries = &OptimizeDescQueries;
 
 }  // namespace
 
 void CKVQueryExpr_ObjectDesc::SetOptimizeDescQueriesHook(PFOptimizeDescQueries pfHook) {
-  s_pfOptimizeDescQueries = pfHook ? pfHook : &LeaveDescQueries;
+  s_pfOptimizeDescQueries = pfHook ? pfHook : &OptimizeDescQueries;
 }
 
 // ---- Node

@@ -19,8 +19,8 @@ class CKVObjectDesc;
 
 class CKVQueryExpr_ObjectDesc : public CTmplTypedValue<CKVQueryExpr_ObjectDesc, CKVQueryExpr> {
  public:
-  // Optimises the queries of a description. Seam: descriptions do not optimise their queries yet;
-  // until they do, the default hook leaves them as they are and succeeds.
+  // Optimises the queries of a description: CKVObjectDesc::OptimizeQueries unless a test sets
+  // its own.
   using PFOptimizeDescQueries = bool (*)(CKVObjectDesc* kvObjectDesc, CQueryOptimizer* pOptimizer,
                                          CKeltorValue* kvVarNameSpace);
   static void SetOptimizeDescQueriesHook(PFOptimizeDescQueries pfHook);

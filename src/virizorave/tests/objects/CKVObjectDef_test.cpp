@@ -444,7 +444,8 @@ TEST_F(CKVObjectDefTest, ReplicationRulesOfLiteralsAndTheirInheritance) {
     int32_t nStage;
     int32_t nMode;
   };
-  const Case cases[] = {{std::nullopt, 4, 1}, {"true", 4, 1}, {" false ", 4, 3}, {"17", 3, 1}};
+  const Case cases[] = {{std::nullopt, 4, 1}, {"true", 4, 1}, {" false ", 4, 3}, {"?{: true}", 4, 2},
+                        {"17", 3, 1},         {"1 + 2", 3, 1}};
   for (const Case& c : cases) {
     TModule module(m_pool.Get());
     TDef base = Def("Base", {});
@@ -456,8 +457,10 @@ TEST_F(CKVObjectDefTest, ReplicationRulesOfLiteralsAndTheirInheritance) {
     EXPECT_EQ(lvDerived->GetSuperTypeDef()->GetProcessStage(), c.nStage) << c.optRule.value_or("none");
     EXPECT_EQ(lvDerived->GetEffectiveReplicationMode(), c.nMode) << c.optRule.value_or("none");
     if (c.nStage == 3)
-      EXPECT_TRUE(capture.Contains("File: test.xml - \"17\" was not a valid replication rule.  Must evaluate to a "
+      EXPECT_TRUE(capture.Contains("File: test.xml - \"" + *c.optRule +
+                                   "\" was not a valid replication rule.  Must evaluate to a "
                                    "literal bool or query in \"Base\"."));
+    EXPECT_EQ(lvDerived->GetReplicationQuery() != nullptr, c.nMode == 2) << c.optRule.value_or("none");
   }
 }
 

@@ -11,7 +11,9 @@
 #include "virizorave/objects/CBlueprintObject.h"
 #include "virizorave/objects/CKVObjectDesc.h"
 #include "virizorave/objects/CKVPropDef.h"
+#include "virizorave/query/CKVQueryExpr.h"
 #include "virizorave/tests/objects/ObjectTestSupport.h"
+#include "ztcommon/ZTLogSources.h"
 
 namespace zt::test {
 namespace {
@@ -327,6 +329,64 @@ TEST_F(CKVObjectDescTest, DefaultsOfTheDefinitionChainReachNewObjectsAndDefaultV
   EXPECT_EQ(ObjText(lvDerived->GetDefaultValue(nHP).get()), "5");
   EXPECT_EQ(ObjText(lvBase->GetDefaultValue(nArmor).get()), "1");
   EXPECT_EQ(lvDerived->GetDefaultValue(lvDerived->GetPropDef(Name("speed").get())->GetPropID()), nullptr);
+}
+
+// ---- Query texts
+
+class CKVObjectDescQueryTest : public CKVObjectDescTest {
+ protected:
+  void GiveQuery(CBlueprintObject* lvBlueprint, const char* szProp, const char* szText) {
+    KeltorPtr<CKVIndexedList> lvSource = CKVIndexedList::Create(Pool());
+    ASSERT_TRUE(lvSource->AppendListItemImpl(Pool()->GetString(szText).get()));
+    ASSERT_TRUE(lvBlueprint->AddProperty(std::make_shared<CBlueprintProperty>(
+        Pool()->GetString("doc.xml").get(), Name(szProp).get(), CBlueprintProperty::KIND_QUERY, nullptr,
+        lvSource.get(), 3, 5)));
+  }
+};
+
+TEST_F(CKVObjectDescQueryTest, AQueryPropertyFollowsItsInputsLive) {
+  Def("Unit", {{"hp"}, {"armor"}, {"sum"}});
+  KeltorPtr<CBlueprintObject> lvBlueprint = Blueprint("Unit");
+  Give(lvBlueprint.get(), "hp", "2");
+  Give(lvBlueprint.get(), "armor", "3");
+  GiveQuery(lvBlueprint.get(), "sum", "self.hp + self.armor");
+  KeltorPtr<CKVObjectDesc> lvDesc = lvBlueprint->BuildObjectDesc(ModuleID());
+  ASSERT_NE(lvDesc, nullptr);
+  KeltorPtr<CZTObject> lvObject = m_pOM->CreateObject(lvDesc.get(), nullptr, nullptr, nullptr);
+  ASSERT_NE(lvObject, nullptr);
+  ASSERT_TRUE(lvObject->RecursiveStartUpdatingQueries());
+  EXPECT_EQ(SlotText(lvObject.get(), "sum"), "5");
+  ASSERT_TRUE(lvObject->GetProperty(Name("hp").get())->SetValue(Int(10).get()));
+  EXPECT_EQ(SlotText(lvObject.get(), "sum"), "13");
+  EXPECT_TRUE(lvObject->RecursiveStopUpdatingQueries());
+}
+
+TEST_F(CKVObjectDescQueryTest, AConstantQueryIsStoredAsItsValueAfterOptimisation) {
+  CKVObjectDef* lvDef = Def("Unit", {{"hp"}, {"armor"}, {"tags", "int", true}});
+  KeltorPtr<CBlueprintObject> lvBlueprint = Blueprint("Unit");
+  GiveQuery(lvBlueprint.get(), "hp", "2 + 3");
+  GiveQuery(lvBlueprint.get(), "armor", "self.hp");
+  GiveQuery(lvBlueprint.get(), "tags", "1 + 1");
+  GiveQuery(lvBlueprint.get(), "tags", "self.hp");
+  KeltorPtr<CKVObjectDesc> lvDesc = lvBlueprint->BuildObjectDesc(ModuleID());
+  ASSERT_NE(lvDesc, nullptr);
+  KeltorValuePtr lvArmor = lvDesc->GetKeyedItemImpl(lvDef->GetPropDef(Name("armor").get()));
+  KeltorValuePtr lvTags = lvDesc->GetKeyedItemImpl(lvDef->GetPropDef(Name("tags").get()));
+  ScopedLogLevel level(g_LogSrc_Virizorave, 15);
+  LogCapture capture;
+  ASSERT_TRUE(lvDesc->OptimizeQueries(nullptr, Pool()->GetBuiltinsNameSpace()));
+  EXPECT_EQ(ObjText(lvDesc->GetKeyedItemImpl(lvDef->GetPropDef(Name("hp").get())).get()), "5");
+  bool bLogged = false;
+  for (const std::string& strText : capture.Texts())
+    bLogged |= strText.rfind("Optimized property value to [int 5] from query expr ", 0) == 0;
+  EXPECT_TRUE(bLogged) << ::testing::PrintToString(capture.Texts());
+  // An expression that stays is not written back; a list keeps its place and changes per element.
+  EXPECT_EQ(lvDesc->GetKeyedItemImpl(lvDef->GetPropDef(Name("armor").get())), lvArmor);
+  EXPECT_EQ(lvDesc->GetKeyedItemImpl(lvDef->GetPropDef(Name("tags").get())), lvTags);
+  auto* lvList = KeltorCast<CKVIndexedList>(lvTags.get());
+  ASSERT_NE(lvList, nullptr);
+  EXPECT_EQ(ObjText(lvList->GetIndexedValueImpl(0).get()), "2");
+  EXPECT_NE(KeltorCast<CKVQueryExpr>(lvList->GetIndexedValueImpl(1).get()), nullptr);
 }
 
 }  // namespace
