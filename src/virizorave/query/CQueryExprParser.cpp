@@ -32,7 +32,7 @@
 #include "virizorave/callables/CKVQueryFromExpr.h"
 #include "virizorave/query/CQueryBinaryOperator.h"
 #include "virizorave/query/CQueryLexer.h"
-#include "virizorave/query/CQuerySortFactory.h"
+#include "virizorave/query/CKVQueryExpr_Sort.h"
 #include "virizorave/query/CQueryUnaryOp.h"
 #include "virizorave/values/CKVTuple.h"
 #include "ztcommon/ZTLogSources.h"
@@ -49,17 +49,7 @@ const char* DebugCStr(const CKeltorValue* kvValue) {
 
 const char* NameCStr(const CKVString* kvName) { return kvName ? kvName->CStr() : ""; }
 
-PFCreateQuerySortExpr s_pfCreateSortExpr = nullptr;
-
 }  // namespace
-
-void SetQuerySortExprFactory(PFCreateQuerySortExpr pfFactory) { s_pfCreateSortExpr = pfFactory; }
-
-KeltorPtr<CKVQueryExpr> CreateQuerySortExpr(const CParseContext& rParseContext, CKVQueryExpr* kvInput, bool bAscending,
-                                            CKVString* kvKeyVarName, CKVQueryExpr* kvKeyExpr) {
-  if (!s_pfCreateSortExpr) return nullptr;
-  return s_pfCreateSortExpr(rParseContext, kvInput, bAscending, kvKeyVarName, kvKeyExpr);
-}
 
 // One level of nesting for as long as it lives; past the bound it reports once and tells the
 // production to give up.
@@ -945,7 +935,7 @@ KeltorPtr<CKVQueryExpr> CQueryExprParser::ParseSort() {
     return nullptr;
   }
   Advance();
-  ExprPtr kvSort = CreateQuerySortExpr(m_objContext, kvInput.get(), bAscending, kvKeyVarName.get(), kvKeyExpr);
+  ExprPtr kvSort = CKVQueryExpr_Sort::Create(m_objContext, kvInput.get(), bAscending, kvKeyVarName.get(), kvKeyExpr);
   if (!kvSort) {
     ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to create a %s expression with input expression %s",
            szKeyword, DebugCStr(kvInput.get()));

@@ -10,7 +10,7 @@
 #include "virizorave/core/CKeltorMethodInterface.h"
 #include "virizorave/core/CKeltorQueryInterface.h"
 #include "virizorave/callables/CKVQueryFromExpr.h"
-#include "virizorave/query/CQuerySortFactory.h"
+#include "virizorave/query/CKVQueryExpr_Sort.h"
 #include "virizorave/tests/query/QueryParseSupport.h"
 #include "virizorave/values/CKVTuple.h"
 
@@ -187,40 +187,36 @@ TEST_F(ParserTest, AHundredThousandTermChainEvaluatesPrintsAndReleases) {
   }
 }
 
-// The sort node is built through its factory; the parser hands it what the text says.
-struct TSortCall {
-  bool bAscending = false;
-  std::string strKeyVar, strKeyExpr, strInput;
-};
-TSortCall g_lastSort;
-
-KeltorPtr<CKVQueryExpr> RecordSort(const CParseContext&, CKVQueryExpr* kvInput, bool bAscending, CKVString* kvKeyVarName,
-                                   CKVQueryExpr* kvKeyExpr) {
-  CZTString strInput, strKey;
-  kvInput->ToExprString(strInput, EXPR_STRING_PLAIN);
-  if (kvKeyExpr) kvKeyExpr->ToExprString(strKey, EXPR_STRING_PLAIN);
-  g_lastSort = {bAscending, kvKeyVarName ? kvKeyVarName->CStr() : "", strKey.c_str(), strInput.c_str()};
-  return KeltorPtr<CKVQueryExpr>(kvInput);
-}
-
-TEST_F(ParserTest, SortTextsReachTheSortFactory) {
-  SetQuerySortExprFactory(&RecordSort);
-  EXPECT_TRUE(Parse("sortAscending(?{e: e.k + 1}, x)"));
-  EXPECT_TRUE(g_lastSort.bAscending);
-  EXPECT_EQ(g_lastSort.strKeyVar, "e");
-  EXPECT_EQ(g_lastSort.strKeyExpr, "e.k + 1");
-  EXPECT_EQ(g_lastSort.strInput, "x");
-  EXPECT_TRUE(Parse("sortDescending(x.a)"));
-  EXPECT_FALSE(g_lastSort.bAscending);
-  EXPECT_EQ(g_lastSort.strKeyVar, "");
-  EXPECT_EQ(g_lastSort.strInput, "x.a");
-  SetQuerySortExprFactory(nullptr);
-  LogCapture log;
-  EXPECT_FALSE(Parse("sortDescending(x)"));
-  bool bReported = false;
-  for (const std::string& strText : ErrorTexts(log))
-    bReported |= strText.rfind("Failed to create a sortDescending expression with input expression ", 0) == 0;
-  EXPECT_TRUE(bReported) << ::testing::PrintToString(log.Texts());
+// The parser hands the sort node what the text says: direction, key variable, key and input.
+TEST_F(ParserTest, SortTextsBuildSortNodes) {
+  struct Case {
+    const char* szText;
+    bool bAscending;
+    const char* szKeyVar;
+    const char* szKeyExpr;
+    const char* szInput;
+  };
+  const Case aCases[] = {
+      {"sortAscending(?{e: e.k + 1}, x)", true, "e", "e.k + 1", "x"},
+      {"sortDescending(x.a)", false, "", "", "x.a"},
+  };
+  for (const Case& rCase : aCases) {
+    KeltorPtr<CKVQueryExpr> lvExpr = Parse(rCase.szText);
+    auto* lvSort = KeltorPtrCast<CKVQueryExpr_Sort>(lvExpr);
+    ASSERT_NE(lvSort, nullptr) << rCase.szText;
+    EXPECT_EQ(lvSort->IsAscending(), rCase.bAscending) << rCase.szText;
+    EXPECT_EQ(std::string(lvSort->GetSortByVarName() ? lvSort->GetSortByVarName()->CStr() : ""), rCase.szKeyVar);
+    CZTString strKey, strInput;
+    if (lvSort->GetSortByExpr()) lvSort->GetSortByExpr()->ToExprString(strKey, EXPR_STRING_PLAIN);
+    lvSort->GetInputExpr()->ToExprString(strInput, EXPR_STRING_PLAIN);
+    EXPECT_EQ(std::string(strKey.c_str()), rCase.szKeyExpr) << rCase.szText;
+    EXPECT_EQ(std::string(strInput.c_str()), rCase.szInput) << rCase.szText;
+    // The stored text parses back to the same text.
+    const std::string strText = Text(lvExpr.get(), EXPR_STRING_XML_SAFE);
+    KeltorPtr<CKVQueryExpr> lvAgain = Parse(strText);
+    ASSERT_TRUE(lvAgain) << strText;
+    EXPECT_EQ(Text(lvAgain.get(), EXPR_STRING_XML_SAFE), strText);
+  }
 }
 
 // ---- Query values
