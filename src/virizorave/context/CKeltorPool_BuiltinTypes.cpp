@@ -113,6 +113,8 @@
 // Module values and the string tables of their dotted paths.
 #include "virizorave/modules/CKVModule.h"
 #include "virizorave/values/CKVStringTable.h"
+// Template references.
+#include "virizorave/values/CKVTemplateRef.h"
 
 namespace {
 
@@ -309,7 +311,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVScript_KeltorQuery", "Script_KeltorQuery"),
     Reserved("CKVSortInputData", "SortInputData"),
     KELTOR_CLASS_ROW(CKVStringTable),
-    Reserved("CKVTemplateRef", "TemplateRef"),
+    KELTOR_CLASS_ROW(CKVTemplateRef),
     KELTOR_CLASS_ROW(CKVTimeDuration),
     KELTOR_CLASS_ROW(CKVTuple),
     KELTOR_CLASS_ROW(CKVTypeWrapper),
