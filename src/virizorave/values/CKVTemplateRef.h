@@ -64,8 +64,9 @@ class CKVTemplateRef : public CTmplTypedValue<CKVTemplateRef, CKeltorValue> {
   KeltorValuePtr BuiltinQuery_resolve(const CKeltorArray& rArgs);
 
  private:
+  // The walk both look-ups share; quiet for the debug text, which a failure would log.
   template <typename TResult>
-  TResult* Resolve(bool bName) const;
+  TResult* Resolve(bool bQuiet) const;
 
   CModuleID m_objModuleID;
   KeltorPtr<CKVObjectDef> m_lvBaseDef;
