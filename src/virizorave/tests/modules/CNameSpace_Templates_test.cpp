@@ -86,6 +86,14 @@ TEST_F(NameSpaceTemplatesTest, AddingAndRemovingAtRunTime) {
   EXPECT_EQ(lvNew->GetFromModuleID().GetLoadState(), CNameSpace::LOAD_STATE_LOADED);
 }
 
+TEST_F(NameSpaceTemplatesTest, ObjectDescriptionsByNameReportWhatIsMissing) {
+  LogCapture capture;
+  EXPECT_EQ(m_pGame->GetObjectDesc(Str("nothing").get()), nullptr);
+  EXPECT_TRUE(capture.Contains("No object description with name nothing in module 0 game"));
+  EXPECT_EQ(m_pGame->GetObjectDesc(Str("nowhere.thing").get()), nullptr);
+  EXPECT_TRUE(capture.Contains("Error processing qualified name nowhere.thing in module 0 game."));
+}
+
 // ---- The module value's builtins
 
 TEST_F(NameSpaceTemplatesTest, ScriptLookUpsAnswerValuesOrErrorValues) {
