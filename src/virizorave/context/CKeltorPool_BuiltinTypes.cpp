@@ -125,6 +125,8 @@
 // Module values and the string tables of their dotted paths.
 #include "virizorave/modules/CKVModule.h"
 #include "virizorave/values/CKVStringTable.h"
+// Template references.
+#include "virizorave/values/CKVTemplateRef.h"
 
 namespace {
 
@@ -321,7 +323,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVScript_KeltorQuery),
     KELTOR_CLASS_ROW(CKVSortInputData),
     KELTOR_CLASS_ROW(CKVStringTable),
-    Reserved("CKVTemplateRef", "TemplateRef"),
+    KELTOR_CLASS_ROW(CKVTemplateRef),
     KELTOR_CLASS_ROW(CKVTimeDuration),
     KELTOR_CLASS_ROW(CKVTuple),
     KELTOR_CLASS_ROW(CKVTypeWrapper),
