@@ -19,6 +19,7 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorDefaultInterface.h"
 #include "virizorave/core/CKeltorRestrictableInterface.h"
+#include "virizorave/modules/CModuleDesc.h"
 #include "virizorave/modules/CModuleManager.h"
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/dispatch/CKeltorMessageTargetImpl.h"
@@ -270,17 +271,17 @@ class ObjectFixture : public ::testing::Test {
   // The module the fixture's definitions belong to (module 1), loaded in the pool's module
   // manager; objects made here are owned by it.
   CModuleID ModuleID() {
-    if (!m_upModule) m_upModule = std::make_unique<TLoadedModule>(Pool(), 1, "testModule");
-    return CModuleID(m_upModule->m_upNameSpace.get());
+    if (!m_upModule) m_upModule = std::make_unique<TLoadedModule>(Pool(), "testModule");
+    return m_upModule->m_objModuleID;
   }
+  // A module loaded from a description made in memory; the core module holds ID 0, so it gets 1.
   struct TLoadedModule {
-    TLoadedModule(CKeltorPool* pPool, int32_t nModuleID, const char* szName)
-        : m_pPool(pPool), m_upNameSpace(std::make_unique<CNameSpace>(pPool, nModuleID, szName)) {
-      m_pPool->GetModuleManager()->AddLoadedModule(m_upNameSpace.get());
+    TLoadedModule(CKeltorPool* pPool, const char* szName) {
+      CModuleRef objRef(pPool->GetString(szName));
+      m_objModuleID =
+          pPool->GetModuleManager()->LoadModule(objRef, std::make_shared<CModuleDesc>(objRef, CZTString("/none")));
     }
-    ~TLoadedModule() { m_pPool->GetModuleManager()->RemoveLoadedModule(m_upNameSpace.get()); }
-    CKeltorPool* m_pPool;
-    std::unique_ptr<CNameSpace> m_upNameSpace;
+    CModuleID m_objModuleID;
   };
   // Let go before the pool is cleaned up, after the test's objects.
   std::unique_ptr<TLoadedModule> m_upModule;
