@@ -23,6 +23,7 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorInterface.h"
 #include "virizorave/modules/CModuleRepositoryList.h"
+#include "virizorave/objects/CObjectManager.h"
 
 namespace zt::test {
 
@@ -61,6 +62,11 @@ class TTestSystemFolder {
 inline CZTString TestSystemPath() {
   static const TTestSystemFolder s_folder;
   return CZTString(s_folder.Path().string().c_str());
+}
+// For tests of the bare manager tables: the pool's object manager lets go of the core module
+// and its command factory, so that its class, type and module tables start empty again.
+inline void DropCoreModule(CKeltorPool* pPool) {
+  if (CObjectManager* pOM = pPool ? pPool->GetObjectManager() : nullptr) pOM->Cleanup();
 }
 // -- end core module --
 

@@ -20,6 +20,7 @@
 #include "virizorave/modules/CModuleRepository.h"
 #include "virizorave/modules/CModuleRepositoryList.h"
 #include "virizorave/modules/CNameSpace.h"
+#include "virizorave/objects/CObjectManager.h"
 #include "virizorave/testing/PoolFixture.h"
 
 namespace zt::test {
@@ -95,6 +96,14 @@ class NameSpaceTestBase : public ::testing::Test {
     ASSERT_TRUE(m_fixture.Start());
     m_pPool = m_fixture.Get();
     m_pPool->GetModuleManager()->GetRepositoryList()->AddRepository(m_spKnown);
+  }
+
+  // The loaded modules in ID order, the pool's core module left out.
+  std::vector<CNameSpace*> LoadedBesidesCore() const {
+    std::vector<CNameSpace*> vecLoaded;
+    m_pPool->GetModuleManager()->GetLoadedModules(vecLoaded);
+    std::erase(vecLoaded, m_pPool->GetObjectManager()->GetCoreModuleID().GetNameSpace());
+    return vecLoaded;
   }
 
   // The descriptions hold the pool's strings: they go while the pool is still up.

@@ -195,6 +195,8 @@ class ObjectFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE((m_pool.Start<TRecorder, TRanged, TQueryTarget>()));
+    // The fixture's factory is the default class, which the core module's would otherwise be.
+    DropCoreModule(m_pool.Get());
     m_pOM = m_pool.Get()->GetObjectManager();
     ASSERT_NE(m_pOM, nullptr);
     m_spFactory = zt::IntrusivePtr<CObjectFactory>(new TThingFactory());
@@ -271,10 +273,15 @@ class ObjectFixture : public ::testing::Test {
   // The module the fixture's definitions belong to (module 1), loaded in the pool's module
   // manager; objects made here are owned by it.
   CModuleID ModuleID() {
-    if (!m_upModule) m_upModule = std::make_unique<TLoadedModule>(Pool(), "testModule");
+    if (!m_upModule) {
+      // Module 0 stays empty, so that the fixture's module is module 1 as a module beside the
+      // core module would be.
+      m_upFirstModule = std::make_unique<TLoadedModule>(Pool(), "firstModule");
+      m_upModule = std::make_unique<TLoadedModule>(Pool(), "testModule");
+    }
     return m_upModule->m_objModuleID;
   }
-  // A module loaded from a description made in memory; the core module holds ID 0, so it gets 1.
+  // A module loaded from a description made in memory.
   struct TLoadedModule {
     TLoadedModule(CKeltorPool* pPool, const char* szName) {
       CModuleRef objRef(pPool->GetString(szName));
@@ -283,6 +290,7 @@ class ObjectFixture : public ::testing::Test {
     }
     CModuleID m_objModuleID;
   };
+  std::unique_ptr<TLoadedModule> m_upFirstModule;
   // Let go before the pool is cleaned up, after the test's objects.
   std::unique_ptr<TLoadedModule> m_upModule;
 
