@@ -181,7 +181,7 @@ TEST_F(ReplicatorModulesTest, AModuleOnlyThePeerHasMapsOnceItIsLoadedHere) {
   EXPECT_FALSE(m_client.Modules().GetLocalModuleID(2, true).IsValid()) << "no repository holds it";
   EXPECT_TRUE(capture.Contains("Loading module 'ui' because a replicated value needs that module context and it "
                                "was not already loaded."));
-  EXPECT_TRUE(capture.Contains("Failed to load description of module ui."));
+  EXPECT_TRUE(capture.Contains("Failed to load description of module ui"));
   EXPECT_TRUE(capture.Contains("objModule.IsValid() is false"));
 
   // Loading announces the module to the pool's replicators.
