@@ -28,17 +28,23 @@
 
 namespace zt::commands {
 
+namespace {
+// Commands without a class registration of their own: they must not register the base class
+// again through the statics they inherit from it.
+struct CNoRegistration {};
+}  // namespace
+
 void AddCoreCommands(CModuleClassItems& rItems) {
-  rItems.AddCommand<CCmdDumpDatabase>(CCmdDumpDatabase::kTypeName, CCmdDumpDatabase::kCommand, CCmdDumpDatabase::kHelp, &CCmdDumpDatabase::Create);
+  rItems.AddCommand<CNoRegistration>(CCmdDumpDatabase::kTypeName, CCmdDumpDatabase::kCommand, CCmdDumpDatabase::kHelp, &CCmdDumpDatabase::Create);
   rItems.AddCommand<CCmdDumpObjects>(CCmdDumpObjects::kTypeName, CCmdDumpObjects::kCommand, CCmdDumpObjects::kHelp, &CCmdDumpObjects::Create);
   rItems.AddCommand<CCmdDumpOrphans>(CCmdDumpOrphans::kTypeName, CCmdDumpOrphans::kCommand, CCmdDumpOrphans::kHelp, &CCmdDumpOrphans::Create);
   rItems.AddCommand<CCmdDumpNameSpaces>(CCmdDumpNameSpaces::kTypeName, CCmdDumpNameSpaces::kCommand, CCmdDumpNameSpaces::kHelp, &CCmdDumpNameSpaces::Create);
   rItems.AddCommand<CCmdLoadModule>(CCmdLoadModule::kTypeName, CCmdLoadModule::kCommand, CCmdLoadModule::kHelp, &CCmdLoadModule::Create);
   rItems.AddCommand<CCmdUnloadModule>(CCmdUnloadModule::kTypeName, CCmdUnloadModule::kCommand, CCmdUnloadModule::kHelp, &CCmdUnloadModule::Create);
-  rItems.AddCommand<CCmdDumpEnums>(CCmdDumpEnums::kTypeName, CCmdDumpEnums::kCommand, CCmdDumpEnums::kHelp, &CCmdDumpEnums::Create);
+  rItems.AddCommand<CNoRegistration>(CCmdDumpEnums::kTypeName, CCmdDumpEnums::kCommand, CCmdDumpEnums::kHelp, &CCmdDumpEnums::Create);
   rItems.AddCommand<CCmdDumpStats>(CCmdDumpStats::kTypeName, CCmdDumpStats::kCommand, CCmdDumpStats::kHelp, &CCmdDumpStats::Create);
   rItems.AddCommand<CCmdDumpHeap>(CCmdDumpHeap::kTypeName, CCmdDumpHeap::kCommand, CCmdDumpHeap::kHelp, &CCmdDumpHeap::Create);
-  rItems.AddCommand<CCmdDumpObjDefs>(CCmdDumpObjDefs::kTypeName, CCmdDumpObjDefs::kCommand, CCmdDumpObjDefs::kHelp, &CCmdDumpObjDefs::Create);
+  rItems.AddCommand<CNoRegistration>(CCmdDumpObjDefs::kTypeName, CCmdDumpObjDefs::kCommand, CCmdDumpObjDefs::kHelp, &CCmdDumpObjDefs::Create);
   rItems.AddCommand<CCmdDumpObject>(CCmdDumpObject::kTypeName, CCmdDumpObject::kCommand, CCmdDumpObject::kHelp, &CCmdDumpObject::Create);
   rItems.AddCommand<CCmdDumpProperty>(CCmdDumpProperty::kTypeName, CCmdDumpProperty::kCommand, CCmdDumpProperty::kHelp, &CCmdDumpProperty::Create);
   rItems.AddCommand<CCmdDumpQueryInternals>(CCmdDumpQueryInternals::kTypeName, CCmdDumpQueryInternals::kCommand, CCmdDumpQueryInternals::kHelp, &CCmdDumpQueryInternals::Create);
@@ -51,8 +57,8 @@ void AddCoreCommands(CModuleClassItems& rItems) {
   rItems.AddCommand<CCmdRemoveProperty>(CCmdRemoveProperty::kTypeName, CCmdRemoveProperty::kCommand, CCmdRemoveProperty::kHelp, &CCmdRemoveProperty::Create);
   rItems.AddCommand<CCmdDumpLogSources>(CCmdDumpLogSources::kTypeName, CCmdDumpLogSources::kCommand, CCmdDumpLogSources::kHelp, &CCmdDumpLogSources::Create);
   rItems.AddCommand<CCmdSetLogLevel>(CCmdSetLogLevel::kTypeName, CCmdSetLogLevel::kCommand, CCmdSetLogLevel::kHelp, &CCmdSetLogLevel::Create);
-  rItems.AddCommand<CCmdPause>(CCmdPause::kTypeName, CCmdPause::kCommand, CCmdPause::kHelp, &CCmdPause::Create);
-  rItems.AddCommand<CCmdUnpause>(CCmdUnpause::kTypeName, CCmdUnpause::kCommand, CCmdUnpause::kHelp, &CCmdUnpause::Create);
+  rItems.AddCommand<CNoRegistration>(CCmdPause::kTypeName, CCmdPause::kCommand, CCmdPause::kHelp, &CCmdPause::Create);
+  rItems.AddCommand<CNoRegistration>(CCmdUnpause::kTypeName, CCmdUnpause::kCommand, CCmdUnpause::kHelp, &CCmdUnpause::Create);
 }
 
 }  // namespace zt::commands
