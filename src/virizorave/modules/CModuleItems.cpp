@@ -9,8 +9,10 @@
 #include "ztcommon/ZTLogSources.h"
 
 CMICore& CMICore::GetInstance() {
-  static CMICore s_instance;
-  return s_instance;
+  // Never destroyed: a pool kept in a static object may unload the core module at exit after
+  // this instance's destructor would have run.
+  static CMICore* s_pInstance = new CMICore();
+  return *s_pInstance;
 }
 
 CZTString FormatModuleLibraryName(const char* szModuleName) {

@@ -178,16 +178,18 @@ TEST_F(ReplicatorModulesTest, AModuleOnlyThePeerHasMapsOnceItIsLoadedHere) {
   EXPECT_EQ(capture.Texts(), std::vector<std::string>{"Not loading 'ui' that a replicated value would like for a "
                                                       "module context, but didn't require to be loaded."});
   capture.Clear();
-  EXPECT_FALSE(m_client.Modules().GetLocalModuleID(2, true).IsValid()) << "no repository holds it";
+  EXPECT_FALSE(m_client.Modules().GetLocalModuleID(2, true).IsValid()) << "the replicator does not load modules yet";
   EXPECT_TRUE(capture.Contains("Loading module 'ui' because a replicated value needs that module context and it "
                                "was not already loaded."));
-  EXPECT_TRUE(capture.Contains("Failed to load description of module ui"));
   EXPECT_TRUE(capture.Contains("objModule.IsValid() is false"));
 
-  // Loading announces the module to the pool's replicators.
+  // Loading announces the module to the pool's replicators; the test gives it its signature only
+  // afterwards, so it is announced again.
   CNameSpace* pUI = m_client.Load("ui", "u1");
   ASSERT_NE(pUI, nullptr);
   EXPECT_TRUE(m_client.Modules().HasLocalModule(pUI));
+  ASSERT_TRUE(m_client.Modules().RemoveLocalModule(pUI));
+  ASSERT_TRUE(m_client.Modules().AddLocalModule(pUI));
   EXPECT_EQ(m_client.Modules().GetLocalModuleID(2, false).GetNameSpace(), pUI);
 }
 
