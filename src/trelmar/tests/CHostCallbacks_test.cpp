@@ -11,6 +11,7 @@
 #include "virizorave/values/CKVString.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/modules/CModuleRepositoryList.h"
+#include "virizorave/testing/PoolFixture.h"
 #include "ztcommon/ZTLogSources.h"
 
 namespace zt::test {
@@ -141,8 +142,7 @@ TEST_F(HostCallbacksTest, APoolReportsItsFirstFailCodeToTheHost) {
 TEST_F(HostCallbacksTest, SavesCarryTheirNamesAndIdsToTheHost) {
   CKeltorPool* pPool = new CKeltorPool();
   pPool->AddRef();
-  ASSERT_TRUE(pPool->InitPool(CZTString(), CZTString(), CZTString(), CZTString(),
-                              std::make_shared<CModuleRepositoryList>()));
+  ASSERT_TRUE(zt::test::InitPoolForTest(pPool));
   {
     auto spSave = CCallbackSaveExtServer::Create(&m_server);
     int nOperation = 0;

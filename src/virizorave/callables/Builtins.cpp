@@ -12,7 +12,9 @@
 #include "virizorave/values/CKVTimeDuration.h"
 #include "virizorave/core/CKeltorArray.h"
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/containers/CKVIndexedList.h"
 #include "virizorave/modules/CModuleManager.h"
+#include "virizorave/modules/CModuleRef.h"
 #include "virizorave/query/CKVQueryInst_FlattenSet.h"
 #include "virizorave/core/KeltorConvertArgs.h"
 #include "virizorave/values/KeltorNumberFormat.h"
@@ -334,9 +336,16 @@ BI_DEFINE(Method_getAvailableModuleNames) {
     Report(&zt_LogIsNull, "pModuleManager");
     return nullptr;
   }
-  // The module manager does not list its repositories' modules yet.
-  Report(&zt_LogCallFailed, "pModuleManager->GetAllModules(vecAllModules)");
-  return nullptr;
+  std::vector<CModuleRef> vecAllModules;
+  if (!pModuleManager->GetAllModules(vecAllModules)) {
+    Report(&zt_LogCallFailed, "pModuleManager->GetAllModules(vecAllModules)");
+    return nullptr;
+  }
+  KeltorPtr<CKVIndexedList> lvList = CKVIndexedList::Create(pPool);
+  for (const CModuleRef& rModuleRef : vecAllModules) {
+    if (rModuleRef.GetFullName()) lvList->AppendListItemImpl(rModuleRef.GetFullName());
+  }
+  return lvList;
 }
 
 BI_DEFINE(Method_localTime) { return ClockMethod(pPool, rArrArgs, true, zt::LogSite()); }

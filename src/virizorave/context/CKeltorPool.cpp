@@ -17,6 +17,8 @@
 #include "virizorave/modules/CModuleManager.h"
 #include "virizorave/modules/CModuleRepositoryList.h"
 #include "virizorave/modules/CNameSpace.h"
+#include "virizorave/modules/CRunnable.h"
+#include "virizorave/objects/CInstTable.h"
 #include "virizorave/objects/CObjectManager.h"
 #include "virizorave/values/CKVString.h"
 
@@ -147,13 +149,12 @@ bool CKeltorPool::InitManagers(const CZTString& rStrBasePath, const CZTString& r
                                const CZTString& rStrSchemaPath, const CZTString& rStrBinDir,
                                std::shared_ptr<CModuleRepositoryList> spModuleLoadRepositories) {
   if (!ZT_CHECK_HANDED_IN(spModuleLoadRepositories)) return false;
-  m_pModuleManager = new (std::nothrow) CModuleManager(this);
+  m_pModuleManager = new (std::nothrow) CModuleManager(this, spModuleLoadRepositories);
   if (!m_pModuleManager) {
     zt_LogCreationFailed("m_pModuleManager");
     DeleteManagers();
     return false;
   }
-  // Seam: the module manager takes the repository list when it learns to load modules.
   m_pObjectManager = new (std::nothrow)
       CObjectManager(this, m_pModuleManager, rStrBasePath, rStrSystemPath, rStrSchemaPath, rStrBinDir);
   if (!m_pObjectManager) {
@@ -182,13 +183,23 @@ CRunnable* CKeltorPool::StartRunnable(const CModuleRef& rModuleRef, ModuleSavePo
   if (!ZT_CHECK_AS(!m_spRunnable, "m_spRunnable == 0")) return nullptr;
   if (!ZT_CHECK_NOT_NULL(m_pModuleManager)) return nullptr;
   m_upScripts->SetCollectUnresolvedQueries(true);
-  // Seam: loading the module with its imports and objects and returning its runnable object
-  // comes with the module loader; then the runnable is initialised, the collecting stops, the
-  // unresolved queries are handled, the pool keeps the runnable and logs "StartRunnable is
-  // complete.". Until then no runnable can be made.
-  (void)rModuleRef, (void)eSavePotential, (void)rStrSavePath;
-  zt_LogCreationFailed("spRunnable");
-  return nullptr;
+  KeltorPtr<CRunnable> spRunnable = CRunnable::Load(this, rModuleRef, eSavePotential, rStrSavePath, false);
+  if (!spRunnable) {
+    zt_LogCreationFailed("spRunnable");
+    return nullptr;
+  }
+  if (!spRunnable->InitRunnable()) {
+    zt_LogCallFailed("spRunnable->InitRunnable()");
+    return nullptr;
+  }
+  m_upScripts->SetCollectUnresolvedQueries(false);
+  if (!HandleUnresolvedQueries()) {
+    zt_LogCallFailed("HandleUnresolvedQueries()");
+    return nullptr;
+  }
+  m_spRunnable = KeltorPtr<CKeltorValue>(spRunnable.get());
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "StartRunnable is complete.");
+  return spRunnable.get();
 }
 
 bool CKeltorPool::OnModuleLoadingFinished() {
@@ -204,8 +215,10 @@ bool CKeltorPool::OnModuleLoadingFinished() {
 
 bool CKeltorPool::StopRunnable() {
   if (!m_spRunnable) return true;
-  // Seam: the runnable's own clean-up (CleanupRunnable) and the unloading of its module (Unload)
-  // come with the runnable class.
+  if (CRunnable* pRunnable = CRunnable::FromObject(m_spRunnable.get())) {
+    if (!pRunnable->CleanupRunnable()) zt_LogCallFailed("m_spRunnable->CleanupRunnable()");
+    if (!pRunnable->Unload()) zt_LogCallFailed("m_spRunnable->Unload()");
+  }
   m_spRunnable = nullptr;
   if (!ZT_CHECK_NOT_NULL(m_pModuleManager)) return true;
   ClearLoadedObjectDescs();
@@ -221,8 +234,12 @@ void CKeltorPool::ClearLoadedObjectDescs(const zt::LogSite& site) {
       zt_LogIsNull("pNameSpace", site);
       continue;
     }
-    // Seam: each name space's instantiation table drops its object descriptions here
-    // (ClearObjectDescs); the table comes with the object system.
+    std::shared_ptr<CInstTable> spInstTable = pNameSpace->GetInstTable();
+    if (!spInstTable) {
+      zt_LogIsNull("spInstTable", site);
+      continue;
+    }
+    if (!spInstTable->ClearObjectDescs()) zt_LogCallFailed("spInstTable->ClearObjectDescs()", site);
   }
 }
 
@@ -234,7 +251,7 @@ bool CKeltorPool::CleanupPool() {
   m_upScripts->DestroyQueryProfiler();
   m_upScripts->DestroyObjectScriptMap();
   if (m_pObjectManager) m_pObjectManager->Cleanup();
-  // Seam: here the module manager lets go of its loaded modules.
+  if (m_pModuleManager) m_pModuleManager->Cleanup();
   m_upPoolData->DestroyPoolData();
   if (!ClearBuiltins()) zt_LogCallFailed("ClearBuiltins()");
   ReleaseCachedValues();

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/modules/CModuleManager.h"
 #include "virizorave/context/CKeltorInterner.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/values/CKVString.h"
@@ -78,8 +79,8 @@ void CKeltorPool::OutputDebugInfo() {
 }
 
 void CKeltorPool::DumpLingerers() {
-  // Seam: the module manager and the object manager report the modules and objects still alive
-  // here first, once they can.
+  // Seam: the object manager reports the objects still alive here too, once it can.
+  if (m_pModuleManager) m_pModuleManager->DumpLingerers();
   const int32_t nHits = m_upInterner->GetStringCacheHits();
   const int32_t nLookups = nHits + m_upInterner->GetStringCacheMisses();
   ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "String cache: %d/%d hits (%d%%)", nHits, nLookups,

@@ -77,6 +77,8 @@ void Drain(CFuzzConnection& rConnection, CKeltorPool* pPool) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t nSize) {
   zt::test::PoolFixture pool(zt::test::PoolFixture::OnFailure::Abort);
   pool.Start();
+  // A pool without modules: the connection announces none, so only the input's records arrive.
+  zt::test::DropCoreModule(pool.Get());
   {
     CFuzzConnection connection;
     (void)connection.InitConnectionForClient(pool.Get());

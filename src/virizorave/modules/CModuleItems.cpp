@@ -1,5 +1,6 @@
 #include "virizorave/modules/CModuleItems.h"
 
+#include "virizorave/commands/CCommandFactory.h"
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/objects/CEnum.h"
@@ -8,8 +9,10 @@
 #include "ztcommon/ZTLogSources.h"
 
 CMICore& CMICore::GetInstance() {
-  static CMICore s_instance;
-  return s_instance;
+  // Never destroyed: a pool kept in a static object may unload the core module at exit after
+  // this instance's destructor would have run.
+  static CMICore* s_pInstance = new CMICore();
+  return *s_pInstance;
 }
 
 CZTString FormatModuleLibraryName(const char* szModuleName) {
@@ -67,8 +70,8 @@ bool CModuleItems::LoadPreScriptItems(CKeltorPool* pPool, CNameSpace* pNameSpace
   if (!ZT_CHECK_HANDED_IN(pPool) || !ZT_CHECK_HANDED_IN(pNameSpace)) return false;
   CObjectManager* pOM = pPool->GetObjectManager();
   if (!ZT_CHECK_NOT_NULL(pOM)) return false;
-  // Seam: console commands reach the pool's command factory once it exists; until then the
-  // module's command entries stay in its list only.
+  CCommandFactory* pCommandFactory = pOM->GetCommandFactory();
+  if (!ZT_CHECK_NOT_NULL(pCommandFactory)) return false;
   for (const CKeltorTypeData* pTypeData : m_vecKeltorTypes) pPool->RegisterType(pTypeData, pNameSpace);
   for (PFCreateEnum pfCreateEnum : m_vecEnumCreateFuncs) {
     if (!ZT_CHECK_NOT_NULL(pfCreateEnum)) continue;
@@ -94,6 +97,9 @@ bool CModuleItems::LoadPreScriptItems(CKeltorPool* pPool, CNameSpace* pNameSpace
       return false;
     }
   }
+  for (const CommandEntry& rEntry : GetCommands())
+    pCommandFactory->AddCommandCreateFunction(CZTString(rEntry.strTypeName.c_str()), CZTString(rEntry.strCommand.c_str()),
+                                              CZTString(rEntry.strHelp.c_str()), rEntry.pfCreate, rEntry.pClassSpec);
   return true;
 }
 
@@ -101,6 +107,9 @@ bool CModuleItems::UnloadPreScriptItems(CKeltorPool* pPool, CNameSpace* pNameSpa
   if (!ZT_CHECK_HANDED_IN(pPool) || !ZT_CHECK_HANDED_IN(pNameSpace)) return false;
   CObjectManager* pOM = pPool->GetObjectManager();
   if (!ZT_CHECK_NOT_NULL(pOM)) return false;
+  CCommandFactory* pCommandFactory = pOM->GetCommandFactory();
+  if (!ZT_CHECK_NOT_NULL(pCommandFactory)) return false;
+  for (const CommandEntry& rEntry : GetCommands()) pCommandFactory->RemoveCommandCreateFunction(rEntry);
   for (CObjectFactory* pFactory : GetFactories()) {
     if (!ZT_CHECK_NOT_NULL(pFactory)) continue;
     if (!pNameSpace->RemoveClass(pFactory)) zt_LogCallFailed("pNameSpace->RemoveClass(pFactory)");

@@ -71,6 +71,14 @@ class CMICore : public CModuleItems {
  public:
   static CMICore& GetInstance();
   CZTString GetLibraryName() const override { return CZTString(); }
+  // -- core items (CMICore.cpp): the basic classes, the engine's native classes, the command
+  // base class and the core console commands; the pool's command factory joins the core name
+  // space as the class "CCommand" --
+  bool AddStandardItems() override;
+  bool RemoveStandardItems() override;
+  bool LoadPreScriptItems(CKeltorPool* pPool, CNameSpace* pNameSpace) override;
+  bool UnloadPreScriptItems(CKeltorPool* pPool, CNameSpace* pNameSpace) override;
+  // -- end core items --
 };
 
 // "keltor-<module>-2_15.dll", the library file name of an engine module.

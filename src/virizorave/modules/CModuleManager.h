@@ -1,71 +1,95 @@
-// CModuleManager: the modules loaded into one pool. So far it keeps the loaded modules' name spaces
-// in module-ID order for those who must see every loaded module (the pool's replicators); loading
-// itself, repositories and the locale module join it with the module loader.
+// CModuleManager: the modules loaded into one pool. It finds a module's description through the
+// pool's repository list, creates the module's name space, hands out module IDs, keeps the table
+// of loaded modules by full name and the modules a console user loaded by hand, and reports what
+// is still alive when the pool shuts down.
 //
-//   std::vector<CNameSpace*> listLoadedModules;
-//   pModuleManager->GetLoadedModules(listLoadedModules);
+//   CModuleID objID = pModuleManager->LoadModule(objRef, DONT_CARE, CZTString(), nullptr, false);
+//   if (objID.IsValid()) ... objID.GetNameSpace() ...   // loaded while a holder keeps objID
+//
+// Everything runs on the pool's thread; loading re-enters LoadModule for imports on that thread.
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
-// -- name-space loading seam --
-#include <memory>
-#include <string>
-
+#include "virizorave/core/CListSet.h"
 #include "virizorave/modules/CModuleID.h"
+#include "virizorave/modules/CModuleRef.h"
 #include "virizorave/modules/ModuleSavePotential.h"
 #include "ztcommon/CZTString.h"
 
-class CModuleDesc;
-class CModuleRef;
-// -- end name-space loading seam --
-
 class CKeltorPool;
+class CModuleDesc;
+class CModuleRepositoryList;
 class CNameSpace;
+
+namespace keltor::listset {
+template <>
+struct EltName<CNameSpace*> {
+  static constexpr const char* kText = "class CNameSpace *";
+};
+}  // namespace keltor::listset
 
 class CModuleManager {
  public:
-  explicit CModuleManager(CKeltorPool* pPool) : m_pPool(pPool) {}
+  CModuleManager(CKeltorPool* pPool, std::shared_ptr<CModuleRepositoryList> spLoadReposList);
   ~CModuleManager();
   CModuleManager(const CModuleManager&) = delete;
   CModuleManager& operator=(const CModuleManager&) = delete;
 
-  // Appends the name space of every loaded module, in module-ID order. Always true.
-  bool GetLoadedModules(std::vector<CNameSpace*>& rListLoadedModules) const;
-
-  // The loader's record of a module that finished or undid its loading.
-  bool AddLoadedModule(CNameSpace* pNameSpace);
-  bool RemoveLoadedModule(CNameSpace* pNameSpace);
-
-  CKeltorPool* GetPool() const { return m_pPool; }
-
-  // -- name-space loading seam: the least of the module loader that name spaces need to load
-  // their imports and to be unloaded. Descriptions are offered by full module name in place of
-  // repositories. --
-  // The lowest module ID not in use; -1 for a null name space.
-  int32_t ReserveModuleID(CNameSpace* pNameSpace);
-  bool ReturnModuleID(int32_t nModuleID);
-  // A reserved module's name space; null for any other ID.
-  CNameSpace* FindNameSpace(int32_t nModuleID) const;
-  bool AddKnownModule(std::shared_ptr<CModuleDesc> spDesc);
-  // The module registered under the reference's full name, loaded or still loading; otherwise a
-  // new name space of the given or known description, loaded. Empty when none is known or the
-  // load fails (a failed load is undone and dropped).
+  // The loaded module of the reference's full name, or a new one loaded with its imports; empty
+  // after a message. A description handed in is used in place of the repositories'.
   CModuleID LoadModule(const CModuleRef& rModuleRef, ModuleSavePotential eSavePotential, const CZTString& strSavePath,
                        std::shared_ptr<CModuleDesc> spDesc, bool bMaintainObjectRefs);
-  // Unloads the name space and drops the manager's own reference on it.
+  // A module whose description is built in code (the core module).
+  CModuleID LoadModule(const CModuleRef& rModuleRef, std::shared_ptr<CModuleDesc> spDesc);
+  // Called by the name space when its last load reference goes. The table entry goes even when
+  // the unload fails, so the module can be loaded again.
   bool UnloadModule(CNameSpace* pNameSpace);
-  // -- end name-space loading seam --
+
+  // Each successful call keeps the module loaded until one ManualUnloadModule or Cleanup.
+  bool ManualLoadModule(const CModuleRef& rModuleRef);
+  bool ManualUnloadModule(const CModuleRef& rModuleRef);
+
+  CModuleID GetLoadedModule(const CModuleRef& rModuleRef) const;
+  CNameSpace* GetNameSpaceForModuleID(int32_t nModuleID) const;
+  // The same look-up without a report, for callers that ask about IDs that may be free.
+  CNameSpace* FindNameSpace(int32_t nModuleID) const;
+  // Every module that holds an ID, in ID order. Always true.
+  bool GetLoadedModules(std::vector<CModuleID>& rVecModules) const;
+  bool GetLoadedModules(std::vector<CNameSpace*>& rListLoadedModules) const;
+
+  // Called by the name space's creation and destruction.
+  int32_t ReserveModuleID(CNameSpace* pNameSpace);
+  bool ReturnModuleID(int32_t nModuleID);
+
+  // The repository list's answers.
+  bool DoesModuleExist(const CModuleRef& rModuleRef);
+  bool GetModuleDirectory(const CModuleRef& rModuleRef, CZTString& rStrDirectory);
+  bool GetModuleDependencyList(const CModuleRef& rModuleRef, std::set<CZTString>& rSetModuleNames);
+  bool GetAllModules(std::vector<CModuleRef>& rVecModules);
+
+  // Loads the module and makes its module value the pool's locale; refused when the pool
+  // already has another locale.
+  CModuleID LoadLocaleModule(const CModuleRef& rObjLocaleModule);
+  bool UnloadLocaleModule(const CModuleID& rObjLocaleModule);
+
+  // Lets go of the modules loaded by hand. Always true.
+  bool Cleanup();
+  void DumpLingerers();
+
+  CKeltorPool* GetPool() const { return m_pPool; }
+  const std::shared_ptr<CModuleRepositoryList>& GetRepositoryList() const { return m_spLoadReposList; }
 
  private:
   CKeltorPool* m_pPool;
-  std::map<int32_t, CNameSpace*> m_mapLoadedModules;
-  // -- name-space loading seam --
-  std::map<int32_t, CNameSpace*> m_mapReservedModuleIDs;
-  std::map<std::string, std::shared_ptr<CModuleDesc>> m_mapKnownModules;
-  // Taken while the module loads: keeps it alive, not loaded.
-  std::map<std::string, CModuleID> m_mapModulesByName;
-  // -- end name-space loading seam --
+  CListSet<CNameSpace*> m_objModules{nullptr, 64};
+  // Taken before loading finishes: keeps the name space alive, never loaded.
+  std::unordered_map<std::string, CModuleID> m_mapLoadedModules;
+  std::shared_ptr<CModuleRepositoryList> m_spLoadReposList;
+  std::vector<CModuleID> m_vecManualModules;
 };

@@ -31,7 +31,7 @@ class CModuleRepository : public CRefObject {
 
   bool GetModuleFileNameA(const CModuleRef& rObjModule, CZTString& rStrFileName);
   // A loaded description, or null (logged) when the module cannot be found or read.
-  std::shared_ptr<CModuleDesc> LoadModuleDesc(CKeltorPool* pPool, const CModuleRef& rObjModule);
+  virtual std::shared_ptr<CModuleDesc> LoadModuleDesc(CKeltorPool* pPool, const CModuleRef& rObjModule);
 };
 
 class CModuleRepositoryImpl : public CModuleRepository {

@@ -66,6 +66,14 @@ class CInstTable {
   bool AddDescWithPrototypes(CBlueprintObject* pBlueprint, CKVObjectDesc* lvDesc);
   bool ProcessPrototypes();
 
+  // -- live instance objects (CInstTable_Objects.cpp) --
+  // One object per live entry stored in the module, references between them resolved, then
+  // each initialised; nothing is rolled back on failure.
+  bool AddObjectsToModule(bool bMaintainObjectRefs);
+  // Cleans up every initialised object, then sets every entry's module property to null.
+  bool RemoveObjectsFromModule();
+  // -- end live instance objects --
+
  private:
   CNameSpace* m_pNameSpace;
   EProcessState m_eProcessState = PROCESS_STATE_READING_INSTS;

@@ -1,23 +1,33 @@
 #include "virizorave/objects/CObjectManager.h"
 
 #include <cstdarg>
+#include <filesystem>
 #include <new>
 #include <utility>
 
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/core/KeltorValueInterfaces.h"
 #include "virizorave/core/CObjectErrorHandler.h"
+#include "virizorave/commands/CCommandFactory.h"
+#include "virizorave/modules/CModuleDesc.h"
+#include "virizorave/modules/CModuleItems.h"
 #include "virizorave/modules/CModuleManager.h"
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/objects/CEnum.h"
 #include "virizorave/objects/CKVObjectDesc.h"
+#include "virizorave/objects/CNameSpaceNameTable.h"
 #include "virizorave/objects/CObjectFactory.h"
 #include "virizorave/objects/CZTObject.h"
 #include "virizorave/objects/PropData.h"
 #include "virizorave/values/CKVString.h"
 #include "ztcommon/ZTLog.h"
 #include "ztcommon/ZTLogSources.h"
+
+namespace {
+constexpr const char* kCoreModuleName = "ztcore";
+constexpr int32_t kEnumsNameTable = 2;  // the name space's tables: classes, definitions, enums
+}  // namespace
 
 CObjectManager::CObjectManager(CKeltorPool* pPool, CModuleManager* pModuleManager, const CZTString& rStrBasePath,
                                const CZTString& rStrSystemPath, const CZTString& rStrSchemaPath,
@@ -32,6 +42,8 @@ CObjectManager::~CObjectManager() {
   delete m_pOwnedErrorHandler;
   m_pOwnedErrorHandler = m_pErrorHandler = nullptr;
   m_objCoreModuleID.Clear();
+  if (m_pCommandFactory) m_pCommandFactory->Release();
+  m_pCommandFactory = nullptr;
   m_objObjects.Clear();
   // Factories still entered here are not released: a clean shutdown has emptied the table, and a
   // factory left over belongs to module items that may already be gone.
@@ -44,15 +56,59 @@ CObjectManager::~CObjectManager() {
 
 bool CObjectManager::Init() {
   if (!ZT_CHECK_NOT_NULL(m_pPool)) return false;
-  // Seam: the command factory is made here, and the core module "ztcore" is loaded from "core/"
-  // under the system path with the core module items, once command factories, module
-  // descriptions and module loading exist. Until then a pool runs without a core name space.
-  return true;
+  if (!m_pCommandFactory) {
+    m_pCommandFactory = new CCommandFactory(this);
+    m_pCommandFactory->AddRef();
+  }
+  const std::string strCoreDir = (std::filesystem::path(m_strSystemPath.c_str()) / "core/").string();
+  const CModuleRef objCoreRef(m_pPool->GetString(kCoreModuleName));
+  auto spDesc = std::make_shared<CModuleDesc>(objCoreRef, CZTString(strCoreDir.c_str()));
+  if (!spDesc->Load(m_pPool)) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to load module description for core name space.");
+    m_objCoreModuleID.Clear();
+    return false;
+  }
+  spDesc->SetModuleItems(&CMICore::GetInstance());
+  if (!ZT_CHECK_NOT_NULL_AS(m_pModuleManager, "pModuleManager")) return false;
+  m_objCoreModuleID = m_pModuleManager->LoadModule(objCoreRef, spDesc);
+  if (m_objCoreModuleID.GetModuleIndex() >= 0) return true;
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to load core name space.");
+  m_objCoreModuleID.Clear();
+  return false;
 }
 
 void CObjectManager::Cleanup() {
+  // The core module unloads first: its items take the command factory out of its name space.
   m_objCoreModuleID.Clear();
-  // Seam: the command factory made by Init is released here.
+  if (m_pCommandFactory) m_pCommandFactory->Release();
+  m_pCommandFactory = nullptr;
+}
+
+int32_t CObjectManager::BruteForceFindTypeID(CKVString* lvStrTypeName) const {
+  CModuleManager* pModuleManager = m_pModuleManager;
+  if (!ZT_CHECK_NOT_NULL(pModuleManager) || !ZT_CHECK_HANDED_IN(lvStrTypeName)) return -1;
+  std::vector<CNameSpace*> listModules;
+  if (!pModuleManager->GetLoadedModules(listModules)) {
+    zt_LogCallFailed("pModuleManager->GetLoadedModules(listModules)");
+    return -1;
+  }
+  for (CNameSpace* pNameSpace : listModules) {
+    if (!pNameSpace) continue;
+    const int32_t nTypeID = pNameSpace->GetTypeID(lvStrTypeName);
+    if (nTypeID >= 0 && IsValidTypeID(nTypeID)) return nTypeID;
+  }
+  return -1;
+}
+
+int32_t CObjectManager::GetEnumID(CKVString* lvStrEnumName, CNameSpace* pNameSpace) const {
+  if (!ZT_CHECK_HANDED_IN(lvStrEnumName) || !ZT_CHECK_HANDED_IN(pNameSpace)) return -1;
+  CNameSpaceNameTable* pTable = pNameSpace->GetNameTable(kEnumsNameTable);
+  if (!pTable) {
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Couldn't find enums name table in name space %d %s",
+           pNameSpace->m_nModuleID, pNameSpace->GetNameCStr());
+    return -1;
+  }
+  return pTable->LookupID(lvStrEnumName);
 }
 
 CZTObject* CObjectManager::GetObjectA(int32_t nObjectID) const {

@@ -23,6 +23,8 @@
 #include "ztcommon/CZTString.h"
 
 class CClassSpecification;
+class CCommandFactory;
+class CNameSpace;
 class CEnum;
 class CKeltorPool;
 class CKVObjectDesc;
@@ -133,6 +135,15 @@ class CObjectManager final : public CObjectDefHost {
   const CZTString& GetSystemPath() const { return m_strSystemPath; }
   const CModuleID& GetCoreModuleID() const { return m_objCoreModuleID; }
 
+  // -- core module and command factory --
+  // Made by Init, released by Cleanup; null outside.
+  CCommandFactory* GetCommandFactory() const { return m_pCommandFactory; }
+  // The first loaded module, in module-ID order, that knows the bare name; -1 when none does.
+  int32_t BruteForceFindTypeID(CKVString* lvStrTypeName) const;
+  // The enumeration the name space (or one of its imports) knows by the name; -1 when none.
+  int32_t GetEnumID(CKVString* lvStrEnumName, CNameSpace* pNameSpace) const;
+  // -- end core module and command factory --
+
  private:
   CKeltorPool* m_pPool;
   CZTString m_strBasePath;
@@ -164,4 +175,7 @@ class CObjectManager final : public CObjectDefHost {
   CObjectErrorHandler* m_pErrorHandler = nullptr;
   CObjectErrorHandler* m_pOwnedErrorHandler = nullptr;
   CModuleID m_objCoreModuleID;
+  // -- core module and command factory --
+  CCommandFactory* m_pCommandFactory = nullptr;  // one CRefObject reference
+  // -- end core module and command factory --
 };

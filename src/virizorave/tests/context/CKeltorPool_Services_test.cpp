@@ -13,7 +13,9 @@
 #include "virizorave/context/CKeltorPool.h"
 #include "virizorave/context/CKeltorPoolData.h"
 #include "virizorave/context/KeltorHostCallbacks.h"
+#include "virizorave/modules/CModuleDesc.h"
 #include "virizorave/modules/CModuleManager.h"
+#include "virizorave/objects/CObjectManager.h"
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/io/CReplicatorModules.h"
 #include "virizorave/core/CKeltorScriptInterface.h"
@@ -337,22 +339,34 @@ class TReplicator : public CReplicatorModules {
 
 class CKeltorPoolReplicatorTest : public PoolTest {
  protected:
+  // The pool's core module (ID 0), then "ui" (ID 1) and "game" (ID 2) loaded from descriptions.
   void SetUp() override {
     PoolTest::SetUp();
-    m_pManager = std::make_unique<CModuleManager>(m_pPool);
-    for (auto* pNameSpace : {&m_nsCore, &m_nsGame, &m_nsUI}) ASSERT_TRUE(m_pManager->AddLoadedModule(pNameSpace));
-    m_pPoolsManager = CKeltorPoolTestPeer::SwapModuleManager(m_pPool, m_pManager.get());
+    m_pNsCore = m_pPool->GetObjectManager()->GetCoreModuleID().GetNameSpace();
+    m_objUI = LoadDescribed("ui");
+    m_objGame = LoadDescribed("game");
+    m_pNsUI = m_objUI.GetNameSpace();
+    m_pNsGame = m_objGame.GetNameSpace();
+    ASSERT_EQ(m_objUI.GetModuleIndex(), 1);
+    ASSERT_EQ(m_objGame.GetModuleIndex(), 2);
   }
   void TearDown() override {
-    CKeltorPoolTestPeer::SwapModuleManager(m_pPool, m_pPoolsManager);
+    if (m_pPoolsManager) CKeltorPoolTestPeer::SwapModuleManager(m_pPool, m_pPoolsManager);
+    m_objUI.Clear();
+    m_objGame.Clear();
     PoolTest::TearDown();
+  }
+  CModuleID LoadDescribed(const char* szName) {
+    CModuleRef objRef(m_pPool->GetString(szName));
+    return m_pPool->GetModuleManager()->LoadModule(objRef, std::make_shared<CModuleDesc>(objRef, CZTString("/none")));
   }
 
   CModuleManager* m_pPoolsManager = nullptr;
-  CNameSpace m_nsCore{nullptr, 0, "core"};
-  CNameSpace m_nsGame{nullptr, 2, "game"};
-  CNameSpace m_nsUI{nullptr, 1, "ui"};
-  std::unique_ptr<CModuleManager> m_pManager;
+  CModuleID m_objUI;
+  CModuleID m_objGame;
+  CNameSpace* m_pNsCore = nullptr;
+  CNameSpace* m_pNsGame = nullptr;
+  CNameSpace* m_pNsUI = nullptr;
 };
 
 TEST_F(CKeltorPoolReplicatorTest, AReplicatorLearnsEveryLoadedModuleOnce) {
@@ -373,18 +387,18 @@ TEST_F(CKeltorPoolReplicatorTest, AReplicatorLearnsEveryLoadedModuleOnce) {
 
 TEST_F(CKeltorPoolReplicatorTest, AddingStopsAtAFailingModuleButRemovingGoesThroughAll) {
   TReplicator refusing;
-  refusing.pRefuse = &m_nsUI;  // module ID 1: after core, before game
+  refusing.pRefuse = m_pNsUI;  // module ID 1: after core, before game
   LogCapture capture;
   EXPECT_FALSE(m_pPool->AddReplicator(&refusing));
   EXPECT_EQ(refusing.nAddCalls, 2);
-  EXPECT_TRUE(refusing.HasLocalModule(&m_nsCore));
-  EXPECT_FALSE(refusing.HasLocalModule(&m_nsGame));
+  EXPECT_TRUE(refusing.HasLocalModule(m_pNsCore));
+  EXPECT_FALSE(refusing.HasLocalModule(m_pNsGame));
   EXPECT_TRUE(capture.Contains("Call rReplicatorModules.AddLocalModule(pNameSpace) failed"));
   EXPECT_FALSE(m_pPool->RemoveReplicator(&refusing));  // never entered
 
   TReplicator partial;
   ASSERT_TRUE(m_pPool->AddReplicator(&partial));
-  ASSERT_TRUE(partial.RemoveLocalModule(&m_nsUI));
+  ASSERT_TRUE(partial.RemoveLocalModule(m_pNsUI));
   capture.Clear();
   EXPECT_TRUE(m_pPool->RemoveReplicator(&partial));
   EXPECT_EQ(partial.GetLocalModuleCount(), 0u);
@@ -392,7 +406,7 @@ TEST_F(CKeltorPoolReplicatorTest, AddingStopsAtAFailingModuleButRemovingGoesThro
 }
 
 TEST_F(CKeltorPoolReplicatorTest, WithoutModuleManagerNothingIsEntered) {
-  CKeltorPoolTestPeer::SwapModuleManager(m_pPool, nullptr);
+  m_pPoolsManager = CKeltorPoolTestPeer::SwapModuleManager(m_pPool, nullptr);
   TReplicator replicator;
   LogCapture capture;
   EXPECT_FALSE(m_pPool->AddReplicator(&replicator));

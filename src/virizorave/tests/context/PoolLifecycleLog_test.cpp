@@ -89,6 +89,8 @@ std::string RunScenario() {
     pPool->Release();
   }
   for (const LogRecord& r : capture.Records()) {
+    // The core module's factories are made once per process, by whichever pool starts first.
+    if (r.strFunction == "CObjectFactoryTemplate::CObjectFactoryTemplate") continue;
     out << r.strSource << " " << r.nLevel << " " << r.strFunction << " " << r.strFile << ": " << Stable(r.strText)
         << "\n";
   }

@@ -10,10 +10,12 @@
 
 #include "testsupport/LogCapture.h"
 #include "virizorave/io/CReplStateModule.h"
+#include "virizorave/modules/CModuleDesc.h"
 #include "virizorave/modules/CModuleManager.h"
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/notices/CNotice_ReplModule.h"
 #include "virizorave/notices/NoticeTypes.h"
+#include "virizorave/objects/CObjectManager.h"
 #include "virizorave/testing/PoolFixture.h"
 #include "virizorave/tests/notices/NoticeTestSupport.h"
 #include "ztcommon/ZTLogSources.h"
@@ -59,18 +61,31 @@ class TReplRecordingConnection : public CTestConnection {
 // One engine context with the modules the test loads into it.
 struct TReplEnd {
   bool Start() { return m_pool.Start(); }
-  CNameSpace* Load(const char* szName, int32_t nModuleID, const char* szSignature) {
-    auto upNameSpace = std::make_unique<CNameSpace>(m_pool.Get(), nModuleID, szName);
-    upNameSpace->SetVersionInfo(szSignature);
-    EXPECT_TRUE(m_pool.Get()->GetModuleManager()->AddLoadedModule(upNameSpace.get()));
-    m_vecModules.push_back(std::move(upNameSpace));
-    return m_vecModules.back().get();
+  // The pool's core module, or a module loaded from a description made in memory; the module
+  // manager hands out its number.
+  CNameSpace* Load(const char* szName, const char* szSignature) {
+    CModuleID objModuleID;
+    if (std::string(szName) == "ztcore") {
+      objModuleID = m_pool.Get()->GetObjectManager()->GetCoreModuleID();
+    } else {
+      CModuleRef objRef(m_pool.Get()->GetString(szName));
+      objModuleID = m_pool.Get()->GetModuleManager()->LoadModule(
+          objRef, std::make_shared<CModuleDesc>(objRef, CZTString("/none")));
+    }
+    EXPECT_TRUE(objModuleID.IsValid()) << szName;
+    if (!objModuleID.IsValid()) return nullptr;
+    objModuleID.GetNameSpace()->SetVersionInfo(szSignature);
+    m_vecModules.push_back(objModuleID);
+    return objModuleID.GetNameSpace();
+  }
+  void Drop(CNameSpace* pNameSpace) {
+    std::erase_if(m_vecModules, [pNameSpace](const CModuleID& objID) { return objID.GetNameSpace() == pNameSpace; });
   }
   CReplicatorModules& Modules() { return m_connection.GetReplicator()->Modules(); }
   KeltorPtr<CKVString> Text(const char* sz) { return m_pool.Get()->GetString(sz); }
 
   PoolFixture m_pool;
-  std::vector<std::unique_ptr<CNameSpace>> m_vecModules;
+  std::vector<CModuleID> m_vecModules;
   TReplRecordingConnection m_connection;
 };
 
@@ -81,15 +96,23 @@ class ReplicatorModulesTest : public ::testing::Test {
     ASSERT_TRUE(m_client.Start());
     m_server.m_connection.m_pPeer = &m_client.m_connection;
     m_client.m_connection.m_pPeer = &m_server.m_connection;
-    m_server.Load("core", 0, "c1");
-    m_pServerGame = m_server.Load("game", 1, "g1");
-    m_server.Load("ui", 2, "u1");
-    m_pClientGame = m_client.Load("game", 0, "g1");
-    m_pClientCore = m_client.Load("core", 1, "c1");
+    // Server: ztcore 0, game 1, ui 2. Client: ztcore 0, game 2 (1 was taken and given back),
+    // so that the two ends number the game differently.
+    m_server.Load("ztcore", "c1");
+    m_pServerGame = m_server.Load("game", "g1");
+    m_server.Load("ui", "u1");
+    m_pClientCore = m_client.Load("ztcore", "c1");
+    CNameSpace* pPad = m_client.Load("pad", "p1");
+    m_pClientGame = m_client.Load("game", "g1");
+    m_client.Drop(pPad);
+    ASSERT_EQ(m_pServerGame->m_nModuleID, 1);
+    ASSERT_EQ(m_pClientGame->m_nModuleID, 2);
   }
   void TearDown() override {
     m_client.m_connection.CleanupConnection();
     m_server.m_connection.CleanupConnection();
+    m_client.m_vecModules.clear();
+    m_server.m_vecModules.clear();
   }
   // Both ends initialised and each end's announcements read by the other.
   void Connect() {
@@ -113,14 +136,14 @@ TEST_F(ReplicatorModulesTest, EachEndAnnouncesItsModulesInOrderAndMapsThePeersNu
   Connect();
   using Sent = TReplRecordingConnection::Sent;
   EXPECT_EQ(m_server.m_connection.m_vecSent,
-            (std::vector<Sent>{{keltor::NOTICE_REPL_MODULE_ADDED, Cat({Str("core"), LE32(0), Str("c1")})},
+            (std::vector<Sent>{{keltor::NOTICE_REPL_MODULE_ADDED, Cat({Str("ztcore"), LE32(0), Str("c1")})},
                                {keltor::NOTICE_REPL_MODULE_ADDED, Cat({Str("game"), LE32(1), Str("g1")})},
                                {keltor::NOTICE_REPL_MODULE_ADDED, Cat({Str("ui"), LE32(2), Str("u1")})}}));
 
   LogCapture capture;
   EXPECT_EQ(m_client.Modules().GetLocalModuleID(1, false).GetNameSpace(), m_pClientGame);
   EXPECT_EQ(m_client.Modules().GetLocalModuleID(0, false).GetNameSpace(), m_pClientCore);
-  EXPECT_EQ(m_server.Modules().GetLocalModuleID(0, false).GetNameSpace(), m_pServerGame);
+  EXPECT_EQ(m_server.Modules().GetLocalModuleID(2, false).GetNameSpace(), m_pServerGame);
   EXPECT_TRUE(capture.Texts().empty());
 
   // Withdrawing on clean-up: the peer forgets the numbers, so they map no more.
@@ -144,7 +167,7 @@ TEST_F(ReplicatorModulesTest, DifferentSignaturesNeverMap) {
   EXPECT_EQ(capture.Texts(),
             (std::vector<std::string>{
                 "pState->DoSignaturesMatch() is false",
-                "Module mismatch for game: local => id=0 signature='g2' remote => id=1 signature='g1'"}));
+                "Module mismatch for game: local => id=2 signature='g2' remote => id=1 signature='g1'"}));
   EXPECT_TRUE(m_client.Modules().GetLocalModuleID(0, false).IsValid()) << "core still maps";
 }
 
@@ -155,12 +178,17 @@ TEST_F(ReplicatorModulesTest, AModuleOnlyThePeerHasMapsOnceItIsLoadedHere) {
   EXPECT_EQ(capture.Texts(), std::vector<std::string>{"Not loading 'ui' that a replicated value would like for a "
                                                       "module context, but didn't require to be loaded."});
   capture.Clear();
-  EXPECT_FALSE(m_client.Modules().GetLocalModuleID(2, true).IsValid()) << "no module loader yet";
-  EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"Loading module 'ui' because a replicated value needs that "
-                                                       "module context and it was not already loaded.",
-                                                       "objModule.IsValid() is false"}));
+  EXPECT_FALSE(m_client.Modules().GetLocalModuleID(2, true).IsValid()) << "the replicator does not load modules yet";
+  EXPECT_TRUE(capture.Contains("Loading module 'ui' because a replicated value needs that module context and it "
+                               "was not already loaded."));
+  EXPECT_TRUE(capture.Contains("objModule.IsValid() is false"));
 
-  CNameSpace* pUI = m_client.Load("ui", 5, "u1");
+  // Loading announces the module to the pool's replicators; the test gives it its signature only
+  // afterwards, so it is announced again.
+  CNameSpace* pUI = m_client.Load("ui", "u1");
+  ASSERT_NE(pUI, nullptr);
+  EXPECT_TRUE(m_client.Modules().HasLocalModule(pUI));
+  ASSERT_TRUE(m_client.Modules().RemoveLocalModule(pUI));
   ASSERT_TRUE(m_client.Modules().AddLocalModule(pUI));
   EXPECT_EQ(m_client.Modules().GetLocalModuleID(2, false).GetNameSpace(), pUI);
 }
@@ -214,6 +242,9 @@ TEST_F(ReplicatorModulesTest, LocalModulesAreRecordedOnceAndRemovedOnlyWhenKnown
   EXPECT_EQ(nRead, 2);
   EXPECT_FALSE(m_client.Modules().GetLocalModuleID(1, false).IsValid());
   EXPECT_EQ(m_client.Modules().GetLocalModuleID(7, false).GetNameSpace(), m_pClientGame);
+  // The module manager gives back the number it handed out.
+  ASSERT_TRUE(rModules.RemoveLocalModule(m_pServerGame));
+  m_pServerGame->m_nModuleID = 1;
 }
 
 TEST_F(ReplicatorModulesTest, ARefusedAnnouncementStillRecordsTheModule) {

@@ -117,7 +117,7 @@ class FileConstructorTest : public NameSpaceTestBase {};
 
 TEST_F(FileConstructorTest, AFileNamedWithAModuleIsRelativeToTheModulesDirectory) {
   auto spDesc = std::make_shared<CModuleDesc>(Ref("maps"), CZTString("/content/maps"));
-  m_pPool->GetModuleManager()->AddKnownModule(spDesc);
+  Offer(spDesc);
   CModuleID objMaps = Load("maps");
   ASSERT_TRUE(objMaps.IsValid());
   CKVType* lvFileType = m_pPool->GetRegisteredType<CKVFile>();

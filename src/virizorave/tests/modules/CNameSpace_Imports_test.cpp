@@ -20,11 +20,13 @@ TEST_F(NameSpaceImportsTest, ModulesImportingEachOtherAreALoop) {
   EXPECT_EQ(capture.Texts(), (Texts{
                                  "Import loop detected!!! B directly imports A and A either directly indirectly imports B.",
                                  "Error loading imports for module B.",
+                                 "Error loading name space for module B.",
                                  "Failed to load module B imported into module A.",
                                  "Error loading imports for module A.",
+                                 "Error loading name space for module A.",
                              }));
   std::vector<CNameSpace*> vecLoaded;
-  m_pPool->GetModuleManager()->GetLoadedModules(vecLoaded);
+  vecLoaded = LoadedBesidesCore();
   EXPECT_TRUE(vecLoaded.empty());
 }
 
@@ -45,10 +47,10 @@ TEST_F(NameSpaceImportsTest, ASecondUseOfAnAliasUndoesTheWholeStep) {
   EXPECT_EQ(pTop->GetLoadState(), CNameSpace::LOAD_STATE_START);
   EXPECT_EQ(pTop->GetNumImports(), 0);
   EXPECT_FALSE(keltor::HasPropValue(pTop->GetKeltorValue(), Str("x").get()));
-  // The imported modules went with the imports that held them.
+  // The imported modules went with the imports that held them; "top" keeps its ID while it lives.
   std::vector<CNameSpace*> vecLoaded;
-  m_pPool->GetModuleManager()->GetLoadedModules(vecLoaded);
-  EXPECT_TRUE(vecLoaded.empty());
+  vecLoaded = LoadedBesidesCore();
+  EXPECT_EQ(vecLoaded, std::vector<CNameSpace*>{pTop});
   pTop->UnloadNameSpace();
 }
 

@@ -30,7 +30,7 @@ TEST_F(NameSpaceLoadTest, AModuleWithoutLibraryClimbsEveryStateAndUnloadsWithIts
   EXPECT_EQ(pNameSpace->GetLoadRefCount(CNameSpace::LOAD_STATE_LOADED), 1);
   EXPECT_EQ(pNameSpace->GetTotalRefCount(), 2);
   std::vector<CNameSpace*> vecLoaded;
-  m_pPool->GetModuleManager()->GetLoadedModules(vecLoaded);
+  vecLoaded = LoadedBesidesCore();
   EXPECT_EQ(vecLoaded, std::vector<CNameSpace*>{pNameSpace});
 
   // A holder of a second loaded reference keeps it loaded after the first goes.
@@ -43,7 +43,7 @@ TEST_F(NameSpaceLoadTest, AModuleWithoutLibraryClimbsEveryStateAndUnloadsWithIts
   EXPECT_EQ(lvModule->GetNameSpace(), nullptr);
   EXPECT_STREQ(lvModule->ToDebugString().c_str(), "[Module NULL]");
   vecLoaded.clear();
-  m_pPool->GetModuleManager()->GetLoadedModules(vecLoaded);
+  vecLoaded = LoadedBesidesCore();
   EXPECT_TRUE(vecLoaded.empty());
   EXPECT_TRUE(capture.Texts().empty());
 }
@@ -96,8 +96,8 @@ TEST_F(NameSpaceLoadTest, AnUnknownLibraryStopsAfterTheImportsAndUnloadingUndoes
   EXPECT_EQ(pNameSpace->GetNumImports(), 0);
   // The import held the only loaded reference of "base": it is gone with it.
   std::vector<CNameSpace*> vecLoaded;
-  m_pPool->GetModuleManager()->GetLoadedModules(vecLoaded);
-  EXPECT_TRUE(vecLoaded.empty());
+  vecLoaded = LoadedBesidesCore();
+  EXPECT_EQ(vecLoaded, std::vector<CNameSpace*>{pNameSpace});
 }
 
 TEST_F(NameSpaceLoadTest, ModulesOfOneLibraryFillTheSharedItemsOnce) {

@@ -87,11 +87,12 @@ TEST_F(NameSpaceTemplatesTest, AddingAndRemovingAtRunTime) {
 }
 
 TEST_F(NameSpaceTemplatesTest, ObjectDescriptionsByNameReportWhatIsMissing) {
+  const std::string strModule = "module " + std::to_string(m_pGame->m_nModuleID) + " game";
   LogCapture capture;
   EXPECT_EQ(m_pGame->GetObjectDesc(Str("nothing").get()), nullptr);
-  EXPECT_TRUE(capture.Contains("No object description with name nothing in module 0 game"));
+  EXPECT_TRUE(capture.Contains("No object description with name nothing in " + strModule));
   EXPECT_EQ(m_pGame->GetObjectDesc(Str("nowhere.thing").get()), nullptr);
-  EXPECT_TRUE(capture.Contains("Error processing qualified name nowhere.thing in module 0 game."));
+  EXPECT_TRUE(capture.Contains("Error processing qualified name nowhere.thing in " + strModule + "."));
 }
 
 // ---- The module value's builtins

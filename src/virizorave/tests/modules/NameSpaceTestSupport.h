@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,10 @@
 #include "virizorave/modules/CModuleItems.h"
 #include "virizorave/modules/CModuleItemsList.h"
 #include "virizorave/modules/CModuleManager.h"
+#include "virizorave/modules/CModuleRepository.h"
+#include "virizorave/modules/CModuleRepositoryList.h"
 #include "virizorave/modules/CNameSpace.h"
+#include "virizorave/objects/CObjectManager.h"
 #include "virizorave/testing/PoolFixture.h"
 
 namespace zt::test {
@@ -58,11 +62,56 @@ class TScopedModuleItemsList {
   CModuleItemsList m_list;
 };
 
+// A repository of descriptions made in memory, served by full module name.
+class TKnownModulesRepository : public CModuleRepository {
+ public:
+  bool ContainsModule(const CModuleRef& rObjModule) override { return m_mapDescs.count(Key(rObjModule)) != 0; }
+  bool GetAllModules(CKeltorPool* /*pPool*/, std::vector<CModuleRef>& rVecModules) override {
+    for (const auto& [strName, spDesc] : m_mapDescs) rVecModules.push_back(spDesc->GetModuleRef());
+    return true;
+  }
+  bool GetModuleDirectory(const CModuleRef& rObjModule, CZTString& rStrDirectory) override {
+    auto it = m_mapDescs.find(Key(rObjModule));
+    if (it == m_mapDescs.end()) return false;
+    rStrDirectory = it->second->GetDirectory();
+    return true;
+  }
+  CZTString GetRootDirectory() const override { return CZTString("/modules"); }
+  bool QueryModules(CKeltorPool* /*pPool*/, const CModuleRef& /*rQueryModule*/,
+                    std::vector<CModuleRef>& /*rVecMatchingModules*/) override {
+    return true;
+  }
+  std::shared_ptr<CModuleDesc> LoadModuleDesc(CKeltorPool* /*pPool*/, const CModuleRef& rObjModule) override {
+    auto it = m_mapDescs.find(Key(rObjModule));
+    return it == m_mapDescs.end() ? nullptr : it->second;
+  }
+
+  static std::string Key(const CModuleRef& rRef) { return rRef.GetFullNameCStr() ? rRef.GetFullNameCStr() : ""; }
+  std::map<std::string, std::shared_ptr<CModuleDesc>> m_mapDescs;
+};
+
 class NameSpaceTestBase : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_fixture.Start());
     m_pPool = m_fixture.Get();
+    m_pPool->GetModuleManager()->GetRepositoryList()->AddRepository(m_spKnown);
+  }
+
+  // The loaded modules in ID order, the pool's core module left out.
+  std::vector<CNameSpace*> LoadedBesidesCore() const {
+    std::vector<CNameSpace*> vecLoaded;
+    m_pPool->GetModuleManager()->GetLoadedModules(vecLoaded);
+    std::erase(vecLoaded, m_pPool->GetObjectManager()->GetCoreModuleID().GetNameSpace());
+    return vecLoaded;
+  }
+
+  // The descriptions hold the pool's strings: they go while the pool is still up.
+  ~NameSpaceTestBase() override { m_spKnown->m_mapDescs.clear(); }
+
+  // Served to the module manager under the description's full name.
+  void Offer(const std::shared_ptr<CModuleDesc>& spDesc) {
+    m_spKnown->m_mapDescs[TKnownModulesRepository::Key(spDesc->GetModuleRef())] = spDesc;
   }
 
   KeltorPtr<CKVString> Str(const char* sz) { return m_pPool->GetString(sz); }
@@ -72,7 +121,7 @@ class NameSpaceTestBase : public ::testing::Test {
   std::shared_ptr<CModuleDesc> Describe(const char* szName, const char* szDLLName = "") {
     auto spDesc = std::make_shared<CModuleDesc>(Ref(szName), CZTString("/modules"));
     spDesc->SetDLLName(CZTString(szDLLName));
-    m_pPool->GetModuleManager()->AddKnownModule(spDesc);
+    Offer(spDesc);
     return spDesc;
   }
   static void Import(const std::shared_ptr<CModuleDesc>& spDesc, const CModuleRef& rRef, KeltorPtr<CKVString> lvAlias,
@@ -83,6 +132,7 @@ class NameSpaceTestBase : public ::testing::Test {
     return m_pPool->GetModuleManager()->LoadModule(Ref(szName), DONT_CARE, CZTString(), nullptr, false);
   }
 
+  zt::IntrusivePtr<TKnownModulesRepository> m_spKnown{new TKnownModulesRepository};
   PoolFixture m_fixture;
   CKeltorPool* m_pPool = nullptr;
 };

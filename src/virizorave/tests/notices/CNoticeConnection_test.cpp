@@ -43,6 +43,8 @@ class NoticeConnectionTest : public PoolTest {
  protected:
   void SetUp() override {
     StartPool<>();
+    // A pool without modules: the connection has no module to announce.
+    DropCoreModule(m_pPool);
     RegisterTestNoticeTypes();
     g_pDestroyed = &m_vecDestroyed;
   }
@@ -200,6 +202,7 @@ TEST(NoticeConnectionThreads, TwoPoolsOnTwoThreadsExchangeNotices) {
   auto run = [&](CTestConnection& rSelf, bool bServer, const char* szPrefix) {
     PoolFixture pool;
     ASSERT_TRUE(pool.Start());
+    DropCoreModule(pool.Get());
     CKeltorPool* pPool = pool.Get();
     ASSERT_TRUE(bServer ? rSelf.InitConnectionForServer(pPool) : rSelf.InitConnectionForClient(pPool));
     ++nReady;

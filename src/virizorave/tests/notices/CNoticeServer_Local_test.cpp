@@ -31,6 +31,9 @@ class LocalNoticeServerTest : public ::testing::Test {
     RegisterLocalNoticeTypes();
     ASSERT_TRUE(m_serverPool.Start<TLocalGameServer>());
     ASSERT_TRUE(m_clientPool.Start<>());
+    // Pools without modules: the links carry only what the tests send.
+    DropCoreModule(m_serverPool.Get());
+    DropCoreModule(m_clientPool.Get());
     m_lvGame = m_serverPool.Get()->CreateValue<TLocalGameServer>();
     m_pServer = CNoticeServer_Local::Create(m_serverPool.Get());
     ASSERT_NE(m_pServer, nullptr);

@@ -49,6 +49,7 @@ class ClassSpecTableTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_pool.Start());
     m_pPool = m_pool.Get();
+    DropCoreModule(m_pPool);
     m_pOM = m_pPool->GetObjectManager();
     ASSERT_TRUE(m_baseSpec.AddExpectedProperty(0, "hp", PT_INT));
     ASSERT_TRUE(m_baseSpec.AddExpectedMethod(1, "Heal"));

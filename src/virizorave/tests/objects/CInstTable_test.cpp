@@ -22,6 +22,7 @@ class CInstTableTest : public ObjectFixture {
   void SetUp() override {
     ObjectFixture::SetUp();
     m_pNameSpace = ModuleID().GetNameSpace();
+    m_lvLoadedModule = m_pNameSpace->GetModuleValue();
     m_lvModule = CKVPropList::Create(Pool(), nullptr);
     m_pNameSpace->SetModuleValue(m_lvModule.get());
     m_pTable = m_pNameSpace->GetInstTable().get();
@@ -31,12 +32,16 @@ class CInstTableTest : public ObjectFixture {
   void TearDown() override {
     // The descriptions go while their definitions and the pool are still there.
     if (m_pNameSpace->GetModuleValue()) EXPECT_TRUE(m_pTable->ClearTable());
-    m_pNameSpace->SetModuleValue(nullptr);
+    // Descriptions hold their module: those a test left in the table would keep it alive.
+    m_pTable->ClearObjectDescs();
+    m_pNameSpace->SetModuleValue(m_lvLoadedModule.get());
+    m_lvLoadedModule.reset();
     m_lvModule.reset();
     ObjectFixture::TearDown();
   }
 
   KeltorPtr<CKVString> Str(const char* sz) const { return Pool()->GetString(sz); }
+  KeltorPtr<CKVPropList> m_lvLoadedModule;
   KeltorPtr<CBlueprintObject> Blueprint(const char* szName, const char* szType = "Unit",
                                         int32_t eNameKind = CBlueprintObject::NAME_MODULE_OBJECT) {
     return CBlueprintObject::Create(Pool(), Str("doc.xml").get(), Str(szType).get(), eNameKind, Str(szName).get(),

@@ -41,6 +41,7 @@ class ObjectManagerTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_fixture.Start());
     m_pPool = m_fixture.Get();
+    DropCoreModule(m_pPool);
     m_pOM = m_pPool->GetObjectManager();
     ASSERT_NE(m_pOM, nullptr);
   }
@@ -368,7 +369,7 @@ TEST(ObjectManagerInPoolTest, LivesFromInitToCleanupAndLeavesThePoolClean) {
   ASSERT_TRUE(RegisterInterfaceKindsOnce());
   auto* pPool = new CKeltorPool();
   pPool->AddRef();
-  const CZTString strSystem("system/");
+  const CZTString strSystem = TestSystemPath();
   ASSERT_TRUE(pPool->InitPool(CZTString("base/"), strSystem, CZTString("schema/"), CZTString("bin/"),
                               std::make_shared<CModuleRepositoryList>()));
   CObjectManager* pOM = pPool->GetObjectManager();
@@ -395,7 +396,7 @@ TEST(ObjectManagerInPoolTest, LivesFromInitToCleanupAndLeavesThePoolClean) {
   // A pool cleaned up starts again with a fresh manager.
   ASSERT_TRUE(InitPoolForTest(pPool));
   EXPECT_NE(pPool->GetObjectManager(), nullptr);
-  EXPECT_EQ(pPool->GetObjectManager()->GetDefaultClassID(), -1);
+  EXPECT_EQ(pPool->GetObjectManager()->GetDefaultClassID(), 0) << "the core module's plain objects";
   ASSERT_TRUE(pPool->CleanupPool());
   pPool->Release();
 }

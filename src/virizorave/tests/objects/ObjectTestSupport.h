@@ -19,6 +19,7 @@
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorDefaultInterface.h"
 #include "virizorave/core/CKeltorRestrictableInterface.h"
+#include "virizorave/modules/CModuleDesc.h"
 #include "virizorave/modules/CModuleManager.h"
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/dispatch/CKeltorMessageTargetImpl.h"
@@ -194,6 +195,8 @@ class ObjectFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE((m_pool.Start<TRecorder, TRanged, TQueryTarget>()));
+    // The fixture's factory is the default class, which the core module's would otherwise be.
+    DropCoreModule(m_pool.Get());
     m_pOM = m_pool.Get()->GetObjectManager();
     ASSERT_NE(m_pOM, nullptr);
     m_spFactory = zt::IntrusivePtr<CObjectFactory>(new TThingFactory());
@@ -270,18 +273,24 @@ class ObjectFixture : public ::testing::Test {
   // The module the fixture's definitions belong to (module 1), loaded in the pool's module
   // manager; objects made here are owned by it.
   CModuleID ModuleID() {
-    if (!m_upModule) m_upModule = std::make_unique<TLoadedModule>(Pool(), 1, "testModule");
-    return CModuleID(m_upModule->m_upNameSpace.get());
-  }
-  struct TLoadedModule {
-    TLoadedModule(CKeltorPool* pPool, int32_t nModuleID, const char* szName)
-        : m_pPool(pPool), m_upNameSpace(std::make_unique<CNameSpace>(pPool, nModuleID, szName)) {
-      m_pPool->GetModuleManager()->AddLoadedModule(m_upNameSpace.get());
+    if (!m_upModule) {
+      // Module 0 stays empty, so that the fixture's module is module 1 as a module beside the
+      // core module would be.
+      m_upFirstModule = std::make_unique<TLoadedModule>(Pool(), "firstModule");
+      m_upModule = std::make_unique<TLoadedModule>(Pool(), "testModule");
     }
-    ~TLoadedModule() { m_pPool->GetModuleManager()->RemoveLoadedModule(m_upNameSpace.get()); }
-    CKeltorPool* m_pPool;
-    std::unique_ptr<CNameSpace> m_upNameSpace;
+    return m_upModule->m_objModuleID;
+  }
+  // A module loaded from a description made in memory.
+  struct TLoadedModule {
+    TLoadedModule(CKeltorPool* pPool, const char* szName) {
+      CModuleRef objRef(pPool->GetString(szName));
+      m_objModuleID =
+          pPool->GetModuleManager()->LoadModule(objRef, std::make_shared<CModuleDesc>(objRef, CZTString("/none")));
+    }
+    CModuleID m_objModuleID;
   };
+  std::unique_ptr<TLoadedModule> m_upFirstModule;
   // Let go before the pool is cleaned up, after the test's objects.
   std::unique_ptr<TLoadedModule> m_upModule;
 

@@ -52,6 +52,7 @@ TEST_F(CKVTemplateRefTest, ReadingTextNeedsATemplateBaseFromTheTextOrTheRestrict
   };
   const std::string strTextStyle = CKeltorValue::SafeToDebugString(m_lvTextStyle).c_str();
   const std::string strSound = CKeltorValue::SafeToDebugString(m_lvSound).c_str();
+  const std::string strModule = "module " + std::to_string(m_pGame->m_nModuleID) + " game";
   for (const Case& c : {
            Case{"Foo", nullptr, "Had no restriction and value 'Foo' didn't specify a template type."},
            Case{"TextStyle::Foo", m_lvSound,
@@ -60,9 +61,9 @@ TEST_F(CKVTemplateRefTest, ReadingTextNeedsATemplateBaseFromTheTextOrTheRestrict
            Case{"Plain::x", nullptr,
                 "Type " + std::string(CKeltorValue::SafeToDebugString(m_lvPlain).c_str()) +
                     " parsed from value 'Plain' isn't a template base"},
-           Case{"Nowhere::x", nullptr, "Couldn't find type 'Nowhere' from module 0 game."},
+           Case{"Nowhere::x", nullptr, "Couldn't find type 'Nowhere' from " + strModule + "."},
            Case{"TextStyle::nothing", nullptr,
-                "'nothing' is not the name of a template of type " + strTextStyle + " in module 0 game"},
+                "'nothing' is not the name of a template of type " + strTextStyle + " in " + strModule},
        }) {
     LogCapture capture;
     EXPECT_EQ(Read(c.szText, c.lvRestriction), nullptr) << c.szText;
