@@ -113,6 +113,8 @@
 // Module values and the string tables of their dotted paths.
 #include "virizorave/modules/CKVModule.h"
 #include "virizorave/values/CKVStringTable.h"
+// Script sources and enumerations.
+#include "virizorave/values/CKVScriptSource.h"
 
 namespace {
 
@@ -305,7 +307,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryTargetForReplicatedObject", "QueryTargetForReplicatedObject"),
     KELTOR_CLASS_ROW(CKVRandomEngine),
     KELTOR_CLASS_ROW(CKVReplicatorMessageTarget),
-    Reserved("CKVScriptSource", "ScriptSource"),
+    KELTOR_CLASS_ROW(CKVScriptSource),
     Reserved("CKVScript_KeltorQuery", "Script_KeltorQuery"),
     Reserved("CKVSortInputData", "SortInputData"),
     KELTOR_CLASS_ROW(CKVStringTable),
