@@ -115,6 +115,8 @@
 #include "virizorave/values/CKVStringTable.h"
 // Script sources and enumerations.
 #include "virizorave/values/CKVScriptSource.h"
+// Template references.
+#include "virizorave/values/CKVTemplateRef.h"
 
 namespace {
 
@@ -311,7 +313,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVScript_KeltorQuery", "Script_KeltorQuery"),
     Reserved("CKVSortInputData", "SortInputData"),
     KELTOR_CLASS_ROW(CKVStringTable),
-    Reserved("CKVTemplateRef", "TemplateRef"),
+    KELTOR_CLASS_ROW(CKVTemplateRef),
     KELTOR_CLASS_ROW(CKVTimeDuration),
     KELTOR_CLASS_ROW(CKVTuple),
     KELTOR_CLASS_ROW(CKVTypeWrapper),
