@@ -82,11 +82,3 @@ class CXMLChildParserRegistry {
     return true;
   }
 };
-
-// Declares a child parser class that the owner's registry can hold.
-#define ZT_DECLARE_CHILD_PARSER(Owner, Class)        \
-  class Class : public CXMLEltParse {                \
-   public:                                           \
-    using CXMLEltParse::CXMLEltParse;                \
-    static Owner::CRegData<Class> REGDATA;           \
-  }

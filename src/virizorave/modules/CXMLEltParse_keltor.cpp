@@ -40,5 +40,3 @@ std::shared_ptr<CXMLEltParse> CXMLEltParse_keltor::HandleChildElement(const char
   if (!spChildParser) zt_LogCreationFailed("spChildParser");
   return spChildParser;
 }
-
-CXMLEltParse_keltor::CRegData<CXMLEltParse_keltor_script> CXMLEltParse_keltor_script::REGDATA("script");

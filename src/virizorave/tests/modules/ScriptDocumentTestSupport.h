@@ -12,6 +12,7 @@
 #include "virizorave/context/virizorave_library.h"
 #include "virizorave/modules/CKeltorXMLParser.h"
 #include "virizorave/modules/CXMLEltParse_DocKeltor.h"
+#include "virizorave/objects/CInstTable.h"
 #include "virizorave/testing/XMLParseDriver.h"
 #include "virizorave/tests/modules/NameSpaceTestSupport.h"
 
@@ -28,6 +29,8 @@ class ScriptDocumentTestBase : public NameSpaceTestBase {
     m_objModuleID = Load("t:docs");
     m_pNameSpace = m_objModuleID.GetNameSpace();
     ASSERT_NE(m_pNameSpace, nullptr);
+    // Loading closed the instantiation table; documents read afterwards need it reading again.
+    ASSERT_TRUE(m_pNameSpace->GetInstTable()->ClearTable());
   }
   void TearDown() override {
     m_objModuleID = CModuleID();
