@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "testsupport/LogCapture.h"
 #include "virizorave/context/virizorave_library.h"
@@ -18,6 +19,7 @@
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/modules/CTemplateTable.h"
 #include "virizorave/modules/CXMLEltParse_DocKeltor.h"
+#include "virizorave/objects/CInstTable.h"
 #include "virizorave/testing/PoolFixture.h"
 #include "virizorave/testing/XMLParseDriver.h"
 
@@ -59,12 +61,21 @@ TDocResult ReadDocument(CKeltorPool* pPool, std::string_view svText, std::size_t
   CModuleRef::FromString(pPool, kModuleName, objRef);
   CModuleID objModuleID = pPool->GetModuleManager()->LoadModule(objRef, DONT_CARE, CZTString(), nullptr, false);
   CNameSpace* pNameSpace = objModuleID.GetNameSpace();
-  if (!pNameSpace) __builtin_trap();
+  // Loading closed the instantiation table; a document read afterwards needs it reading again.
+  if (!pNameSpace || !pNameSpace->GetInstTable()->ClearTable()) __builtin_trap();
   zt::test::LogCapture capture;
   CKeltorXMLParser objParser(pPool, CXMLEltParse_DocKeltor::Create(pNameSpace, false));
   const bool bParsed = zt::test::FeedXMLDocument(objParser, pPool, "doc.xml", svText, nPiece);
   if (!bParsed && !NamesWhereItStopped(capture)) __builtin_trap();
-  return {bParsed, pNameSpace->GetTemplateTable()->GetPendingTemplates().size()};
+  const TDocResult result{bParsed, pNameSpace->GetTemplateTable()->GetPendingTemplates().size()};
+  // Values the document added after loading may hold the module loaded (an enumeration's value
+  // names its module): unloading takes them out, and then the last reference lets it go.
+  pPool->GetModuleManager()->UnloadModule(pNameSpace);
+  objModuleID = CModuleID();
+  std::vector<CNameSpace*> vecLoaded;
+  pPool->GetModuleManager()->GetLoadedModules(vecLoaded);
+  if (!vecLoaded.empty() || pPool->GetModuleManager()->FindNameSpace(0)) __builtin_trap();
+  return result;
 }
 
 }  // namespace
