@@ -117,6 +117,8 @@
 #include "virizorave/values/CKVEnumDef.h"
 #include "virizorave/values/CKVEnumValue.h"
 #include "virizorave/values/CKVScriptSource.h"
+// Template references.
+#include "virizorave/values/CKVTemplateRef.h"
 
 namespace {
 
@@ -315,7 +317,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVScript_KeltorQuery", "Script_KeltorQuery"),
     Reserved("CKVSortInputData", "SortInputData"),
     KELTOR_CLASS_ROW(CKVStringTable),
-    Reserved("CKVTemplateRef", "TemplateRef"),
+    KELTOR_CLASS_ROW(CKVTemplateRef),
     KELTOR_CLASS_ROW(CKVTimeDuration),
     KELTOR_CLASS_ROW(CKVTuple),
     KELTOR_CLASS_ROW(CKVTypeWrapper),
