@@ -205,6 +205,9 @@ bool CKVEnumValue::ApplyStreamImpl(CKeltorStream& rStream) {
     objModuleID = m_lvEnumDef->GetModuleID();
     if (m_lvEnumDef->GetEnum()) lvStrEnumName = m_lvEnumDef->GetEnum()->GetName();
   }
+  // Strings cannot be null on a stream: no name travels as the empty one, which names no
+  // enumeration on the reading side either.
+  if (!lvStrEnumName) lvStrEnumName = GetPool()->GetEmptyString();
   if (!rStream.ApplyStream(objModuleID)) {
     LogCheck("Call %s failed in %s", "pStream->ApplyStream(objModuleID)");
     return false;
@@ -215,7 +218,7 @@ bool CKVEnumValue::ApplyStreamImpl(CKeltorStream& rStream) {
   }
   if (!rStream.IsWriting()) {
     CNameSpace* pNameSpace = objModuleID.GetNameSpace();
-    if (pNameSpace && lvStrEnumName) {
+    if (pNameSpace && lvStrEnumName && lvStrEnumName->GetLength() > 0) {
       std::shared_ptr<CEnum> spEnum = pNameSpace->GetEnum(lvStrEnumName.get());
       if (spEnum) {
         m_lvEnumDef = CKVEnumDef::Create(GetPool(), objModuleID, std::move(spEnum));
