@@ -197,8 +197,8 @@ bool CNameSpace::ProcessDefinitions() {
   }
   if (stageFailed(true)) return false;
 
-  if (stageFailed(RunDefinitionPass(&CKVObjectDef::ProcessPropertyDefinitions,
-                                    "lvObjDef->ProcessPropertyDefinitions()")))
+  if (stageFailed(
+          RunDefinitionPass(&CKVObjectDef::ProcessPropertyDefinitions, "lvObjDef->ProcessPropertyDefinitions()")))
     return false;
   if (stageFailed(AddScriptProperties())) return false;
   if (stageFailed(RunDefinitionPass(&CKVObjectDef::ProcessDefaults, "lvObjDef->ProcessDefaults()"))) return false;
@@ -327,8 +327,8 @@ void CNameSpace::UnloadKeltorScript() {
 bool CNameSpace::CleanupDefinitions() {
   NS_LOG(15, "Cleaning definitions for namespace %s", GetNameCStr());
   if (IsLocked()) {
-    NS_LOG(ZT_LOG_ERROR, "Name space %d %s in invalid state to cleanup definitions: Is currently locked.",
-           m_nModuleID, GetNameCStr());
+    NS_LOG(ZT_LOG_ERROR, "Name space %d %s in invalid state to cleanup definitions: Is currently locked.", m_nModuleID,
+           GetNameCStr());
     OutputDebugInfo(true);
     return false;
   }
