@@ -221,6 +221,27 @@ class CNameSpace {
   bool RemoveClass(CObjectFactory* pFactory);
   // -- end load pipeline --
 
+  // -- templates and object descriptions (CNameSpace_Templates.cpp). Names are plain ("name",
+  // this module only) or qualified by an import alias ("alias.name"); using imports are not
+  // searched. A name that is not filed is no error: false or null without a message. --
+  const std::shared_ptr<CTemplateTable>& GetTemplateTable() const { return m_spTemplateTable; }
+  bool HasTemplate(CKVObjectDef* lvBaseDef, CKVString* lvStrName);
+  KeltorPtr<CKVTemplateRef> CreateTemplateRef(CKVObjectDef* lvBaseDef, CKVString* lvStrName);
+  // The reference's template name as this module must write it.
+  KeltorPtr<CKVString> MakeQualifiedTemplateName(CKVTemplateRef* lvTemplateRef);
+  // This module's templates of the base, then each direct import's, in import order.
+  bool GetAllTemplatesOfType(CKVObjectDef* lvBaseDef, std::vector<CTemplate*>& rVecTemplates);
+  bool GetAllTemplateRefsOfType(CKVObjectDef* lvBaseDef, std::vector<KeltorPtr<CKVTemplateRef>>& rVecTemplateRefs);
+  // Adds this module's own templates of the base to an indexed set value.
+  bool GetTemplatesForModule(CKVObjectDef* lvBaseDef, CKeltorValue* lvList);
+  // A template added to a loaded module holds the module by a reference that does not keep it
+  // loaded, as the templates its documents declared do.
+  bool AddTemplate(CTemplate* lvTemplate);
+  bool RemoveTemplate(CTemplate* lvTemplate);
+  // Not counted; null after a message.
+  CKVObjectDesc* GetObjectDesc(CKVString* lvStrName);
+  // -- end templates --
+
   // -- native types, GO types and the script step (CNameSpace_Native.cpp, CNameSpace_Scripts.cpp) --
   // Plain, "alias.name" or through the using imports; -1 when no module knows the name.
   int32_t GetClassID(CKVString* lvStrClassName);
@@ -246,27 +267,6 @@ class CNameSpace {
   using PFOptimizeModule = bool (*)(CNameSpace* pNameSpace);
   static void SetModuleOptimizer(PFOptimizeModule pfOptimizeModule);
   // -- end native types, GO types and the script step --
-
-  // -- templates and object descriptions (CNameSpace_Templates.cpp). Names are plain ("name",
-  // this module only) or qualified by an import alias ("alias.name"); using imports are not
-  // searched. A name that is not filed is no error: false or null without a message. --
-  const std::shared_ptr<CTemplateTable>& GetTemplateTable() const { return m_spTemplateTable; }
-  bool HasTemplate(CKVObjectDef* lvBaseDef, CKVString* lvStrName);
-  KeltorPtr<CKVTemplateRef> CreateTemplateRef(CKVObjectDef* lvBaseDef, CKVString* lvStrName);
-  // The reference's template name as this module must write it.
-  KeltorPtr<CKVString> MakeQualifiedTemplateName(CKVTemplateRef* lvTemplateRef);
-  // This module's templates of the base, then each direct import's, in import order.
-  bool GetAllTemplatesOfType(CKVObjectDef* lvBaseDef, std::vector<CTemplate*>& rVecTemplates);
-  bool GetAllTemplateRefsOfType(CKVObjectDef* lvBaseDef, std::vector<KeltorPtr<CKVTemplateRef>>& rVecTemplateRefs);
-  // Adds this module's own templates of the base to an indexed set value.
-  bool GetTemplatesForModule(CKVObjectDef* lvBaseDef, CKeltorValue* lvList);
-  // A template added to a loaded module holds the module by a reference that does not keep it
-  // loaded, as the templates its documents declared do.
-  bool AddTemplate(CTemplate* lvTemplate);
-  bool RemoveTemplate(CTemplate* lvTemplate);
-  // Not counted; null after a message.
-  CKVObjectDesc* GetObjectDesc(CKVString* lvStrName);
-  // -- end templates --
 
  private:
   CKeltorPool* m_pPool;

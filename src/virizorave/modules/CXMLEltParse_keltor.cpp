@@ -42,4 +42,3 @@ std::shared_ptr<CXMLEltParse> CXMLEltParse_keltor::HandleChildElement(const char
 }
 
 CXMLEltParse_keltor::CRegData<CXMLEltParse_keltor_script> CXMLEltParse_keltor_script::REGDATA("script");
-CXMLEltParse_keltor::CRegData<CXMLEltParse_keltor_template> CXMLEltParse_keltor_template::REGDATA("template");

@@ -35,6 +35,6 @@ class CXMLEltParse_keltor : public CXMLEltParse, public CXMLChildParserRegistry<
 #include "virizorave/modules/CXMLEltParse_keltor_formatString.h"
 #include "virizorave/modules/CXMLEltParse_keltor_object.h"
 #include "virizorave/modules/CXMLEltParse_keltor_string.h"
+#include "virizorave/modules/CXMLEltParse_keltor_template.h"
 
 ZT_DECLARE_CHILD_PARSER(CXMLEltParse_keltor, CXMLEltParse_keltor_script);
-ZT_DECLARE_CHILD_PARSER(CXMLEltParse_keltor, CXMLEltParse_keltor_template);
