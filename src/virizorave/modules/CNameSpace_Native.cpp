@@ -193,9 +193,8 @@ bool CNameSpace::RemoveKeltorType(CKVType* lvType) {
   if (!NS_CHECK_HANDED_IN(lvType)) return false;
   if (!NS_CHECK(lvType->GetModuleID().GetNameSpace() == this)) return false;
   const int32_t nNameSpaceTypeID = lvType->GetNameSpaceTypeID();
-  const bool bValid =
-      nNameSpaceTypeID >= 0 && nNameSpaceTypeID < static_cast<int32_t>(m_vecKeltorTypes.size()) &&
-      m_vecKeltorTypes[static_cast<std::size_t>(nNameSpaceTypeID)];
+  const bool bValid = nNameSpaceTypeID >= 0 && nNameSpaceTypeID < static_cast<int32_t>(m_vecKeltorTypes.size()) &&
+                      m_vecKeltorTypes[static_cast<std::size_t>(nNameSpaceTypeID)];
   if (!NS_CHECK_AS(bValid, "m_objKeltorTypes.IsValid(nNameSpaceTypeID)")) return false;
   if (!NS_CHECK_AS(m_vecKeltorTypes[static_cast<std::size_t>(nNameSpaceTypeID)].get() == lvType,
                    "m_objKeltorTypes.GetElement(nNameSpaceTypeID) == lvType"))

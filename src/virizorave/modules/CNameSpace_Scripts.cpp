@@ -15,6 +15,7 @@
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/modules/CNameSpace_Log.h"
 #include "virizorave/modules/CParseContext.h"
+#include "virizorave/modules/CTemplateTable.h"
 #include "virizorave/modules/CXMLEltParse_DocKeltor.h"
 #include "virizorave/objects/CBlueprintObject.h"
 #include "virizorave/objects/CClassExpectations.h"
@@ -71,7 +72,8 @@ bool CNameSpace::LoadKeltorScript() {
   // While the documents are read the state stays below this step, so the references they take
   // never keep the module loaded.
   const bool bLoaded = [&]() {
-    if (!NS_CHECK_NOT_NULL(m_pPool) || !NS_CHECK_NOT_NULL(m_spDesc) || !NS_CHECK_NOT_NULL(m_spInstTable))
+    if (!NS_CHECK_NOT_NULL(m_pPool) || !NS_CHECK_NOT_NULL(m_spDesc) || !NS_CHECK_NOT_NULL(m_spTemplateTable) ||
+        !NS_CHECK_NOT_NULL(m_spInstTable))
       return false;
     CObjectManager* pOM = m_pPool->GetObjectManager();
     if (!NS_CHECK_NOT_NULL(pOM)) return false;
@@ -104,8 +106,11 @@ bool CNameSpace::LoadKeltorScript() {
       m_spInstTable->ClearTable();
       return false;
     }
-    // Seam: the template table's BuildDescs ("Failed to build template descriptions in %d %s",
-    // then its ClearTable) runs here once name spaces keep templates.
+    if (!m_spTemplateTable->BuildDescs()) {
+      NS_LOG(ZT_LOG_ERROR, "Failed to build template descriptions in %d %s", m_nModuleID, GetNameCStr());
+      m_spTemplateTable->ClearTable();
+      return false;
+    }
     // An editor changes the module's content while it is open: optimised queries would go stale.
     if (!m_pPool->HasEditors() && s_pfOptimizeModule && !s_pfOptimizeModule(this)) {
       NS_CALL_FAILED("objOptimizer.OptimizeModule()");
@@ -116,8 +121,11 @@ bool CNameSpace::LoadKeltorScript() {
       m_spInstTable->ClearTable();
       return false;
     }
-    // Seam: the template table's BuildTemplates ("Failed to build templates in %d %s", then its
-    // ClearTable) runs here once name spaces keep templates.
+    if (!m_spTemplateTable->BuildTemplates()) {
+      NS_LOG(ZT_LOG_ERROR, "Failed to build templates in %d %s", m_nModuleID, GetNameCStr());
+      m_spTemplateTable->ClearTable();
+      return false;
+    }
     return true;
   }();
   // Set on every exit, so that unloading a module whose scripts failed still runs the script step.
@@ -146,7 +154,8 @@ bool CNameSpace::RunDefinitionPass(bool (CKVObjectDef::*pfPass)(), const char* s
 bool CNameSpace::ProcessDefinitions() {
   NS_LOG(15, "Processing definitions for namespace %s", GetNameCStr());
   CObjectManager* pOM = GetObjectManager();
-  if (!NS_CHECK_NOT_NULL(pOM) || !NS_CHECK_NOT_NULL(m_spInstTable)) return false;
+  if (!NS_CHECK_NOT_NULL(pOM) || !NS_CHECK_NOT_NULL(m_spTemplateTable) || !NS_CHECK_NOT_NULL(m_spInstTable))
+    return false;
   CObjectErrorHandler* pErrorHandler = pOM->GetErrorHandler();
   if (!NS_CHECK_NOT_NULL(pErrorHandler)) return false;
   const int32_t nErrorBase = m_nScriptStepErrorBase;
@@ -178,16 +187,18 @@ bool CNameSpace::ProcessDefinitions() {
   }
   if (stageFailed(bSucceeded)) return false;
 
-  // Seam: the template table's ProcessTemplateNames ("Failed to process template names in %d %s")
-  // runs first here once name spaces keep templates.
+  if (!m_spTemplateTable->ProcessTemplateNames()) {
+    NS_LOG(ZT_LOG_ERROR, "Failed to process template names in %d %s", m_nModuleID, GetNameCStr());
+    return false;
+  }
   if (!m_spInstTable->ProcessInstNames()) {
     NS_LOG(ZT_LOG_ERROR, "Failed to process instantiation names in %d %s", m_nModuleID, GetNameCStr());
     return false;
   }
   if (stageFailed(true)) return false;
 
-  if (stageFailed(RunDefinitionPass(&CKVObjectDef::ProcessPropertyDefinitions,
-                                    "lvObjDef->ProcessPropertyDefinitions()")))
+  if (stageFailed(
+          RunDefinitionPass(&CKVObjectDef::ProcessPropertyDefinitions, "lvObjDef->ProcessPropertyDefinitions()")))
     return false;
   if (stageFailed(AddScriptProperties())) return false;
   if (stageFailed(RunDefinitionPass(&CKVObjectDef::ProcessDefaults, "lvObjDef->ProcessDefaults()"))) return false;
@@ -291,7 +302,7 @@ bool CNameSpace::AddScriptProperties() {
 void CNameSpace::UnloadKeltorScript() {
   if (!CheckIsReadyToUnload(LOAD_STATE_KELTOR_SCRIPT)) return;
   if (!NS_CHECK_NOT_NULL(m_lvModule)) return;
-  // Seam: the template table is cleared here too once name spaces keep templates.
+  if (m_spTemplateTable) m_spTemplateTable->ClearTable();
   if (m_spInstTable) m_spInstTable->ClearTable();
   m_vecScripts.clear();
   if (!CleanupDefinitions()) {
@@ -316,8 +327,8 @@ void CNameSpace::UnloadKeltorScript() {
 bool CNameSpace::CleanupDefinitions() {
   NS_LOG(15, "Cleaning definitions for namespace %s", GetNameCStr());
   if (IsLocked()) {
-    NS_LOG(ZT_LOG_ERROR, "Name space %d %s in invalid state to cleanup definitions: Is currently locked.",
-           m_nModuleID, GetNameCStr());
+    NS_LOG(ZT_LOG_ERROR, "Name space %d %s in invalid state to cleanup definitions: Is currently locked.", m_nModuleID,
+           GetNameCStr());
     OutputDebugInfo(true);
     return false;
   }

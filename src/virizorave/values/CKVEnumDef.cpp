@@ -135,8 +135,8 @@ KeltorPtr<CKeltorValue> CKVEnumDef::FromValueStringImpl(const CParseContext& rCo
   }
   std::shared_ptr<CEnum> spEnum = pOM->GetEnum(nEnumID);
   if (!spEnum) {
-    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Got NULL enum for ID %d from enum name \"%s\" in module %d %s.",
-           nEnumID, lvStrUnqualifiedName->CStr(), pSearched->m_nModuleID, pSearched->GetNameCStr());
+    ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Got NULL enum for ID %d from enum name \"%s\" in module %d %s.", nEnumID,
+           lvStrUnqualifiedName->CStr(), pSearched->m_nModuleID, pSearched->GetNameCStr());
     return nullptr;
   }
   return Create(pPool, CModuleID(pSearched), std::move(spEnum));

@@ -65,8 +65,8 @@ void CKVEnumValue::DestroyValue() { m_lvEnumDef.reset(); }
 CZTString CKVEnumValue::ToDebugString() const {
   const CKVString* lvName =
       m_lvEnumDef && m_lvEnumDef->IsValidValueIndex(m_nValue) ? m_lvEnumDef->GetEnum()->GetValue(m_nValue) : nullptr;
-  return StringPrintf("[%s enum=%s value=(%d)%s]", GetTypeNameCStr(this),
-                      SafeToDebugString(m_lvEnumDef.get()).c_str(), m_nValue, lvName ? lvName->CStr() : "");
+  return StringPrintf("[%s enum=%s value=(%d)%s]", GetTypeNameCStr(this), SafeToDebugString(m_lvEnumDef.get()).c_str(),
+                      m_nValue, lvName ? lvName->CStr() : "");
 }
 
 KeltorPtr<CKeltorValue> CKVEnumValue::ConvertToImpl(CKVType* lvType, CKeltorValue* /*lvRestriction*/) {
@@ -191,8 +191,7 @@ int32_t CKVEnumValue::GetHashCodeImpl() {
   const CKVString* lvStrEnumName = m_lvEnumDef->GetEnum() ? m_lvEnumDef->GetEnum()->GetName() : nullptr;
   // The name string is shared by every value of the enumeration, so its address tells the
   // enumeration apart; truncated to 32 bits, as the hash is.
-  const uint32_t x =
-      lvStrEnumName ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(lvStrEnumName->GetChars())) : 0u;
+  const uint32_t x = lvStrEnumName ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(lvStrEnumName->GetChars())) : 0u;
   return static_cast<int32_t>((x + (x >> 3)) ^ static_cast<uint32_t>(m_nValue));
 }
 
@@ -205,6 +204,9 @@ bool CKVEnumValue::ApplyStreamImpl(CKeltorStream& rStream) {
     objModuleID = m_lvEnumDef->GetModuleID();
     if (m_lvEnumDef->GetEnum()) lvStrEnumName = m_lvEnumDef->GetEnum()->GetName();
   }
+  // Strings cannot be null on a stream: no name travels as the empty one, which names no
+  // enumeration on the reading side either.
+  if (!lvStrEnumName) lvStrEnumName = GetPool()->GetEmptyString();
   if (!rStream.ApplyStream(objModuleID)) {
     LogCheck("Call %s failed in %s", "pStream->ApplyStream(objModuleID)");
     return false;
@@ -215,7 +217,7 @@ bool CKVEnumValue::ApplyStreamImpl(CKeltorStream& rStream) {
   }
   if (!rStream.IsWriting()) {
     CNameSpace* pNameSpace = objModuleID.GetNameSpace();
-    if (pNameSpace && lvStrEnumName) {
+    if (pNameSpace && lvStrEnumName && lvStrEnumName->GetLength() > 0) {
       std::shared_ptr<CEnum> spEnum = pNameSpace->GetEnum(lvStrEnumName.get());
       if (spEnum) {
         m_lvEnumDef = CKVEnumDef::Create(GetPool(), objModuleID, std::move(spEnum));
@@ -246,8 +248,8 @@ KeltorPtr<CKVString> CKVEnumValue::ToQueryStringImpl(const CParseContext& rConte
   const std::shared_ptr<CEnum>& spEnum = m_lvEnumDef->GetEnum();
   const CKVString* lvStrEnumName = spEnum->GetName();
   const CKVString* lvStrValueName = spEnum->GetValue(m_nValue);
-  const CZTString strText = StringPrintf("%s.%s", lvStrEnumName ? lvStrEnumName->CStr() : "",
-                                         lvStrValueName ? lvStrValueName->CStr() : "");
+  const CZTString strText =
+      StringPrintf("%s.%s", lvStrEnumName ? lvStrEnumName->CStr() : "", lvStrValueName ? lvStrValueName->CStr() : "");
   KeltorPtr<CKVString> lvText = GetPool()->GetString(strText.c_str());
   if (!KV_CHECK_NOT_NULL(lvText)) return nullptr;
   return pNameSpace->MakeQualifiedName(m_lvEnumDef->GetModuleID(), lvText.get());

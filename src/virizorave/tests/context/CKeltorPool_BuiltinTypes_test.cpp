@@ -169,7 +169,7 @@ TEST(BuiltinTypeRecords, AReservedTypeReportsAFailedCreationAsItsClass) {
   };
   const Case arrCases[] = {
       {"QueryExpr_Sort", "CKVQueryExpr_Sort"},
-      {"Enum", "CKVEnumValue"},
+      {"QueryTargetFan", "CKVQueryTargetFan"},
       {"ObjectDesc", "CKVObjectDesc"},
       {"Object", "CZTObject"},
   };

@@ -98,7 +98,7 @@ TEST_F(NameSpaceNativeTest, AValueTypeBecomesAModulePropertyWithAReusedTypeID) {
   EXPECT_FALSE(m_pUser->AddKeltorType(lvType.get()));
   EXPECT_FALSE(m_pBase->RemoveKeltorType(lvType.get()));
   EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"lvType->GetNameSpaceTypeID() < 0 is false",
-                                                      "lvType->GetModuleID().GetNameSpace() == this is false"}));
+                                                       "lvType->GetModuleID().GetNameSpace() == this is false"}));
   ASSERT_TRUE(m_pUser->RemoveKeltorType(lvType.get()));
   EXPECT_EQ(lvType->GetNameSpaceTypeID(), -1);
   EXPECT_FALSE(keltor::HasPropValue(m_pUser->GetKeltorValue(), Str("NativeModuleValue").get()));

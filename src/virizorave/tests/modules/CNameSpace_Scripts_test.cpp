@@ -10,11 +10,19 @@
 
 #include "testsupport/TempDir.h"
 #include "virizorave/context/KeltorHostCallbacks.h"
+#include "virizorave/core/CKVType.h"
+#include "virizorave/core/CKeltorIterableInterface.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
+#include "virizorave/core/CKeltorScriptInterface.h"
 #include "virizorave/core/CObjectErrorHandler.h"
+#include "virizorave/modules/CParseContext.h"
+#include "virizorave/objects/CBlueprintObject.h"
 #include "virizorave/objects/CClassExpectations.h"
 #include "virizorave/objects/CClassRegistration.h"
 #include "virizorave/objects/CObjectManager.h"
 #include "virizorave/tests/modules/NameSpaceTestSupport.h"
+#include "virizorave/values/CKVInt.h"
+#include "virizorave/values/CKVTuple.h"
 
 using namespace zt::test;
 
@@ -166,6 +174,93 @@ TEST_F(NameSpaceScriptsTest, AFailingOptimisationFailsTheStep) {
   LogCapture capture;
   EXPECT_FALSE(Load("plain").IsValid());
   EXPECT_TRUE(capture.Contains("Call objOptimizer.OptimizeModule() failed"));
+}
+
+}  // namespace
+
+namespace {
+
+// A script type whose scripts declare "a" and "b" with the values 1 and 2; it refuses a source
+// that is not the string "ok".
+class TTwoPropScript : public CTmplTypedValue<TTwoPropScript, CKeltorValue> {
+ public:
+  static const CKeltorTypeData* GetStaticTypeData() {
+    static CTmplKeltorTypeData<TTwoPropScript> s_typeData("TwoPropScript", nullptr);
+    return &s_typeData;
+  }
+  static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
+    KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
+    if (lvType) lvType->AddInterface<CKeltorScriptImpl<TTwoPropScript>>();
+    return lvType;
+  }
+  static KeltorPtr<CKVString> GetScriptTypeImpl(CKeltorPool* pPool) { return pPool->GetString("test/two"); }
+  static KeltorPtr<CKeltorValue> ParseScriptImpl(const CParseContext& rContext, CKeltorValue* lvSource) {
+    const CKVString* lvText = KeltorCast<CKVString>(lvSource);
+    if (!lvText || std::string(lvText->CStr()) != "ok") return nullptr;
+    return rContext.m_pPool->CreateValue<TTwoPropScript>();
+  }
+  const CParseContext& GetScriptParseContextImpl() { return KeltorDefaultParseContext(); }
+  KeltorPtr<CKeltorValue> GetScriptSourceListImpl() { return nullptr; }
+  KeltorPtr<CKeltorValue> IterScriptPropNamesImpl() {
+    KeltorPtr<CKVTuple> lvNames = Pair(GetPool()->GetString("a"), GetPool()->GetString("b"));
+    return keltor::GetIterator(lvNames.get());
+  }
+  KeltorPtr<CKeltorValue> IterScriptPropertiesImpl() {
+    CKeltorPool* pPool = GetPool();
+    KeltorPtr<CKVTuple> lvItems = Pair(Pair(pPool->GetString("a"), CKVInt::Create(pPool, 1)),
+                                       Pair(pPool->GetString("b"), CKVInt::Create(pPool, 2)));
+    return keltor::GetIterator(lvItems.get());
+  }
+
+ private:
+  KeltorPtr<CKVTuple> Pair(KeltorPtr<CKeltorValue> lvFirst, KeltorPtr<CKeltorValue> lvSecond) {
+    KeltorPtr<CKVTuple> lvPair = CKVTuple::Create(GetPool(), 2);
+    lvPair->SetTupleValue(0, lvFirst.get());
+    lvPair->SetTupleValue(1, lvSecond.get());
+    return lvPair;
+  }
+};
+
+class ModuleScriptTest : public NameSpaceTestBase {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_fixture.Start<TTwoPropScript>());
+    m_pPool = m_fixture.Get();
+    // The pool files a type with the Script interface under its script type when it registers it.
+    Describe("scripted");
+    m_objModule = Load("scripted");
+    ASSERT_TRUE(m_objModule.IsValid());
+  }
+  void TearDown() override {
+    m_objModule.Clear();
+  }
+  std::shared_ptr<CBlueprintScript> Script(const char* szSource) {
+    return std::make_shared<CBlueprintScript>(Str("test/two").get(), Str(szSource).get(), Str("doc.xml").get(), 12, 5);
+  }
+  std::string PropText(const char* szName) {
+    KeltorPtr<CKeltorValue> lvValue =
+        keltor::GetPropValue(m_objModule.GetNameSpace()->GetKeltorValue(), Str(szName).get());
+    return lvValue ? CKeltorValue::SafeToDebugString(lvValue.get()).c_str() : "<none>";
+  }
+
+  CModuleID m_objModule;
+};
+
+TEST_F(ModuleScriptTest, ScriptPropertiesAreNullUntilTheDefinitionsAreProcessed) {
+  CNameSpace* pNameSpace = m_objModule.GetNameSpace();
+  const std::string strNull = CKeltorValue::SafeToDebugString(m_pPool->GetNull()).c_str();
+  ASSERT_TRUE(pNameSpace->ProcessScript(Script("ok")));
+  EXPECT_EQ(pNameSpace->GetNumScripts(), 1);
+  EXPECT_EQ(PropText("a"), strNull);
+  EXPECT_EQ(PropText("b"), strNull);
+  ASSERT_TRUE(pNameSpace->AddScriptProperties());
+  EXPECT_EQ(PropText("a"), "[int 1]");
+  EXPECT_EQ(PropText("b"), "[int 2]");
+
+  LogCapture capture;
+  EXPECT_FALSE(pNameSpace->ProcessScript(Script("broken")));
+  EXPECT_TRUE(capture.Contains("Failed to parse script of type 'test/two' at doc.xml(12:5)"));
+  EXPECT_EQ(pNameSpace->GetNumScripts(), 1);
 }
 
 }  // namespace

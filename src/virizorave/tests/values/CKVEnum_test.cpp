@@ -99,7 +99,7 @@ TEST_F(EnumDefAndValueTest, ValueStringIsTheBareNameAndQueryStringCarriesTheAlia
   EXPECT_FALSE(CKVEnumValue::FromValueStringImpl(ContextOf(pUser, m_lvColor.get()), Str("Color.GREEN").get()));
   EXPECT_FALSE(CKVEnumValue::FromValueStringImpl(ContextOf(pUser, Str("x").get()), Str("GREEN").get()));
   EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"Color.GREEN was not a valid value for enum Color.",
-                                                      "Handed in context with non-enum restriction."}));
+                                                       "Handed in context with non-enum restriction."}));
   // A definition read by qualified name from the importing module is the same enumeration.
   KeltorPtr<CKeltorValue> lvDef = CKVEnumDef::FromValueStringImpl(ContextOf(pUser), Str("b.Color").get());
   ASSERT_TRUE(lvDef);

@@ -17,9 +17,9 @@ namespace {
 class ScriptSourceTest : public RecordsTest {
  protected:
   KeltorPtr<CBlueprintObject> Blueprint(const char* szName) const {
-    return CBlueprintObject::Create(m_pPool, Run("doc.xml").get(), Run("Unit").get(),
-                                    CBlueprintObject::NAME_MODULE_OBJECT, Run(szName).get(), nullptr,
-                                    CBlueprintObject::CONSTRUCT_NONE, nullptr, 1, 1, CBlueprintObject::OVERRIDE_DEFAULT);
+    return CBlueprintObject::Create(
+        m_pPool, Run("doc.xml").get(), Run("Unit").get(), CBlueprintObject::NAME_MODULE_OBJECT, Run(szName).get(),
+        nullptr, CBlueprintObject::CONSTRUCT_NONE, nullptr, 1, 1, CBlueprintObject::OVERRIDE_DEFAULT);
   }
   KeltorPtr<CKVString> Run(const char* sz) const { return m_pPool->GetString(sz); }
 
@@ -104,7 +104,7 @@ TEST_F(ScriptSourceTest, NullInputIsRefusedAndTheSourceKeepsWhatItHad) {
   EXPECT_FALSE(lvSource->AddBlueprint(nullptr));
   const std::string strSource = Describe(lvSource.get());
   EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"Handed in NULL lvString to " + strSource,
-                                                      "Handed in NULL lvObjectBlueprint to " + strSource}));
+                                                       "Handed in NULL lvObjectBlueprint to " + strSource}));
   EXPECT_EQ(capture.Records().at(0).strSource, "Keltor Verification");
   ASSERT_TRUE(lvSource->AddString(Run("b").get()));
   ASSERT_TRUE(lvSource->Finalize());

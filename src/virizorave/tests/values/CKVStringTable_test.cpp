@@ -1,9 +1,9 @@
 // String tables: a property list to every type test and every property-list caller, but one that
 // never offers change notices.
+#include "virizorave/values/CKVStringTable.h"
 #include "virizorave/core/CKeltorPropListInterface.h"
 #include "virizorave/objects/CKVPropList.h"
 #include "virizorave/tests/values/RecordValueTestSupport.h"
-#include "virizorave/values/CKVStringTable.h"
 
 namespace zt::test {
 namespace {
