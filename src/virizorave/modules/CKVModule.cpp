@@ -1,6 +1,14 @@
 #include "virizorave/modules/CKVModule.h"
 
+#include <algorithm>
+
+#include "virizorave/containers/CKVIndexedSet.h"
+#include "virizorave/core/CKMF_KeltorValue.h"
 #include "virizorave/core/CKVError.h"
+#include "virizorave/core/KeltorConvertArgs.h"
+#include "virizorave/objects/CObjectManager.h"
+#include "virizorave/objects/CTemplate.h"
+#include "virizorave/values/CKVTemplateRef.h"
 #include "virizorave/core/CKeltorPropListInterface.h"
 #include "virizorave/core/KeltorNewValue.h"
 #include "virizorave/modules/CNameSpace.h"
@@ -37,7 +45,25 @@ KeltorPtr<CKVType> CKVModule::CreateType(CKeltorPool* pPool, const CKeltorTypeDa
     return nullptr;
   }
   lvType->AddInterface<CKeltorPropListImpl<CKVModule>>();
-  // Seam: the template, definition and clipboard builtins join the type with those features.
+  // Seam: the clipboard builtins join the type with that feature ("getObjectsFromClipboard"
+  // after "getAllTemplates", the three clipboard methods after "removeTemplate").
+  using KMF = CKMF_KeltorValue<CKVModule>;
+  constexpr uint32_t kNoOptimize = CKeltorMemberFunction::FLAG_NO_CALL_TO_OPTIMIZE;
+  const bool bBuiltins =
+      lvType->AddBuiltinQuery("hasTemplate", KMF::Create(&CKVModule::BuiltinQuery_hasTemplate, "type, name")) &&
+      lvType->AddBuiltinQuery("getTemplateRef", KMF::Create(&CKVModule::BuiltinQuery_getTemplateRef, "type, name")) &&
+      lvType->AddBuiltinQuery("getTemplate",
+                              KMF::Create(&CKVModule::BuiltinQuery_getTemplate, "type, name", kNoOptimize)) &&
+      lvType->AddBuiltinQuery("getObjectDefs", KMF::Create(&CKVModule::BuiltinQuery_getObjectDefs, "")) &&
+      lvType->AddBuiltinQuery("getSubtypes", KMF::Create(&CKVModule::BuiltinQuery_getSubtypes, "objectType")) &&
+      lvType->AddBuiltinQuery("getAllTemplates", KMF::Create(&CKVModule::BuiltinQuery_getAllTemplates,
+                                                             "templateType, [bRecurse]", kNoOptimize)) &&
+      lvType->AddBuiltinMethod("addTemplate", KMF::Create(&CKVModule::BuiltinMethod_addTemplate, "template")) &&
+      lvType->AddBuiltinMethod("removeTemplate", KMF::Create(&CKVModule::BuiltinMethod_removeTemplate, "template"));
+  if (!bBuiltins) {
+    zt_LogCallFailed("lvType->AddBuiltinQuery()");
+    return nullptr;
+  }
   lvType->SetPropNameByID(kPropID_local, "local");
   lvType->AddBuiltinProperty("name", &CKVModule_name);
   return lvType;
@@ -194,4 +220,242 @@ bool CKVModule::AddPathValue(const std::string& rStrPath, CKeltorValue* lvValue)
     return false;
   }
   return true;
+}
+
+// -- templates and object definitions --
+
+namespace {
+
+// A template argument: an object of the class converts to itself and the null value to no
+// template; any other value is refused.
+KeltorValuePtr ConvertTemplateArg(CKeltorPool* pPool, CKeltorValue* lvArg, CTemplate*& rpTemplate) {
+  rpTemplate = nullptr;
+  if (!ZT_CHECK_NOT_NULL_AS(lvArg, "rlvValue")) return nullptr;
+  if (lvArg->IsNull()) return KeltorValuePtr(lvArg);
+  CZTObject* pObject = KeltorCast<CZTObject>(lvArg);
+  if (pObject && pObject->GetObjDef() && CTemplate::ms_pClassSpec && pObject->ImplementsClass(CTemplate::ms_pClassSpec))
+    rpTemplate = dynamic_cast<CTemplate*>(pObject);
+  if (!rpTemplate)
+    return KeltorValuePtr(
+        pPool->CreateError("%s not the correct type of object.", CKeltorValue::SafeToDebugString(lvArg).c_str()).get());
+  return KeltorValuePtr(lvArg);
+}
+
+std::string ErrorText(const CKeltorValue* lvResult) {
+  if (!lvResult) return "NULL VALUE";
+  if (const CKVError* lvError = KeltorCast<CKVError>(lvResult))
+    if (lvError->GetMessage()) return lvError->GetMessage()->GetChars();
+  return CKeltorValue::SafeToDebugString(lvResult).c_str();
+}
+
+}  // namespace
+
+bool CKVModule::AddTemplate(CTemplate* lvTemplate) {
+  if (!KV_CHECK_HANDED_IN(lvTemplate) || !KV_CHECK_NOT_NULL_AS(m_pNameSpace, "pNameSpace")) return false;
+  if (!m_pNameSpace->AddTemplate(lvTemplate)) {
+    LogCheck("Call %s failed in %s", "pNameSpace->AddTemplate(lvTemplate)");
+    return false;
+  }
+  return true;
+}
+
+bool CKVModule::RemoveTemplate(CTemplate* lvTemplate) {
+  if (!KV_CHECK_HANDED_IN(lvTemplate) || !KV_CHECK_NOT_NULL_AS(m_pNameSpace, "pNameSpace")) return false;
+  if (!m_pNameSpace->RemoveTemplate(lvTemplate)) {
+    LogCheck("Call %s failed in %s", "pNameSpace->RemoveTemplate(lvTemplate)");
+    return false;
+  }
+  return true;
+}
+
+bool CKVModule::GetTemplatesForModule(CKeltorValue* rObjectsVec, CKVObjectDef* lvObjectTypeDef) {
+  if (!KV_CHECK_HANDED_IN(lvObjectTypeDef) || !KV_CHECK_NOT_NULL_AS(m_pNameSpace, "pNameSpace")) return false;
+  if (!m_pNameSpace->GetTemplatesForModule(lvObjectTypeDef, rObjectsVec)) {
+    LogCheck("Call %s failed in %s", "pNameSpace->GetTemplatesForModule(lvObjectTypeDef, rObjectsVec)");
+    return false;
+  }
+  return true;
+}
+
+bool CKVModule::GetModulesImported(std::vector<CKVModule*>& setModules, bool bRecurse) {
+  if (!KV_CHECK_NOT_NULL_AS(m_pNameSpace, "pNameSpace")) return false;
+  for (int32_t nIndex = 0; nIndex < m_pNameSpace->GetNumImports(); ++nIndex) {
+    CNameSpace* pImportNameSpace = m_pNameSpace->GetImportNameSpace(nIndex);
+    if (!pImportNameSpace) continue;
+    CKVModule* pModule = pImportNameSpace->GetKeltorValue();
+    if (!KV_CHECK_NOT_NULL(pModule)) return false;
+    if (std::find(setModules.begin(), setModules.end(), pModule) != setModules.end()) continue;
+    setModules.push_back(pModule);
+    if (bRecurse && !pModule->GetModulesImported(setModules, true)) {
+      LogCheck("Call %s failed in %s", "pModule->GetModulesImported(setModules, bRecurse)");
+      return false;
+    }
+  }
+  return true;
+}
+
+KeltorValuePtr CKVModule::BuiltinQuery_hasTemplate(const CKeltorArray& rArgs) {
+  if (!KV_CHECK_NOT_NULL_AS(m_pNameSpace, "pNameSpace")) return nullptr;
+  KeltorPtr<CKVObjectDef> lvObjectTypeDef;
+  KeltorPtr<CKVString> lvStrName;
+  KeltorValuePtr lvConvertResult = KV_ConvertArgs(rArgs, lvObjectTypeDef, lvStrName);
+  if (KeltorIsFailure(lvConvertResult)) {
+    LogErrorIn("lvConvertResult", ErrorText(lvConvertResult.get()).c_str());
+    return lvConvertResult;
+  }
+  return KeltorValuePtr(GetBoolValue(m_pNameSpace->HasTemplate(lvObjectTypeDef.get(), lvStrName.get())));
+}
+
+KeltorValuePtr CKVModule::BuiltinQuery_getTemplateRef(const CKeltorArray& rArgs) {
+  if (!KV_CHECK_NOT_NULL_AS(m_pNameSpace, "lpObjNameSpace")) return nullptr;
+  KeltorPtr<CKVObjectDef> lvObjectTypeDef;
+  KeltorPtr<CKVString> lvStrName;
+  KeltorValuePtr lvConvertResult = KV_ConvertArgs(rArgs, lvObjectTypeDef, lvStrName);
+  if (KeltorIsFailure(lvConvertResult)) {
+    LogErrorIn("lvConvertResult", ErrorText(lvConvertResult.get()).c_str());
+    return lvConvertResult;
+  }
+  KeltorPtr<CKVTemplateRef> lvTemplateRef = m_pNameSpace->CreateTemplateRef(lvObjectTypeDef.get(), lvStrName.get());
+  if (lvTemplateRef) return lvTemplateRef;
+  return KeltorValuePtr(CreateErrorF("%s is not the name of a template ref of type %s in module %s",
+                                     lvStrName->GetChars(), SafeToDebugString(lvObjectTypeDef.get()).c_str(),
+                                     m_pNameSpace->GetNameCStr())
+                            .get());
+}
+
+KeltorValuePtr CKVModule::BuiltinQuery_getTemplate(const CKeltorArray& rArgs) {
+  KeltorValuePtr lvResult = BuiltinQuery_getTemplateRef(rArgs);
+  if (KeltorCast<CKVError>(lvResult.get())) {
+    LogErrorIn("lvResult", ErrorText(lvResult.get()).c_str());
+    return lvResult;
+  }
+  CKVTemplateRef* lvTemplateRef = KeltorCast<CKVTemplateRef>(lvResult.get());
+  if (!KV_CHECK_NOT_NULL(lvTemplateRef)) return nullptr;
+  CTemplate* lpObjTemplate = lvTemplateRef->GetTemplate();
+  if (!KV_CHECK_NOT_NULL(lpObjTemplate)) return nullptr;
+  return KeltorValuePtr(lpObjTemplate);
+}
+
+KeltorValuePtr CKVModule::BuiltinQuery_getObjectDefs(const CKeltorArray& /*rArgs*/) {
+  CKeltorPool* pPool = GetPool();
+  CObjectManager* lpOM = pPool ? pPool->GetObjectManager() : nullptr;
+  if (!KV_CHECK_NOT_NULL(lpOM)) return nullptr;
+  const int32_t nSize = lpOM->GetObjectDefTableSize();
+  KeltorPtr<CKVIndexedSet> pObjectDefVec = CKVIndexedSet::Create(pPool);
+  if (!pObjectDefVec) {
+    LogCheck("Creation of %s failed in %s", "pObjectDefVec");
+    return nullptr;
+  }
+  for (int32_t nTypeID = 0; nTypeID < nSize && nTypeID < lpOM->GetObjectDefTableSize(); ++nTypeID) {
+    CKVObjectDef* lvObjDef = lpOM->GetObjectDef(nTypeID);
+    if (!lvObjDef) continue;
+    if (pObjectDefVec->AddIndexedValueImpl(lvObjDef) < 0) {
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to add value %s in %s", lvObjDef->ToSafeDebugCStr(),
+             ToSafeDebugCStr());
+      return nullptr;
+    }
+  }
+  return pObjectDefVec;
+}
+
+KeltorValuePtr CKVModule::BuiltinQuery_getSubtypes(const CKeltorArray& rArgs) {
+  KeltorValuePtr lvObjectType;
+  KeltorValuePtr lvResult = KV_ConvertArgs(rArgs, lvObjectType);
+  if (KeltorIsFailure(lvResult)) {
+    LogErrorIn("lvResult", ErrorText(lvResult.get()).c_str());
+    return lvResult;
+  }
+  CKVObjectDef* lvObjectTypeDef = KeltorCast<CKVObjectDef>(lvObjectType.get());
+  if (!KV_CHECK_NOT_NULL(lvObjectTypeDef)) return nullptr;
+  CKeltorPool* pPool = GetPool();
+  CObjectManager* lpOM = pPool ? pPool->GetObjectManager() : nullptr;
+  if (!KV_CHECK_NOT_NULL(lpOM)) return nullptr;
+  const int32_t nTypeID = lvObjectTypeDef->GetTypeID();
+  KeltorPtr<CKVIndexedSet> pObjectDefVec = CKVIndexedSet::Create(pPool);
+  if (!pObjectDefVec) {
+    LogCheck("Creation of %s failed in %s", "pObjectDefVec");
+    return nullptr;
+  }
+  for (int32_t nID = 0; nID < lpOM->GetObjectDefTableSize(); ++nID) {
+    CKVObjectDef* lvObjDef = lpOM->GetObjectDef(nID);
+    if (!lvObjDef || !lvObjDef->IsDerivedFrom(nTypeID)) continue;
+    if (pObjectDefVec->AddIndexedValueImpl(lvObjDef) < 0) {
+      ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_ERROR, "Failed to add value %s in %s", lvObjDef->ToSafeDebugCStr(),
+             ToSafeDebugCStr());
+      return nullptr;
+    }
+  }
+  return pObjectDefVec;
+}
+
+KeltorValuePtr CKVModule::BuiltinQuery_getAllTemplates(const CKeltorArray& rArgs) {
+  KeltorValuePtr lvObjectType;
+  bool bRecurse = false;
+  KeltorValuePtr lvConvertResult;
+  if (rArgs.GetSize() == 1)
+    lvConvertResult = KV_ConvertArgs(rArgs, lvObjectType);
+  else if (rArgs.GetSize() == 2)
+    lvConvertResult = KV_ConvertArgs(rArgs, lvObjectType, bRecurse);
+  else
+    lvConvertResult = KeltorValuePtr(CreateErrorF("Invalid number of arguments: %d", rArgs.GetSize()).get());
+  if (KeltorIsFailure(lvConvertResult)) {
+    LogErrorIn("lvConvertResult", ErrorText(lvConvertResult.get()).c_str());
+    return lvConvertResult;
+  }
+  CKVObjectDef* lvObjectTypeDef = KeltorCast<CKVObjectDef>(lvObjectType.get());
+  if (!KV_CHECK_NOT_NULL(lvObjectTypeDef)) return nullptr;
+  std::vector<CKVModule*> setModules;
+  if (!GetModulesImported(setModules, bRecurse)) {
+    LogCheck("Call %s failed in %s", "GetModulesImported(setModules, bRecurse)");
+    return nullptr;
+  }
+  KeltorPtr<CKVIndexedSet> pObjectsVec = CKVIndexedSet::Create(GetPool());
+  if (!pObjectsVec) {
+    LogCheck("Creation of %s failed in %s", "pObjectsVec");
+    return nullptr;
+  }
+  if (!GetTemplatesForModule(pObjectsVec.get(), lvObjectTypeDef)) {
+    LogCheck("Call %s failed in %s", "GetTemplatesForModule(pObjectsVec, lvObjectTypeDef)");
+    return nullptr;
+  }
+  // A module of the imports that fails spoils only its own part of the answer.
+  for (CKVModule* pModule : setModules) {
+    if (!KV_CHECK_NOT_NULL(pModule)) continue;
+    if (!pModule->GetTemplatesForModule(pObjectsVec.get(), lvObjectTypeDef))
+      LogCheck("Call %s failed in %s", "pModule->GetTemplatesForModule(pObjectsVec, lvObjectTypeDef)");
+  }
+  return pObjectsVec;
+}
+
+KeltorValuePtr CKVModule::BuiltinMethod_addTemplate(const CKeltorArray& rArgs) {
+  CTemplate* lvTemplate = nullptr;
+  KeltorValuePtr lvResult = rArgs.GetSize() == 1 ? ConvertTemplateArg(GetPool(), rArgs[0].get(), lvTemplate)
+                                                 : keltor::CountMismatch(GetPool(), rArgs.GetSize(), 1);
+  if (KeltorIsFailure(lvResult)) {
+    LogErrorIn("lvResult", ErrorText(lvResult.get()).c_str());
+    return lvResult;
+  }
+  if (!AddTemplate(lvTemplate)) {
+    LogCheck("Call %s failed in %s", "AddTemplate(lvTemplate)");
+    return KeltorValuePtr(
+        CreateErrorF("Failed to add template %s in %s", SafeToDebugString(lvTemplate).c_str(), ToSafeDebugCStr()).get());
+  }
+  return KeltorValuePtr(GetNullValue());
+}
+
+KeltorValuePtr CKVModule::BuiltinMethod_removeTemplate(const CKeltorArray& rArgs) {
+  CTemplate* lvTemplate = nullptr;
+  KeltorValuePtr lvResult = rArgs.GetSize() == 1 ? ConvertTemplateArg(GetPool(), rArgs[0].get(), lvTemplate)
+                                                 : keltor::CountMismatch(GetPool(), rArgs.GetSize(), 1);
+  if (KeltorIsFailure(lvResult)) {
+    LogErrorIn("lvResult", ErrorText(lvResult.get()).c_str());
+    return lvResult;
+  }
+  if (!RemoveTemplate(lvTemplate)) {
+    LogCheck("Call %s failed in %s", "RemoveTemplate(lvTemplate)");
+    return KeltorValuePtr(CreateErrorF("Failed to remove template %s in %s", SafeToDebugString(lvTemplate).c_str(),
+                                       ToSafeDebugCStr())
+                              .get());
+  }
+  return KeltorValuePtr(GetNullValue());
 }

@@ -11,11 +11,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "virizorave/modules/CModuleID.h"
 #include "virizorave/objects/CKVPropList.h"
 
 class CNameSpace;
+// -- templates --
+class CKeltorArray;
+class CKVObjectDef;
+class CTemplate;
+// -- end templates --
 
 class CKVModule : public CTmplTypedValue<CKVModule, CKVPropList> {
  public:
@@ -51,6 +57,24 @@ class CKVModule : public CTmplTypedValue<CKVModule, CKVPropList> {
   bool AddString(const std::string& rStrPath, const std::string& rStrText);
   bool AddFormatString(const std::string& rStrPath, const std::string& rStrFormat);
   bool AddPathValue(const std::string& rStrPath, CKeltorValue* lvValue);
+
+  // -- templates and object definitions: each fails, logged, once the name space has let go --
+  bool AddTemplate(CTemplate* lvTemplate);
+  bool RemoveTemplate(CTemplate* lvTemplate);
+  // Adds this module's own templates of the base definition to an indexed set value.
+  bool GetTemplatesForModule(CKeltorValue* rObjectsVec, CKVObjectDef* lvObjectTypeDef);
+  // Appends each imported module not listed yet, in import order; with bRecurse their imports
+  // too. A module already listed is not descended into, so import cycles end.
+  bool GetModulesImported(std::vector<CKVModule*>& setModules, bool bRecurse);
+  KeltorValuePtr BuiltinQuery_hasTemplate(const CKeltorArray& rArgs);
+  KeltorValuePtr BuiltinQuery_getTemplateRef(const CKeltorArray& rArgs);
+  KeltorValuePtr BuiltinQuery_getTemplate(const CKeltorArray& rArgs);
+  KeltorValuePtr BuiltinQuery_getObjectDefs(const CKeltorArray& rArgs);
+  KeltorValuePtr BuiltinQuery_getSubtypes(const CKeltorArray& rArgs);
+  KeltorValuePtr BuiltinQuery_getAllTemplates(const CKeltorArray& rArgs);
+  KeltorValuePtr BuiltinMethod_addTemplate(const CKeltorArray& rArgs);
+  KeltorValuePtr BuiltinMethod_removeTemplate(const CKeltorArray& rArgs);
+  // -- end templates --
 
  private:
   CNameSpace* m_pNameSpace = nullptr;

@@ -26,4 +26,14 @@ class CParseContext {
   int32_t m_nLine = 1;
   int32_t m_nColumn = 1;
   int32_t m_nCharOffset = 0;
+
+  // -- templates: the document position for messages and the variables scripts see --
+  // "name(line:column)", "name(line)" or the resource name alone, as far as they are known; null
+  // after a message without a resource name.
+  KeltorPtr<CKVString> GetLocationString() const;
+  // The own variable name space, else the module value of the name space; null after a message.
+  CKeltorValue* GetVariableNameSpace() const;
+  // Null when unset.
+  const char* GetResourceNameCStr() const { return CKVString::CStr(m_lvResourceName.get()); }
+  // -- end templates --
 };

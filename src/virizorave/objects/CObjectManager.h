@@ -82,6 +82,8 @@ class CObjectManager final : public CObjectDefHost {
   // Object definitions by type ID; null or false, without a message, for an ID that names none.
   bool IsValidTypeID(int32_t nTypeID) const override;
   CKVObjectDef* GetObjectDef(int32_t nTypeID) const override;
+  // -- templates: the bound of the type IDs, for walking every definition --
+  int32_t GetObjectDefTableSize() const { return m_objDefinitions.GetSize(); }
   // A new, empty definition entered under a fresh type ID; the table holds one reference and the
   // definition reports its content errors here.
   KeltorPtr<CKVObjectDef> AddObjectDef();

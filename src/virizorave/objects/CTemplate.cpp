@@ -46,7 +46,7 @@ KeltorPtr<CKVTemplateRef> CTemplate::CreateRef() const {
 }
 
 CKVString* CTemplate::GetName() const {
-  // Read quietly: the debug text asks for the name of templates that have none yet.
+  // No check reports before the object is set up: the debug text asks for the name at any time.
   if (!ms_pClassSpec || !GetObjDef()) return nullptr;
   PropData* pPropData = GetProperty(ms_pClassSpec, kExpected_strName);
   if (!pPropData) return nullptr;

@@ -9,7 +9,6 @@
 #include "virizorave/core/CKVError.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorArray.h"
-#include "virizorave/core/CKeltorAsymmetricStreamingInterface.h"
 #include "virizorave/core/CKeltorComparableInterface.h"
 #include "virizorave/core/CKeltorConversionInterface.h"
 #include "virizorave/core/CKeltorHashableInterface.h"
@@ -99,7 +98,8 @@ KeltorPtr<CKVType> CKVTemplateRef::CreateType(CKeltorPool* pPool, const CKeltorT
   lvType->AddInterface<CKeltorValueStringImpl<CKVTemplateRef>>();
   lvType->AddInterface<CKeltorRestrictableImpl<CKVTemplateRef>>();
   lvType->AddInterface<CKeltorHashableImpl<CKVTemplateRef>>();
-  lvType->AddInterface<CKeltorAsymmetricStreamingImpl<CKVTemplateRef>>();
+  // Seam: the stream form (WriteToStreamImpl, ReadFromStreamImpl) joins the type with a golden-byte
+  // row, which needs a module-bound stream fixture: AddInterface<CKeltorAsymmetricStreamingImpl<...>>.
   // CKeltorValue::ToQueryString reaches a value's query form only through this interface.
   lvType->AddInterface<CKeltorQueryStringImpl<CKVTemplateRef>>();
   const bool bBuiltins =
