@@ -61,8 +61,10 @@ TDocResult ReadDocument(CKeltorPool* pPool, std::string_view svText, std::size_t
   CModuleRef::FromString(pPool, kModuleName, objRef);
   CModuleID objModuleID = pPool->GetModuleManager()->LoadModule(objRef, DONT_CARE, CZTString(), nullptr, false);
   CNameSpace* pNameSpace = objModuleID.GetNameSpace();
-  // Loading closed the instantiation table; a document read afterwards needs it reading again.
-  if (!pNameSpace || !pNameSpace->GetInstTable()->ClearTable()) __builtin_trap();
+  // Loading closed the instantiation and template tables; a document read afterwards needs them
+  // reading again.
+  if (!pNameSpace || !pNameSpace->GetInstTable()->ClearTable() || !pNameSpace->GetTemplateTable()->ClearTable())
+    __builtin_trap();
   zt::test::LogCapture capture;
   CKeltorXMLParser objParser(pPool, CXMLEltParse_DocKeltor::Create(pNameSpace, false));
   const bool bParsed = zt::test::FeedXMLDocument(objParser, pPool, "doc.xml", svText, nPiece);

@@ -11,6 +11,7 @@
 #include "testsupport/LogCapture.h"
 #include "virizorave/context/virizorave_library.h"
 #include "virizorave/modules/CKeltorXMLParser.h"
+#include "virizorave/modules/CTemplateTable.h"
 #include "virizorave/modules/CXMLEltParse_DocKeltor.h"
 #include "virizorave/objects/CInstTable.h"
 #include "virizorave/testing/XMLParseDriver.h"
@@ -29,8 +30,10 @@ class ScriptDocumentTestBase : public NameSpaceTestBase {
     m_objModuleID = Load("t:docs");
     m_pNameSpace = m_objModuleID.GetNameSpace();
     ASSERT_NE(m_pNameSpace, nullptr);
-    // Loading closed the instantiation table; documents read afterwards need it reading again.
+    // Loading closed the instantiation and template tables; documents read afterwards need them
+    // reading again.
     ASSERT_TRUE(m_pNameSpace->GetInstTable()->ClearTable());
+    ASSERT_TRUE(m_pNameSpace->GetTemplateTable()->ClearTable());
   }
   void TearDown() override {
     m_objModuleID = CModuleID();
