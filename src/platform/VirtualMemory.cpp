@@ -10,6 +10,19 @@
 #include <string>
 #include <vector>
 
+// The leak checker scans only the heap, stacks and globals: engine values that live in reserved
+// pages would leave everything they alone point to looking leaked, so their pages are scanned too.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZT_SCAN_RESERVED_FOR_LEAKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define ZT_SCAN_RESERVED_FOR_LEAKS 1
+#endif
+#endif
+#ifdef ZT_SCAN_RESERVED_FOR_LEAKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace zt::platform {
 
 std::size_t GetSystemPageSize() {
@@ -23,11 +36,19 @@ std::size_t GetSystemPageSize() {
 void* ReserveAddressSpace(std::size_t nBytes) {
   if (nBytes == 0) return nullptr;
   void* pv = mmap(nullptr, nBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  return pv == MAP_FAILED ? nullptr : pv;
+  if (pv == MAP_FAILED) return nullptr;
+#ifdef ZT_SCAN_RESERVED_FOR_LEAKS
+  __lsan_register_root_region(pv, nBytes);
+#endif
+  return pv;
 }
 
 bool ReleaseAddressSpace(void* pvBase, std::size_t nBytes) {
-  return pvBase && munmap(pvBase, nBytes) == 0;
+  if (!pvBase || munmap(pvBase, nBytes) != 0) return false;
+#ifdef ZT_SCAN_RESERVED_FOR_LEAKS
+  __lsan_unregister_root_region(pvBase, nBytes);
+#endif
+  return true;
 }
 
 bool CommitPages(void* pvBase, std::size_t nBytes) {

@@ -125,6 +125,10 @@
 // Module values and the string tables of their dotted paths.
 #include "virizorave/modules/CKVModule.h"
 #include "virizorave/values/CKVStringTable.h"
+// Script sources and enumerations.
+#include "virizorave/values/CKVEnumDef.h"
+#include "virizorave/values/CKVEnumValue.h"
+#include "virizorave/values/CKVScriptSource.h"
 // Template references.
 #include "virizorave/values/CKVTemplateRef.h"
 
@@ -151,7 +155,9 @@ constexpr CBuiltinTypeRow Reserved(const char* szClassName, const char* szScript
                                    PFGetTypeData pfGetParentTypeData = nullptr) {
   return {szClassName, nullptr, szScriptName, pfGetParentTypeData, nullptr};
 }
-constexpr CBuiltinTypeRow Reserved(const char* szClassName, const char* szScriptName, const char* szReservedParent) {
+// No row names a reserved parent at the moment; kept for the next one that does.
+[[maybe_unused]] constexpr CBuiltinTypeRow Reserved(const char* szClassName, const char* szScriptName,
+                                                    const char* szReservedParent) {
   return {szClassName, nullptr, szScriptName, nullptr, szReservedParent};
 }
 
@@ -181,8 +187,8 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVDateDuration),
     KELTOR_CLASS_ROW(CKVDateTime),
     KELTOR_CLASS_ROW(CKVEndOfIter),
-    Reserved("CKVEnumDef", "EnumDef"),
-    Reserved("CKVEnumValue", "Enum"),
+    KELTOR_CLASS_ROW(CKVEnumDef),
+    KELTOR_CLASS_ROW(CKVEnumValue),
     KELTOR_CLASS_ROW(CKVError),
     KELTOR_CLASS_ROW(CKVFile),
     KELTOR_CLASS_ROW(CKVFilterInputData),
@@ -201,10 +207,10 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     KELTOR_CLASS_ROW(CKVIterBuiltinsNameSpace),
     KELTOR_CLASS_ROW(CKVIterBuiltinsNameSpacePropNames),
     KELTOR_CLASS_ROW(CKVIterEmpty),
-    Reserved("CKVIterEnum", "IterEnum"),
-    Reserved("CKVIterEnumDefPropItems", "IterEnumDefPropItems", "IterEnum"),
-    Reserved("CKVIterEnumDefPropNames", "IterEnumDefPropNames", "IterEnum"),
-    Reserved("CKVIterEnumDefPropValues", "IterEnumDefPropValues", "IterEnum"),
+    KELTOR_CLASS_ROW(CKVIterEnum),
+    KELTOR_CLASS_ROW(CKVIterEnumDefPropItems),
+    KELTOR_CLASS_ROW(CKVIterEnumDefPropNames),
+    KELTOR_CLASS_ROW(CKVIterEnumDefPropValues),
     KELTOR_CLASS_ROW(CKVIterIndexedContainer),
     KELTOR_CLASS_ROW(CKVIterKOTEntry),
     KELTOR_CLASS_ROW(CKVIterKOTEntryObjects),
@@ -319,7 +325,7 @@ constexpr CBuiltinTypeRow s_arrQueuedTypes[] = {
     Reserved("CKVQueryTargetForReplicatedObject", "QueryTargetForReplicatedObject"),
     KELTOR_CLASS_ROW(CKVRandomEngine),
     KELTOR_CLASS_ROW(CKVReplicatorMessageTarget),
-    Reserved("CKVScriptSource", "ScriptSource"),
+    KELTOR_CLASS_ROW(CKVScriptSource),
     KELTOR_CLASS_ROW(CKVScript_KeltorQuery),
     KELTOR_CLASS_ROW(CKVSortInputData),
     KELTOR_CLASS_ROW(CKVStringTable),

@@ -123,6 +123,11 @@ bool CKVType::SetModuleAndNameSpaceTypeID(const CModuleID& objModuleID, int32_t 
   return true;
 }
 
+void CKVType::ClearModuleAndNameSpaceTypeID() {
+  m_objModuleID.Clear();
+  m_nNameSpaceTypeID = -1;
+}
+
 void CKVType::DetachFromTypeData() {
   m_pTypeData = nullptr;
   m_lvName = nullptr;

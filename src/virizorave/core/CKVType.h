@@ -65,6 +65,8 @@ class CKVType : public CTmplTypedValue<CKVType, CKeltorValue> {
 
   bool SetSuperType(CKVType* lvSuperType);
   bool SetModuleAndNameSpaceTypeID(const CModuleID& objModuleID, int32_t nNameSpaceTypeID);
+  // The type leaves its module's name space.
+  void ClearModuleAndNameSpaceTypeID();
   // Unregistration: the type no longer stands for its class.
   void DetachFromTypeData();
 

@@ -41,6 +41,12 @@ class CObjectFactory;
 class CObjectManager;
 // -- end load pipeline --
 
+// -- native types, GO types and the script step --
+class CBlueprintScript;
+class CGOType;
+class CKVType;
+// -- end native types, GO types and the script step --
+
 // -- instantiation table --
 #include <memory>
 
@@ -121,7 +127,7 @@ class CNameSpace {
   void UnloadDLL();
   bool LoadPreScriptItems();
   void UnloadPreScriptItems();
-  // Reads nothing yet: the module's documents and scripts join this step later.
+  // Reads the module's documents and processes what they define (CNameSpace_Scripts.cpp).
   bool LoadKeltorScript();
   void UnloadKeltorScript();
   bool LoadPostScriptItems();
@@ -236,6 +242,32 @@ class CNameSpace {
   CKVObjectDesc* GetObjectDesc(CKVString* lvStrName);
   // -- end templates --
 
+  // -- native types, GO types and the script step (CNameSpace_Native.cpp, CNameSpace_Scripts.cpp) --
+  // Plain, "alias.name" or through the using imports; -1 when no module knows the name.
+  int32_t GetClassID(CKVString* lvStrClassName);
+  int32_t GetEnumID(CKVString* lvStrEnumName);
+  std::shared_ptr<CEnum> GetEnum(CKVString* lvStrEnumName);
+  bool AddKeltorType(CKVType* lvType);
+  bool RemoveKeltorType(CKVType* lvType);
+  CKVType* GetKeltorType(int32_t nNameSpaceTypeID);
+  bool RegisterGOType(const std::shared_ptr<CGOType>& spGOType);
+  bool UnregisterAllGOTypes();
+  bool AppendAllGODefs(std::vector<CKVObjectDef*>& rVecGODefs);
+  std::shared_ptr<CGOType> GetGOType(CKVString* lvStrTypeName) const;
+
+  bool ProcessDefinitions();
+  bool ProcessExpectations();
+  bool CleanupDefinitions();
+  // Called by the script element's parser while a document is read.
+  bool ProcessScript(const std::shared_ptr<CBlueprintScript>& spScript);
+  bool AddScriptProperties();
+  int32_t GetNumScripts() const { return static_cast<int32_t>(m_vecScripts.size()); }
+  // Seam until the query optimiser exists: what the script step runs to optimise a module's
+  // queries (nothing when unset). Process-wide, like the optimiser it stands for.
+  using PFOptimizeModule = bool (*)(CNameSpace* pNameSpace);
+  static void SetModuleOptimizer(PFOptimizeModule pfOptimizeModule);
+  // -- end native types, GO types and the script step --
+
  private:
   CKeltorPool* m_pPool;
   CZTString m_strName;
@@ -280,6 +312,19 @@ class CNameSpace {
   std::vector<int32_t> m_vecEnumIDs;  // enumerations this module loaded into the object manager
   std::unordered_map<CObjectFactory*, int32_t> m_mapClassIDs;
   // -- end load pipeline --
+
+  // -- native types, GO types and the script step --
+  // Logs under the caller's site, as the step's own lines.
+  bool LoadDocument(const CZTString& strFile, bool bSkipObjectInstances, bool& rbMissing, const zt::LogSite& site);
+  bool RunDefinitionPass(bool (CKVObjectDef::*pfPass)(), const char* szCallText);
+  std::vector<KeltorPtr<CKVType>> m_vecKeltorTypes;  // index: name-space type ID; null: free
+  std::vector<int32_t> m_vecFreeKeltorTypeIDs;        // reused oldest first
+  std::unordered_map<KeltorPtr<CKVString>, std::shared_ptr<CGOType>, KeltorPtrIdentityHash> m_mapGOTypes;
+  std::vector<KeltorPtr<CKeltorValue>> m_vecScripts;
+  // The pool-wide error count when the running script step started: errors reported before it
+  // belong to other loads.
+  int32_t m_nScriptStepErrorBase = 0;
+  // -- end native types, GO types and the script step --
 
   // -- instantiation table: declared last, so that the descriptions it holds, which count
   // references on this name space, are let go while the counts still exist --

@@ -165,7 +165,7 @@ bool CNameSpace::LoadPreScriptItems() {
 void CNameSpace::UnloadPreScriptItems() {
   if (!CheckIsReadyToUnload(LOAD_STATE_PRE_SCRIPT_ITEMS)) return;
   if (!NS_CHECK_NOT_NULL(m_spDesc) || !NS_CHECK_NOT_NULL(m_pPool)) return;
-  // Seam: GO types are forgotten here once name spaces keep them.
+  UnregisterAllGOTypes();
   if (!UnloadEnums()) NS_CALL_FAILED("UnloadEnums()");
   if (CModuleItems* pModuleItems = m_spDesc->GetModuleItems()) {
     if (!pModuleItems->UnloadPreScriptItems(m_pPool, this)) {
@@ -174,22 +174,6 @@ void CNameSpace::UnloadPreScriptItems() {
     }
   }
   m_nLoadState = LOAD_STATE_PRE_SCRIPT_ITEMS - 1;
-}
-
-bool CNameSpace::LoadKeltorScript() {
-  bool bAlready = false;
-  if (!CheckIsReadyToLoad(LOAD_STATE_KELTOR_SCRIPT, bAlready)) {
-    if (bAlready) m_nLoadState = LOAD_STATE_KELTOR_SCRIPT;
-    return bAlready;
-  }
-  // Set on every exit, so that unloading a module whose scripts failed still runs the script step.
-  m_nLoadState = LOAD_STATE_KELTOR_SCRIPT;
-  return true;
-}
-
-void CNameSpace::UnloadKeltorScript() {
-  if (!CheckIsReadyToUnload(LOAD_STATE_KELTOR_SCRIPT)) return;
-  m_nLoadState = LOAD_STATE_KELTOR_SCRIPT - 1;
 }
 
 bool CNameSpace::LoadPostScriptItems() {

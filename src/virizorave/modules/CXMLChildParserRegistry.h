@@ -35,9 +35,14 @@ class CXMLChildParserRegistry {
     explicit CRegData(const char* szElementName) : m_strElementName(szElementName) {}
     std::shared_ptr<CXMLEltParse> CreateChildParser(std::shared_ptr<CXMLEltParse> spParent,
                                                     CNameSpace* pNameSpace) override {
-      auto spChild = std::make_shared<T>(std::move(spParent), pNameSpace);
-      spChild->SetEltName(m_strElementName.c_str());  // the element stack pops by this name
-      return spChild;
+      // A class with its own Create checks its arguments and names its element itself.
+      if constexpr (requires { T::Create(std::move(spParent), pNameSpace); }) {
+        return T::Create(std::move(spParent), pNameSpace);
+      } else {
+        auto spChild = std::make_shared<T>(std::move(spParent), pNameSpace);
+        spChild->SetEltName(m_strElementName.c_str());  // the element stack pops by this name
+        return spChild;
+      }
     }
     bool Register() { return TOwner::RegisterChildParser(m_strElementName, this); }
     const std::string& GetElementName() const { return m_strElementName; }
@@ -77,11 +82,3 @@ class CXMLChildParserRegistry {
     return true;
   }
 };
-
-// Declares a child parser class that the owner's registry can hold.
-#define ZT_DECLARE_CHILD_PARSER(Owner, Class)        \
-  class Class : public CXMLEltParse {                \
-   public:                                           \
-    using CXMLEltParse::CXMLEltParse;                \
-    static Owner::CRegData<Class> REGDATA;           \
-  }

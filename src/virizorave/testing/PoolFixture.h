@@ -11,15 +11,12 @@
 //   CKeltorPool* pPool = zt::test::PoolFixture::Shared();   // one pool kept for the whole process
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "virizorave/context/CKeltorPool.h"
+#include "virizorave/context/virizorave_library.h"
 #include "virizorave/core/CKVType.h"
 #include "virizorave/core/CKeltorInterface.h"
 #include "virizorave/modules/CModuleRepositoryList.h"
@@ -33,36 +30,15 @@ inline bool RegisterInterfaceKindsOnce() {
   return s_bRegistered;
 }
 
-// -- core module: a system folder holding the core module's description, as the shipped one
-// under data/system does, made once per process in the temporary folder and removed at exit --
-inline constexpr const char* kTestCoreModuleDesc =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<keltorBaseModule xmlns=\"urn:keltor\" name=\"ztcore\" keltorVersion=\"3.0\"/>\n";
-
-class TTestSystemFolder {
- public:
-  TTestSystemFolder() {
-    std::error_code ec;
-    m_path = std::filesystem::temp_directory_path(ec) / ("zt-system-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(m_path / "core", ec);
-    std::ofstream(m_path / "core" / "module.kmd", std::ios::binary) << kTestCoreModuleDesc;
-  }
-  ~TTestSystemFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-  }
-  TTestSystemFolder(const TTestSystemFolder&) = delete;
-  TTestSystemFolder& operator=(const TTestSystemFolder&) = delete;
-  const std::filesystem::path& Path() const { return m_path; }
-
- private:
-  std::filesystem::path m_path;
-};
-
-inline CZTString TestSystemPath() {
-  static const TTestSystemFolder s_folder;
-  return CZTString(s_folder.Path().string().c_str());
+// The library's element-parser registries, which every module load reads, are filled once per
+// process (as the extension's start does); tests that empty them fill them again when they end.
+inline bool InitLibraryOnce() {
+  static const bool s_bInitialized = keltor::virizorave::CleanupLibrary() && keltor::virizorave::InitLibrary();
+  return s_bInitialized;
 }
+
+// -- core module: the shipped system folder, whose core module every pool loads first --
+inline CZTString TestSystemPath() { return CZTString(ZT_SYSTEM_DATA_DIR); }
 // For tests of the bare manager tables: the pool's object manager lets go of the core module
 // and its command factory, so that its class, type and module tables start empty again.
 inline void DropCoreModule(CKeltorPool* pPool) {
@@ -73,7 +49,7 @@ inline void DropCoreModule(CKeltorPool* pPool) {
 // Starts a pool the way an application instance does, with the test system folder and an empty
 // list of module repositories.
 inline bool InitPoolForTest(CKeltorPool* pPool) {
-  return pPool->InitPool(CZTString(), TestSystemPath(), CZTString(), CZTString(),
+  return InitLibraryOnce() && pPool->InitPool(CZTString(), TestSystemPath(), CZTString(), CZTString(),
                          std::make_shared<CModuleRepositoryList>());
 }
 
@@ -92,7 +68,7 @@ class PoolFixture {
   // type. REQUIRES: not started yet, or finished since.
   template <typename... TExtra>
   bool Start() {
-    if (m_pPool || !RegisterInterfaceKindsOnce()) return Failed();
+    if (m_pPool || !RegisterInterfaceKindsOnce() || !InitLibraryOnce()) return Failed();
     m_pPool = new CKeltorPool();
     m_pPool->AddRef();
     (m_pPool->InitBuiltinType<TExtra>(), ...);

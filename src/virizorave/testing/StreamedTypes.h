@@ -9,7 +9,7 @@ namespace zt::test {
 inline constexpr const char* kStreamedTypes[] = {
     "int",      "int64", "float",  "String",  "bool",         "Color",        "Date",   "DateTime",
     "Vec2D",    "Vec3D", "Frustum", "DateDuration", "TimeDuration", "Random", "FormatString", "Type",
-    "Null",
+    "Null",     "Enum",
 };
 
 }  // namespace zt::test

@@ -1,5 +1,7 @@
 #include "virizorave/values/CKVStringTable.h"
 
+#include "virizorave/core/CKVType.h"
+#include "virizorave/core/CKeltorPropListInterface.h"
 #include "virizorave/core/KeltorNewValue.h"
 
 const CKeltorTypeData* CKVStringTable::GetStaticTypeData() {
@@ -9,7 +11,11 @@ const CKeltorTypeData* CKVStringTable::GetStaticTypeData() {
 
 KeltorPtr<CKVType> CKVStringTable::CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData) {
   KeltorPtr<CKVType> lvType = CKVType::Create(pPool, pTypeData);
-  if (!lvType) zt_LogCreationFailed("lvType");
+  if (!lvType) {
+    zt_LogCreationFailed("lvType");
+    return nullptr;
+  }
+  lvType->AddInterface<CKeltorPropListImpl<CKVStringTable>>();
   return lvType;
 }
 

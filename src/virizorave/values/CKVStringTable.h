@@ -13,4 +13,8 @@ class CKVStringTable : public CTmplTypedValue<CKVStringTable, CKVPropList> {
   static const CKeltorTypeData* GetStaticTypeData();
   static KeltorPtr<CKVType> CreateType(CKeltorPool* pPool, const CKeltorTypeData* pTypeData);
   static KeltorPtr<CKVStringTable> Create(CKeltorPool* lpObjPool);
+
+  // A module's texts are fixed once loaded: nobody listens for changes of a table.
+  bool MayPropDispatchImpl(CKVString* /*lvPropName*/) { return false; }
+  CDispatcher* GetPropDispatcherImpl(CKVString* /*lvPropName*/, void* /*pvArg*/) { return nullptr; }
 };

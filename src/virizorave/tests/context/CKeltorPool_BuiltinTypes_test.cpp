@@ -169,7 +169,7 @@ TEST(BuiltinTypeRecords, AReservedTypeReportsAFailedCreationAsItsClass) {
   };
   const Case arrCases[] = {
       {"QueryTargetForReplicatedObject", "CKVQueryTargetForReplicatedObject"},
-      {"Enum", "CKVEnumValue"},
+      {"GORef", "CKVGORef"},
       {"ObjectDesc", "CKVObjectDesc"},
       {"Object", "CZTObject"},
   };

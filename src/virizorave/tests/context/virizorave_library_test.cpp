@@ -30,7 +30,11 @@ const std::vector<std::string> kObjectDefChildren = {"propertyAlias", "propertyD
 class VirizoraveLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override { CleanupLibrary(); }
-  void TearDown() override { CleanupLibrary(); }
+  // Later pools in this process read modules through the registries again.
+  void TearDown() override {
+    CleanupLibrary();
+    InitLibrary();
+  }
 };
 
 }  // namespace
@@ -41,10 +45,10 @@ TEST_F(VirizoraveLibraryTest, InitRegistersTheTenChildParsers) {
   EXPECT_EQ(SortedNames(CXMLEltParse_keltor_objectDef::GetChildParserRegistry()), kObjectDefChildren);
   EXPECT_EQ(CXMLEltParse_keltor::GetChildParserRegistry().at("objectDef"), &CXMLEltParse_keltor_objectDef::REGDATA);
 
-  // A record creates the parser of its element.
+  // A record creates the parser of its element through the class's Create, which refuses a missing parent.
   auto spParser = CXMLEltParse_keltor_objectDef::GetChildParserRegistry().at("propertyDef")->CreateChildParser(
       nullptr, nullptr);
-  EXPECT_NE(dynamic_cast<CXMLEltParse_keltor_objectDef_propertyDef*>(spParser.get()), nullptr);
+  EXPECT_EQ(spParser, nullptr);
 }
 
 TEST_F(VirizoraveLibraryTest, SecondInitStopsAtTheFirstRowAndKeepsTheRegistries) {

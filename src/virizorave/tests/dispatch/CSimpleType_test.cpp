@@ -95,8 +95,9 @@ TEST_F(SimpleTypeTest, AnEmptiedRegistryStartsAgainAtZero) {
 }
 
 TEST(MessageKindsTest, LibraryStartRegistersTheTwentyKindsUnderTheirNames) {
-  ASSERT_TRUE(keltor::virizorave::InitLibrary());
+  // From empty registries, as a process starts; they are left filled for later pools.
   keltor::virizorave::CleanupLibrary();
+  ASSERT_TRUE(keltor::virizorave::InitLibrary());
   struct Row {
     const CType& rType;
     const char* szName;

@@ -24,6 +24,7 @@
 #include "virizorave/testing/StreamedTypes.h"
 #include "virizorave/values/CKVColor.h"
 #include "virizorave/values/CKVDateDuration.h"
+#include "virizorave/values/CKVEnumValue.h"
 #include "virizorave/values/CKVFloat.h"
 #include "virizorave/values/CKVInt.h"
 #include "virizorave/values/CKVInt64.h"
@@ -106,6 +107,10 @@ const GoldenRow kRows[] = {
     {"type_string",      "Type",  "String",     nullptr, "ff ff ff ff 01 00 00 00"},
     {"null",             "Null",  nullptr, [](CKeltorPool* p) -> KeltorValuePtr { return p->GetNull(); },
                                                           "", EReadBack::Null},  // the type alone says it all
+    // Module, enumeration name, index; without a module the reader finds no enumeration, so
+    // only a value without definition comes back as it went.
+    {"enum_unbound",     "Enum",  nullptr, [](CKeltorPool* p) -> KeltorValuePtr { return CKVEnumValue::Create(p); },
+                                   "ff ff ff ff 00 00 00 00 00 00 00 00", EReadBack::SameText},
 };
 // clang-format on
 

@@ -276,10 +276,10 @@ TEST(CoreModuleStart, AnUnreadableCoreDescriptionFailsThePoolsStart) {
 
 TEST(CoreModuleStart, TheShippedSystemFolderStartsAPool) {
   ASSERT_TRUE(RegisterInterfaceKindsOnce());
+  ASSERT_TRUE(InitLibraryOnce());
   auto* pPool = new CKeltorPool();
   pPool->AddRef();
-  const std::string strSystem = std::string(ZT_TEST_SOURCE_DIR) + "/../../../data/system";
-  EXPECT_TRUE(pPool->InitPool(CZTString(), CZTString(strSystem.c_str()), CZTString(), CZTString(),
+  EXPECT_TRUE(pPool->InitPool(CZTString(), TestSystemPath(), CZTString(), CZTString(),
                               std::make_shared<CModuleRepositoryList>()));
   if (pPool->IsInitialized()) {
     EXPECT_TRUE(pPool->GetObjectManager()->GetCoreModuleID().IsValid());

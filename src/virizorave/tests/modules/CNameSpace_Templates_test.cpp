@@ -2,6 +2,8 @@
 // their qualified names, run-time additions and removals, and the module's script builtins.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "virizorave/containers/CKVIndexedSet.h"
 #include "virizorave/core/CKVError.h"
 #include "virizorave/core/CKeltorArray.h"
@@ -153,13 +155,16 @@ TEST_F(NameSpaceTemplatesTest, DefinitionListingsCoverThePoolInTypeOrder) {
   auto* lvAllSet = KeltorCast<CKVIndexedSet>(lvAll.get());
   ASSERT_NE(lvAllSet, nullptr);
   int32_t nPrevious = -1;
+  std::set<CKVObjectDef*> setListed;
   for (int32_t i = 0; i < lvAllSet->GetIndexUpperBoundImpl(); ++i) {
     auto* lvDef = KeltorCast<CKVObjectDef>(lvAllSet->GetIndexedValueImpl(i).get());
     ASSERT_NE(lvDef, nullptr);
     EXPECT_GT(lvDef->GetTypeID(), nPrevious);
     nPrevious = lvDef->GetTypeID();
+    setListed.insert(lvDef);
   }
-  EXPECT_EQ(lvAllSet->GetIndexUpperBoundImpl(), static_cast<int32_t>(m_vecDefs.size()));
+  // The core module's own definitions are listed too.
+  for (const auto& [pNameSpace, lvDef] : m_vecDefs) EXPECT_TRUE(setListed.count(lvDef)) << pNameSpace->GetNameCStr();
   KeltorValuePtr lvSub = Module()->BuiltinQuery_getSubtypes(CKeltorArray(m_pPool, {m_lvTextStyle}));
   auto* lvSubSet = KeltorCast<CKVIndexedSet>(lvSub.get());
   ASSERT_NE(lvSubSet, nullptr);

@@ -21,6 +21,7 @@
 #include "virizorave/modules/CModuleRepositoryList.h"
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/objects/CObjectManager.h"
+#include "virizorave/testing/KnownModulesRepository.h"
 #include "virizorave/testing/PoolFixture.h"
 
 namespace zt::test {
@@ -60,34 +61,6 @@ class TScopedModuleItemsList {
  private:
   CModuleItemsList* m_pPrevious;
   CModuleItemsList m_list;
-};
-
-// A repository of descriptions made in memory, served by full module name.
-class TKnownModulesRepository : public CModuleRepository {
- public:
-  bool ContainsModule(const CModuleRef& rObjModule) override { return m_mapDescs.count(Key(rObjModule)) != 0; }
-  bool GetAllModules(CKeltorPool* /*pPool*/, std::vector<CModuleRef>& rVecModules) override {
-    for (const auto& [strName, spDesc] : m_mapDescs) rVecModules.push_back(spDesc->GetModuleRef());
-    return true;
-  }
-  bool GetModuleDirectory(const CModuleRef& rObjModule, CZTString& rStrDirectory) override {
-    auto it = m_mapDescs.find(Key(rObjModule));
-    if (it == m_mapDescs.end()) return false;
-    rStrDirectory = it->second->GetDirectory();
-    return true;
-  }
-  CZTString GetRootDirectory() const override { return CZTString("/modules"); }
-  bool QueryModules(CKeltorPool* /*pPool*/, const CModuleRef& /*rQueryModule*/,
-                    std::vector<CModuleRef>& /*rVecMatchingModules*/) override {
-    return true;
-  }
-  std::shared_ptr<CModuleDesc> LoadModuleDesc(CKeltorPool* /*pPool*/, const CModuleRef& rObjModule) override {
-    auto it = m_mapDescs.find(Key(rObjModule));
-    return it == m_mapDescs.end() ? nullptr : it->second;
-  }
-
-  static std::string Key(const CModuleRef& rRef) { return rRef.GetFullNameCStr() ? rRef.GetFullNameCStr() : ""; }
-  std::map<std::string, std::shared_ptr<CModuleDesc>> m_mapDescs;
 };
 
 class NameSpaceTestBase : public ::testing::Test {

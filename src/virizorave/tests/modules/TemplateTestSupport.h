@@ -54,6 +54,9 @@ class TemplateModuleTestBase : public NameSpaceTestBase {
     m_pBase = m_pGame->GetImportNameSpace(2);
     m_pDeep = m_pArt->GetImportNameSpace(1);
     ASSERT_TRUE(m_pArt && m_pSnd && m_pBase && m_pDeep);
+    // Loading ran the template steps over no templates; the tests read theirs in afterwards.
+    for (CNameSpace* pNameSpace : {m_pGame, m_pArt, m_pSnd, m_pBase, m_pDeep})
+      ASSERT_TRUE(pNameSpace->GetTemplateTable()->ClearTable());
     // Root definitions start from the default class before naming their own.
     ASSERT_TRUE(m_pBase->AddClass(m_spDefaultFactory.get()));
     ASSERT_TRUE(m_pBase->AddClass(m_spFactory.get()));

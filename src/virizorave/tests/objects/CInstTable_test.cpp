@@ -27,6 +27,8 @@ class CInstTableTest : public ObjectFixture {
     m_pNameSpace->SetModuleValue(m_lvModule.get());
     m_pTable = m_pNameSpace->GetInstTable().get();
     ASSERT_NE(m_pTable, nullptr);
+    // Loading the module ran the table through its phases; the tests read into it afresh.
+    ASSERT_TRUE(m_pTable->ClearTable());
     Def("Unit", {{"hp"}});
   }
   void TearDown() override {

@@ -369,6 +369,7 @@ TEST(ObjectManagerInPoolTest, LivesFromInitToCleanupAndLeavesThePoolClean) {
   ASSERT_TRUE(RegisterInterfaceKindsOnce());
   auto* pPool = new CKeltorPool();
   pPool->AddRef();
+  ASSERT_TRUE(InitLibraryOnce());
   const CZTString strSystem = TestSystemPath();
   ASSERT_TRUE(pPool->InitPool(CZTString("base/"), strSystem, CZTString("schema/"), CZTString("bin/"),
                               std::make_shared<CModuleRepositoryList>()));
