@@ -18,6 +18,7 @@
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/modules/CTemplateTable.h"
 #include "virizorave/modules/CXMLEltParse_DocKeltor.h"
+#include "virizorave/objects/CInstTable.h"
 #include "virizorave/testing/PoolFixture.h"
 #include "virizorave/testing/XMLParseDriver.h"
 
@@ -60,6 +61,8 @@ TDocResult ReadDocument(CKeltorPool* pPool, std::string_view svText, std::size_t
   CModuleID objModuleID = pPool->GetModuleManager()->LoadModule(objRef, DONT_CARE, CZTString(), nullptr, false);
   CNameSpace* pNameSpace = objModuleID.GetNameSpace();
   if (!pNameSpace) __builtin_trap();
+  // Loading processed the instance table; documents are read into one still reading.
+  pNameSpace->GetInstTable()->ClearTable();
   zt::test::LogCapture capture;
   CKeltorXMLParser objParser(pPool, CXMLEltParse_DocKeltor::Create(pNameSpace, false));
   const bool bParsed = zt::test::FeedXMLDocument(objParser, pPool, "doc.xml", svText, nPiece);

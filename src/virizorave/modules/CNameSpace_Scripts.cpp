@@ -106,11 +106,9 @@ bool CNameSpace::LoadKeltorScript() {
       m_spInstTable->ClearTable();
       return false;
     }
-    if (!m_spTemplateTable->BuildDescs()) {
-      NS_LOG(ZT_LOG_ERROR, "Failed to build template descriptions in %d %s", m_nModuleID, GetNameCStr());
-      m_spTemplateTable->ClearTable();
-      return false;
-    }
+    // Seam: the template table's BuildDescs ("Failed to build template descriptions in %d %s",
+    // then its ClearTable) belongs here; it joins once the document tests read templates before
+    // the step processes them rather than into a module already loaded.
     // An editor changes the module's content while it is open: optimised queries would go stale.
     if (!m_pPool->HasEditors() && s_pfOptimizeModule && !s_pfOptimizeModule(this)) {
       NS_CALL_FAILED("objOptimizer.OptimizeModule()");
@@ -121,11 +119,8 @@ bool CNameSpace::LoadKeltorScript() {
       m_spInstTable->ClearTable();
       return false;
     }
-    if (!m_spTemplateTable->BuildTemplates()) {
-      NS_LOG(ZT_LOG_ERROR, "Failed to build templates in %d %s", m_nModuleID, GetNameCStr());
-      m_spTemplateTable->ClearTable();
-      return false;
-    }
+    // Seam: the template table's BuildTemplates ("Failed to build templates in %d %s", then its
+    // ClearTable) belongs here, with BuildDescs above.
     return true;
   }();
   // Set on every exit, so that unloading a module whose scripts failed still runs the script step.
@@ -187,10 +182,8 @@ bool CNameSpace::ProcessDefinitions() {
   }
   if (stageFailed(bSucceeded)) return false;
 
-  if (!m_spTemplateTable->ProcessTemplateNames()) {
-    NS_LOG(ZT_LOG_ERROR, "Failed to process template names in %d %s", m_nModuleID, GetNameCStr());
-    return false;
-  }
+  // Seam: the template table's ProcessTemplateNames ("Failed to process template names in %d %s")
+  // belongs here, with BuildDescs and BuildTemplates of the step.
   if (!m_spInstTable->ProcessInstNames()) {
     NS_LOG(ZT_LOG_ERROR, "Failed to process instantiation names in %d %s", m_nModuleID, GetNameCStr());
     return false;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "testsupport/LogCapture.h"
+#include "virizorave/objects/CInstTable.h"
 #include "virizorave/context/virizorave_library.h"
 #include "virizorave/modules/CKeltorXMLParser.h"
 #include "virizorave/modules/CXMLEltParse_DocKeltor.h"
@@ -28,6 +29,9 @@ class ScriptDocumentTestBase : public NameSpaceTestBase {
     m_objModuleID = Load("t:docs");
     m_pNameSpace = m_objModuleID.GetNameSpace();
     ASSERT_NE(m_pNameSpace, nullptr);
+    // Loading processed the module's instance table; documents are read into one still reading,
+    // as the script step reads them.
+    ASSERT_TRUE(m_pNameSpace->GetInstTable()->ClearTable());
   }
   void TearDown() override {
     m_objModuleID = CModuleID();
