@@ -111,6 +111,10 @@ bool CNameSpace::LoadEnum(const std::shared_ptr<CEnum>& spEnum) {
   const int32_t nEnumID = pOM->AddEnum(spEnum);
   if (nEnumID < 0) return false;
   KeltorPtr<CKVEnumDef> lvEnumDef = CKVEnumDef::Create(m_pPool, CModuleID(this), spEnum);
+  // The module value holds the definition: its reference must not keep the module loaded, as
+  // none the documents take while loading does.
+  if (lvEnumDef && m_nLoadState >= LOAD_STATE_KELTOR_SCRIPT)
+    lvEnumDef->ResetModuleID(this, LOAD_STATE_KELTOR_SCRIPT - 1);
   if (!spEnum->GetName() || !lvEnumDef || !keltor::AddPropValue(m_lvModule.get(), spEnum->GetName(), lvEnumDef.get())) {
     NS_CHECK_AS(false, "m_lvModule->AddPropValue(spEnum->GetName(), CKVEnumDef::Create(m_pPool, this, spEnum))");
     pOM->RemoveEnum(nEnumID);

@@ -22,6 +22,7 @@ class CDispatcher;
 class CEnum;
 class CKVString;
 class CKVTuple;
+class CNameSpace;
 class CParseContext;
 
 class CKVEnumDef : public CTmplTypedValue<CKVEnumDef, CKeltorValue> {
@@ -34,6 +35,8 @@ class CKVEnumDef : public CTmplTypedValue<CKVEnumDef, CKeltorValue> {
 
   CKVString* GetEnumName() const;
   const CModuleID& GetModuleID() const { return m_objModuleID; }
+  // Re-takes the module reference in the given load state (-1: the current one).
+  void ResetModuleID(CNameSpace* pNameSpace, int32_t nLoadState) { m_objModuleID.Set(pNameSpace, nLoadState); }
   const std::shared_ptr<CEnum>& GetEnum() const { return m_spEnum; }
   int32_t GetValueIndexUpperBound() const;
   bool IsValidValueIndex(int32_t nValueIndex) const;
