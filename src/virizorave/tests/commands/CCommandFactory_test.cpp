@@ -2,13 +2,18 @@
 // execution of a queued line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "testsupport/LogCapture.h"
 #include "virizorave/commands/CCommand.h"
 #include "virizorave/commands/CCommandFactory.h"
+#include "virizorave/modules/CModuleRepository.h"
+#include "virizorave/modules/CModuleRepositoryList.h"
 #include "virizorave/objects/CObjectManager.h"
+#include "testsupport/TempDir.h"
 #include "virizorave/tests/modules/NameSpaceTestSupport.h"
 #include "ztcommon/ZTLogSources.h"
 
@@ -106,8 +111,30 @@ TEST_F(CommandFactoryTest, AnUnusableLineLogsTheUsageAndIsNotExecuted) {
     EXPECT_TRUE(m_pFactory->ProcessExecuteQueue());
     EXPECT_TRUE(capture.Contains("Couldn't find type ID"));
   }
-  // Seam: "Usage: %s" without Execute needs a definition of the type with its class bound,
-  // which module documents give; that path is tested once they load.
+  {
+    // With the type defined by a module's document the command is made, refuses the line and is
+    // never executed.
+    TempDir root;
+    const std::filesystem::path dir = root / "t" / "refuse";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "module.kmd", std::ios::binary)
+        << "<keltorModule xmlns=\"urn:keltor\" type=\"t\" name=\"refuse\" keltorVersion=\"3.0\">"
+           "<include>defs.xml</include></keltorModule>\n";
+    std::ofstream(dir / "defs.xml", std::ios::binary)
+        << "<keltor xmlns=\"urn:keltor\"><objectDef type=\"TRefuse\" superType=\"Command\"/></keltor>\n";
+    m_pPool->GetModuleManager()->GetRepositoryList()->AddRepository(
+        zt::IntrusivePtr<CModuleRepository>(new CModuleRepositoryImpl(CZTString(root.Path().string().c_str()))));
+    CModuleRef objRef;
+    ASSERT_TRUE(CModuleRef::FromString(m_pPool, "t:refuse", objRef));
+    CModuleID objModule = m_pPool->GetModuleManager()->LoadModule(objRef, DONT_CARE, CZTString(), nullptr, false);
+    ASSERT_TRUE(objModule.IsValid());
+    LogCapture capture;
+    TRefusingCommand::ms_nExecuted = 0;
+    m_pFactory->QueueExecuteCommand(2, arrArgs, -1);
+    m_pFactory->ProcessExecuteQueue();
+    EXPECT_TRUE(capture.Contains("Usage: refuse <nothing>")) << ::testing::PrintToString(capture.Texts());
+    EXPECT_EQ(TRefusingCommand::ms_nExecuted, 0);
+  }
   LogCapture capture;
   const CZTString arrUnknown[] = {CZTString("NO SUCH")};
   m_pFactory->QueueExecuteCommand(1, arrUnknown, -1);
