@@ -11,9 +11,20 @@
 #include "virizorave/objects/CObjectFactory.h"
 #include "virizorave/objects/CObjectManager.h"
 #include "ztcommon/ZTLog.h"
+#include "ztcommon/ZTLogSources.h"
 
 CClassSpecification* CTestRunnable::CreateClassSpec() {
   return new CClassSpecification(0, "CTestRunnable", "TestRunnable");
+}
+CTestRunnable::CTestRunnable() { ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Creating test runnable"); }
+CTestRunnable::~CTestRunnable() { ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Deleting test runnable"); }
+bool CTestRunnable::InitRunnable() {
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Initialized test runnable %d %s", GetObjectID(), GetTypeNameCStr());
+  return true;
+}
+bool CTestRunnable::CleanupRunnable() {
+  ZT_LOG(g_LogSrc_Virizorave, ZT_LOG_INFO, "Cleaned up test runnable %d %s", GetObjectID(), GetTypeNameCStr());
+  return true;
 }
 CClassSpecification* CTemplateList::CreateClassSpec() {
   return new CClassSpecification(0, "CTemplateList", "TemplateList");

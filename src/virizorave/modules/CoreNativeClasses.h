@@ -16,9 +16,16 @@ class CClassSpecification;
   static inline CClassSpecification* ms_pClassSpec = nullptr;              \
   static CClassSpecification* CreateClassSpec();
 
+// A runnable that only logs its life cycle: modules name it to be runnable without a game.
 class CTestRunnable : public CRunnable {
  public:
   ZT_CORE_NATIVE_CLASS_STATICS(CTestRunnable)
+  CTestRunnable();
+  ~CTestRunnable() override;
+  bool InitRunnable() override;
+  bool CleanupRunnable() override;
+  KeltorPtr<CKeltorValue> GetInterfaceImpl() override { return nullptr; }
+  bool Run() override { return true; }
 };
 
 class CTemplateList : public CTemplate {

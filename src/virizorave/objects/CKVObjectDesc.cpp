@@ -1,5 +1,7 @@
 #include "virizorave/objects/CKVObjectDesc.h"
 
+#include "virizorave/objects/CKVObjectRef.h"
+
 #include <utility>
 
 #include "virizorave/containers/CKVIndexedList.h"
@@ -288,11 +290,16 @@ bool CKVObjectDesc::ProcessProperties(CBlueprintObject* pBlueprint, CKeltorValue
       }
       case CBlueprintProperty::KIND_REFERENCE: {
         if (!KV_CHECK_NOT_NULL(lvStrValue)) return false;
-        // Seam: CKVObjectRef::Create(pPool, lvStrValue) makes the reference, which is then stored
-        // with AddPropertyValue(lvPropName, lvObjectRef), once object references exist. Until then
-        // no reference can be made.
-        LogCheck("Creation of %s failed in %s", "lvObjectRef");
-        return false;
+        KeltorPtr<CKVObjectRef> lvObjectRef = CKVObjectRef::Create(pPool, lvStrValue);
+        if (!lvObjectRef) {
+          LogCheck("Creation of %s failed in %s", "lvObjectRef");
+          return false;
+        }
+        if (!AddPropertyValue(lvPropName.get(), lvObjectRef.get())) {
+          LogCheck("Call %s failed in %s", "AddPropertyValue(lvPropName, lvObjectRef)");
+          return false;
+        }
+        break;
       }
       default: {
         CKeltorValue* lvQuerySource = spProperty->GetQuerySource();

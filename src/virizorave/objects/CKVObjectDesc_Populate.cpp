@@ -10,6 +10,8 @@
 #include "virizorave/modules/CNameSpace.h"
 #include "virizorave/objects/CKVObjectDef.h"
 #include "virizorave/objects/CKVObjectDesc.h"
+#include "virizorave/objects/CKVObjectRef.h"
+#include "virizorave/objects/CKVObjectRefMap.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CObjectManager.h"
 #include "virizorave/objects/CZTObject.h"
@@ -39,10 +41,10 @@ bool CKVObjectDesc::PopulateObject(CZTObject* lvObject, CKeltorValue* lvVarNameS
   // before anything is applied.
   if (m_lvStrID) {
     if (!KV_CHECK_HANDED_IN(lvRefMap)) return false;
-    // Seam: lvRefMap->NotifyObjectCreated(m_lvStrID.get(), lvObject) registers the object here,
-    // once the reference map exists; until then registration cannot succeed.
-    LogCheck("Call %s failed in %s", "lvRefMap->NotifyObjectCreated(m_lvStrID.get(), lvObject)");
-    return false;
+    if (!lvRefMap->NotifyObjectCreated(m_lvStrID.get(), lvObject)) {
+      LogCheck("Call %s failed in %s", "lvRefMap->NotifyObjectCreated(m_lvStrID.get(), lvObject)");
+      return false;
+    }
   }
   CKVObjectDef* lvObjectDef = lvObject->GetObjDef();
   if (!lvObjectDef || !lvObjectDef->IsDerivedFrom(m_lvObjectDef.get())) {
@@ -135,10 +137,27 @@ bool CKVObjectDesc::PopulateProperty(CZTObject* lvObject, CKeltorValue* lvVarNam
     }
     return true;
   }
-  // Seam: an object reference (CKVObjectRef) reserves its place (a null appended to a variable
-  // slot, index -1 for a single one) and waits in lvRefMap (NotifyPropertyWantsObject), and a
-  // template reference (CKVTemplateRef) into a slot of the object type stores its template, once
-  // those values exist. No description can hold either yet.
+  // The object a reference names may not exist yet: the slot keeps its place (a null appended to
+  // a variable slot, index -1 for a single one) and the reference map fills it when the load
+  // resolves its references.
+  if (auto* lvObjectRef = KeltorCast<CKVObjectRef>(lvValue)) {
+    if (!KV_CHECK_HANDED_IN(lvRefMap)) return false;
+    int32_t nPropIndex = -1;
+    if (pPropData->IsVariable()) {
+      if (!pPropData->PopulateValue(m_eOrigin, GetPool()->GetNull())) {
+        LogCheck("Call %s failed in %s", "pPropData->PopulateValue(m_eOrigin, pPool->GetNull())");
+        return false;
+      }
+      nPropIndex = pPropData->GetIndexUpperBound() - 1;
+    }
+    if (!lvRefMap->NotifyPropertyWantsObject(lvObjectRef->GetID(), pPropData, nPropIndex)) {
+      LogCheck("Call %s failed in %s", "lvRefMap->NotifyPropertyWantsObject(lvObjectRef->GetID(), pPropData, nPropIndex)");
+      return false;
+    }
+    return true;
+  }
+  // Seam: a template reference (CKVTemplateRef) into a slot of the object type stores its
+  // template here.
   if (!pPropData->PopulateValue(m_eOrigin, lvValue)) {
     LogCheck("Call %s failed in %s", "pPropData->PopulateValue(m_eOrigin, lvValue)");
     return false;
