@@ -1,7 +1,5 @@
 #include "virizorave/objects/CKVObjectDesc.h"
 
-#include "virizorave/objects/CKVObjectRef.h"
-
 #include <utility>
 
 #include "virizorave/containers/CKVIndexedList.h"
@@ -14,6 +12,7 @@
 #include "virizorave/objects/CBlueprintObject.h"
 #include "virizorave/objects/CInstTable.h"
 #include "virizorave/objects/CKVObjectDef.h"
+#include "virizorave/objects/CKVObjectRef.h"
 #include "virizorave/objects/CKVPropDef.h"
 #include "virizorave/objects/CKVPropListForDef.h"
 #include "virizorave/objects/CObjectManager.h"
